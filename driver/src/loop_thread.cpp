@@ -1,0 +1,50 @@
+#include "loop_thread.hpp"
+
+#include "logger.hpp"
+
+namespace cass {
+
+LoopThread::LoopThread() : is_loop_initialized_(false), is_joinable_(false) {}
+
+LoopThread::~LoopThread() {
+  if (is_loop_initialized_) {
+    int rc = uv_loop_close(&loop_);
+    if (rc != 0) {
+      LOG_ERROR("Unable to close event loop: %s", uv_strerror(rc));
+    }
+  }
+}
+
+int LoopThread::init() {
+  if (is_loop_initialized_) {
+    int rc = uv_loop_close(&loop_);
+    if (rc != 0) return rc;
+    is_loop_initialized_ = false;
+  }
+  int rc = uv_loop_init(&loop_);
+  if (rc != 0) return rc;
+  is_loop_initialized_ = true;
+  return 0;
+}
+
+void LoopThread::run() {
+  if (uv_thread_create(&thread_, on_thread, this) == 0) {
+    is_joinable_ = true;
+  }
+}
+
+void LoopThread::join() {
+  if (is_joinable_) {
+    is_joinable_ = false;
+    uv_thread_join(&thread_);
+  }
+}
+
+void LoopThread::on_thread(void* data) {
+  LoopThread* thread = static_cast<LoopThread*>(data);
+  thread->on_run();
+  uv_run(thread->loop(), UV_RUN_DEFAULT);
+  thread->on_after_run();
+}
+
+} // namespace cass
