@@ -2,10 +2,14 @@
 #ifndef QOR_BUFFER_HPP
 #define QOR_BUFFER_HPP
 
+#include "string_ref.hpp"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace cass {
@@ -51,7 +55,7 @@ public:
   const RefBuffer* ref_buffer() const { return is_inline() ? nullptr : data_.ref; }
 
   // Big-endian writers at a fixed offset. They return the offset after what they wrote; the
-  // buffer never grows, so callers size it first.
+  // buffer never grows, so callers size it first (debug builds assert that the write fits).
   size_t encode_byte(size_t offset, uint8_t value);
   size_t encode_int16(size_t offset, int16_t value);
   size_t encode_uint16(size_t offset, uint16_t value);
@@ -64,8 +68,29 @@ public:
     return copy(offset, reinterpret_cast<const char*>(source), size);
   }
 
+  // Writers of the protocol notations. Each returns the offset after what it wrote, or 0 when it
+  // refuses: a [short] length or count above MAX_SHORT_LENGTH, an [int] length outside the 32-bit
+  // range, or a value that does not fit in the rest of the buffer. A refused write writes nothing.
+  // Every notation takes at least two bytes, so 0 is never a valid end offset. Callers size the
+  // buffer with the encoded_*_size helpers below, which refuse the same values by answering 0;
+  // a caller that sees a refusal fails the setter with CASS_ERROR_LIB_BAD_PARAMETERS or the
+  // request with CASS_ERROR_LIB_UNABLE_TO_ENCODE_MESSAGE.
+  //
+  // [string]: [short] n, then n bytes.
+  size_t encode_string(size_t offset, StringRef value);
+  // [long string]: [int] n, then n bytes.
+  size_t encode_long_string(size_t offset, StringRef value);
+  // [bytes]: [int] size, then the bytes when size > 0. A negative size is written as is and no
+  // bytes follow (-1 null, -2 unset); value may then be null.
+  size_t encode_bytes(size_t offset, const char* value, int64_t size);
+  // [string list]: [short] n, then n [string].
+  size_t encode_string_list(size_t offset, const std::vector<std::string>& values);
+  // [string map]: [short] n, then n pairs of [string] key and [string] value, in key order.
+  size_t encode_string_map(size_t offset, const std::map<std::string, std::string>& values);
+
 private:
   void release();
+  bool fits(size_t offset, size_t count) const { return offset <= size_ && count <= size_ - offset; }
 
   union {
     char fixed[FIXED_BUFFER_SIZE];
@@ -75,6 +100,19 @@ private:
 };
 
 typedef std::vector<Buffer> BufferVec;
+
+// Limits of the length prefixes: [short] is unsigned 16-bit, [int] lengths are signed 32-bit.
+const size_t MAX_SHORT_LENGTH = 65535;
+const size_t MAX_INT_LENGTH = 2147483647;
+
+// Encoded sizes of the notations, length prefix included, or 0 when the value cannot be encoded
+// (see Buffer's writers). A sum of sizes is only meaningful when no term was 0.
+size_t encoded_string_size(StringRef value);
+size_t encoded_long_string_size(StringRef value);
+// size < 0 (null, unset) encodes as the 4-byte length alone; below INT32_MIN is refused.
+size_t encoded_bytes_size(int64_t size);
+size_t encoded_string_list_size(const std::vector<std::string>& values);
+size_t encoded_string_map_size(const std::map<std::string, std::string>& values);
 
 // Big-endian readers and writers over raw memory, shared by encoders and decoders.
 inline void encode_uint16_be(char* out, uint16_t v) {
