@@ -191,6 +191,46 @@ CASS_EXPORT void cass_log_cleanup(void);
 CASS_EXPORT void cass_log_set_queue_size(size_t queue_size);
 CASS_EXPORT const char* cass_log_level_string(CassLogLevel log_level);
 
+/* ---------------------------------------------------------------------------------------------
+ * Session metrics
+ *
+ * Filled by cass_session_get_metrics: request latencies in microseconds (mean and standard
+ * deviation truncated to integers), request rates in requests per second, and connection and
+ * time-out counters.
+ * ------------------------------------------------------------------------------------------- */
+
+typedef struct CassMetrics_ {
+  struct {
+    cass_uint64_t min;
+    cass_uint64_t max;
+    cass_uint64_t mean;
+    cass_uint64_t stddev;
+    cass_uint64_t median;
+    cass_uint64_t percentile_75th;
+    cass_uint64_t percentile_95th;
+    cass_uint64_t percentile_98th;
+    cass_uint64_t percentile_99th;
+    cass_uint64_t percentile_999th;
+    cass_double_t mean_rate;
+    cass_double_t one_minute_rate;
+    cass_double_t five_minute_rate;
+    cass_double_t fifteen_minute_rate;
+  } requests;
+
+  struct {
+    cass_uint64_t total_connections;
+    cass_uint64_t available_connections;
+    cass_uint64_t exceeded_pending_requests_water_mark;
+    cass_uint64_t exceeded_write_bytes_water_mark;
+  } stats;
+
+  struct {
+    cass_uint64_t connection_timeouts;
+    cass_uint64_t pending_request_timeouts;
+    cass_uint64_t request_timeouts;
+  } errors;
+} CassMetrics;
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif
