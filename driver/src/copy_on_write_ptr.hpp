@@ -25,16 +25,10 @@ public:
   const T& operator*() const { return *ref_->ptr_; }
   const T* operator->() const { return ref_->ptr_; }
 
-  // Write access: detaches first. Only one thread may write through a given variable.
+  // Write access: detaches first, so the writer gets a private copy while others share the
+  // container. Only one thread may write through a given variable. Reads (get, * and ->) never
+  // copy, even through a non-const variable; writes must go through here.
   T* mutable_get() {
-    detach();
-    return ref_->ptr_;
-  }
-  T& operator*() {
-    detach();
-    return *ref_->ptr_;
-  }
-  T* operator->() {
     detach();
     return ref_->ptr_;
   }

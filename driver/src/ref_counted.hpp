@@ -39,7 +39,11 @@ private:
 template <class T>
 class SharedRefPtr {
 public:
-  SharedRefPtr(T* ptr = nullptr) : ptr_(ptr) {
+  // The null forms are constexpr, so a null SharedRefPtr with static storage is constant-initialised
+  // and valid before any static constructor runs (see process_static.hpp).
+  constexpr SharedRefPtr() noexcept : ptr_(nullptr) {}
+  constexpr SharedRefPtr(std::nullptr_t) noexcept : ptr_(nullptr) {}
+  SharedRefPtr(T* ptr) : ptr_(ptr) {
     if (ptr_ != nullptr) ptr_->inc_ref();
   }
   SharedRefPtr(const SharedRefPtr& other) : ptr_(other.ptr_) {
