@@ -192,6 +192,166 @@ CASS_EXPORT void cass_log_set_queue_size(size_t queue_size);
 CASS_EXPORT const char* cass_log_level_string(CassLogLevel log_level);
 
 /* ---------------------------------------------------------------------------------------------
+ * Inet addresses
+ * ------------------------------------------------------------------------------------------- */
+
+#define CASS_INET_V4_LENGTH 4
+#define CASS_INET_V6_LENGTH 16
+/* Room for the longest IPv6 text and its NUL. */
+#define CASS_INET_STRING_LENGTH 46
+
+/* 16 address bytes (IPv4 in the first 4) and the length in use: 4 or 16. */
+typedef struct CassInet_ {
+  cass_uint8_t address[CASS_INET_V6_LENGTH];
+  cass_uint8_t address_length;
+} CassInet;
+
+CASS_EXPORT CassInet cass_inet_init_v4(const cass_uint8_t* address);
+CASS_EXPORT CassInet cass_inet_init_v6(const cass_uint8_t* address);
+/* output holds at least CASS_INET_STRING_LENGTH bytes. */
+CASS_EXPORT void cass_inet_string(CassInet inet, char* output);
+CASS_EXPORT CassError cass_inet_from_string(const char* str, CassInet* output);
+CASS_EXPORT CassError cass_inet_from_string_n(const char* str, size_t str_length,
+                                              CassInet* output);
+
+/* ---------------------------------------------------------------------------------------------
+ * UUIDs, dates and times
+ * ------------------------------------------------------------------------------------------- */
+
+/* Room for the 36-character text form and its NUL. */
+#define CASS_UUID_STRING_LENGTH 37
+
+/* time_and_version: 60-bit timestamp (or random bits) under a 4-bit version.
+ * clock_seq_and_node: 2-bit variant, 14-bit clock sequence, 48-bit node. */
+typedef struct CassUuid_ {
+  cass_uint64_t time_and_version;
+  cass_uint64_t clock_seq_and_node;
+} CassUuid;
+
+/* A generator may be shared by threads. */
+typedef struct CassUuidGen_ CassUuidGen;
+
+CASS_EXPORT CassUuidGen* cass_uuid_gen_new(void);
+CASS_EXPORT CassUuidGen* cass_uuid_gen_new_with_node(cass_uint64_t node);
+CASS_EXPORT void cass_uuid_gen_free(CassUuidGen* uuid_gen);
+CASS_EXPORT void cass_uuid_gen_time(CassUuidGen* uuid_gen, CassUuid* output);
+CASS_EXPORT void cass_uuid_gen_random(CassUuidGen* uuid_gen, CassUuid* output);
+CASS_EXPORT void cass_uuid_gen_from_time(CassUuidGen* uuid_gen, cass_uint64_t timestamp,
+                                         CassUuid* output);
+CASS_EXPORT void cass_uuid_min_from_time(cass_uint64_t time, CassUuid* output);
+CASS_EXPORT void cass_uuid_max_from_time(cass_uint64_t time, CassUuid* output);
+CASS_EXPORT cass_uint64_t cass_uuid_timestamp(CassUuid uuid);
+CASS_EXPORT cass_uint8_t cass_uuid_version(CassUuid uuid);
+/* output holds at least CASS_UUID_STRING_LENGTH bytes. */
+CASS_EXPORT void cass_uuid_string(CassUuid uuid, char* output);
+CASS_EXPORT CassError cass_uuid_from_string(const char* str, CassUuid* output);
+CASS_EXPORT CassError cass_uuid_from_string_n(const char* str, size_t str_length,
+                                              CassUuid* output);
+
+/* CQL date: day number with 1970-01-01 at 2^31. CQL time: nanoseconds since midnight. */
+CASS_EXPORT cass_uint32_t cass_date_from_epoch(cass_int64_t epoch_secs);
+CASS_EXPORT cass_int64_t cass_time_from_epoch(cass_int64_t epoch_secs);
+CASS_EXPORT cass_int64_t cass_date_time_to_epoch(cass_uint32_t date, cass_int64_t time);
+
+/* ---------------------------------------------------------------------------------------------
+ * Data types
+ * ------------------------------------------------------------------------------------------- */
+
+/* The native protocol's option ids. */
+typedef enum {
+  CASS_VALUE_TYPE_UNKNOWN = 0xFFFF,
+  CASS_VALUE_TYPE_CUSTOM = 0x0000,
+  CASS_VALUE_TYPE_ASCII = 0x0001,
+  CASS_VALUE_TYPE_BIGINT = 0x0002,
+  CASS_VALUE_TYPE_BLOB = 0x0003,
+  CASS_VALUE_TYPE_BOOLEAN = 0x0004,
+  CASS_VALUE_TYPE_COUNTER = 0x0005,
+  CASS_VALUE_TYPE_DECIMAL = 0x0006,
+  CASS_VALUE_TYPE_DOUBLE = 0x0007,
+  CASS_VALUE_TYPE_FLOAT = 0x0008,
+  CASS_VALUE_TYPE_INT = 0x0009,
+  CASS_VALUE_TYPE_TEXT = 0x000A,
+  CASS_VALUE_TYPE_TIMESTAMP = 0x000B,
+  CASS_VALUE_TYPE_UUID = 0x000C,
+  CASS_VALUE_TYPE_VARCHAR = 0x000D,
+  CASS_VALUE_TYPE_VARINT = 0x000E,
+  CASS_VALUE_TYPE_TIMEUUID = 0x000F,
+  CASS_VALUE_TYPE_INET = 0x0010,
+  CASS_VALUE_TYPE_DATE = 0x0011,
+  CASS_VALUE_TYPE_TIME = 0x0012,
+  CASS_VALUE_TYPE_SMALL_INT = 0x0013,
+  CASS_VALUE_TYPE_TINY_INT = 0x0014,
+  CASS_VALUE_TYPE_LIST = 0x0020,
+  CASS_VALUE_TYPE_MAP = 0x0021,
+  CASS_VALUE_TYPE_SET = 0x0022,
+  CASS_VALUE_TYPE_UDT = 0x0030,
+  CASS_VALUE_TYPE_TUPLE = 0x0031,
+  CASS_VALUE_TYPE_LAST_ENTRY
+} CassValueType;
+
+/* Counted: every creating call returns one reference, dropped by cass_data_type_free. Types
+ * handed out by lookups (sub_data_type and friends) are borrowed. A type may be changed only
+ * while the caller has not shared it. */
+typedef struct CassDataType_ CassDataType;
+
+CASS_EXPORT CassDataType* cass_data_type_new(CassValueType type);
+CASS_EXPORT CassDataType* cass_data_type_new_from_existing(const CassDataType* data_type);
+/* item_count and field_count are size hints only; a non-zero one makes the type frozen. */
+CASS_EXPORT CassDataType* cass_data_type_new_tuple(size_t item_count);
+CASS_EXPORT CassDataType* cass_data_type_new_udt(size_t field_count);
+CASS_EXPORT void cass_data_type_free(CassDataType* data_type);
+CASS_EXPORT CassValueType cass_data_type_type(const CassDataType* data_type);
+CASS_EXPORT cass_bool_t cass_data_type_is_frozen(const CassDataType* data_type);
+CASS_EXPORT CassError cass_data_type_type_name(const CassDataType* data_type,
+                                               const char** type_name, size_t* type_name_length);
+CASS_EXPORT CassError cass_data_type_set_type_name(CassDataType* data_type,
+                                                   const char* type_name);
+CASS_EXPORT CassError cass_data_type_set_type_name_n(CassDataType* data_type,
+                                                     const char* type_name,
+                                                     size_t type_name_length);
+CASS_EXPORT CassError cass_data_type_keyspace(const CassDataType* data_type,
+                                              const char** keyspace, size_t* keyspace_length);
+CASS_EXPORT CassError cass_data_type_set_keyspace(CassDataType* data_type, const char* keyspace);
+CASS_EXPORT CassError cass_data_type_set_keyspace_n(CassDataType* data_type,
+                                                    const char* keyspace,
+                                                    size_t keyspace_length);
+CASS_EXPORT CassError cass_data_type_class_name(const CassDataType* data_type,
+                                                const char** class_name,
+                                                size_t* class_name_length);
+CASS_EXPORT CassError cass_data_type_set_class_name(CassDataType* data_type,
+                                                    const char* class_name);
+CASS_EXPORT CassError cass_data_type_set_class_name_n(CassDataType* data_type,
+                                                      const char* class_name,
+                                                      size_t class_name_length);
+CASS_EXPORT size_t cass_data_type_sub_type_count(const CassDataType* data_type);
+CASS_EXPORT size_t cass_data_sub_type_count(const CassDataType* data_type);
+CASS_EXPORT const CassDataType* cass_data_type_sub_data_type(const CassDataType* data_type,
+                                                             size_t index);
+CASS_EXPORT const CassDataType* cass_data_type_sub_data_type_by_name(
+    const CassDataType* data_type, const char* name);
+CASS_EXPORT const CassDataType* cass_data_type_sub_data_type_by_name_n(
+    const CassDataType* data_type, const char* name, size_t name_length);
+CASS_EXPORT CassError cass_data_type_sub_type_name(const CassDataType* data_type, size_t index,
+                                                   const char** name, size_t* name_length);
+CASS_EXPORT CassError cass_data_type_add_sub_type(CassDataType* data_type,
+                                                  const CassDataType* sub_data_type);
+CASS_EXPORT CassError cass_data_type_add_sub_type_by_name(CassDataType* data_type,
+                                                          const char* name,
+                                                          const CassDataType* sub_data_type);
+CASS_EXPORT CassError cass_data_type_add_sub_type_by_name_n(CassDataType* data_type,
+                                                            const char* name, size_t name_length,
+                                                            const CassDataType* sub_data_type);
+CASS_EXPORT CassError cass_data_type_add_sub_value_type(CassDataType* data_type,
+                                                        CassValueType sub_value_type);
+CASS_EXPORT CassError cass_data_type_add_sub_value_type_by_name(CassDataType* data_type,
+                                                                const char* name,
+                                                                CassValueType sub_value_type);
+CASS_EXPORT CassError cass_data_type_add_sub_value_type_by_name_n(CassDataType* data_type,
+                                                                  const char* name,
+                                                                  size_t name_length,
+                                                                  CassValueType sub_value_type);
+
+/* ---------------------------------------------------------------------------------------------
  * Session metrics
  *
  * Filled by cass_session_get_metrics: request latencies in microseconds (mean and standard

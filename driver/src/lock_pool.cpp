@@ -1,0 +1,7 @@
+#include "lock_pool.hpp"
+
+namespace cass {
+
+SpinLock lock_pool[LOCK_POOL_SIZE];
+
+} // namespace cass
