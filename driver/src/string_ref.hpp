@@ -26,7 +26,7 @@ public:
   typedef const char* const_iterator;
   typedef const char* iterator;
 
-  static const size_t npos = static_cast<size_t>(-1);
+  static constexpr size_t npos = static_cast<size_t>(-1);
 
   StringRef() : ptr_(""), length_(0) {}
   StringRef(const char* str) : ptr_(str != nullptr ? str : ""), length_(str != nullptr ? std::strlen(str) : 0) {}
