@@ -1,5 +1,7 @@
 #include "logger.hpp"
 
+#include "process_static.hpp"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -16,12 +18,11 @@ struct Sink {
   Sink* next; // every sink ever installed, so a thread still using an old one never sees it freed
 };
 
-Sink default_sink = {&Logger::default_callback, nullptr, nullptr};
-
-// Constant-initialised, so it is valid before any static constructor runs.
-std::atomic<Sink*> current_sink{&default_sink};
-std::mutex sink_mutex;
-Sink* retired_sinks = nullptr;
+// All constant-initialised, so logging works from any static constructor of any file.
+QOR_CONSTINIT Sink default_sink = {&Logger::default_callback, nullptr, nullptr};
+QOR_CONSTINIT std::atomic<Sink*> current_sink{&default_sink};
+QOR_CONSTINIT std::mutex sink_mutex;
+QOR_CONSTINIT Sink* retired_sinks = nullptr;
 
 uint64_t wall_clock_ms() {
   struct timespec ts;
@@ -31,7 +32,7 @@ uint64_t wall_clock_ms() {
 
 } // namespace
 
-std::atomic<int> Logger::level_{CASS_LOG_WARN};
+QOR_CONSTINIT std::atomic<int> Logger::level_{CASS_LOG_WARN};
 
 void Logger::set_callback(CassLogCallback callback, void* data) {
   Sink* sink = new Sink{callback != nullptr ? callback : &Logger::noop_callback, data, nullptr};
