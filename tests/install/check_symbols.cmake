@@ -1,0 +1,31 @@
+# Fails unless every symbol that LIBRARY defines in its dynamic symbol table is part of the C
+# interface (cass_* or qor_*). Run as: cmake -DNM=nm -DLIBRARY=libqor.so -P check_symbols.cmake
+execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
+  OUTPUT_VARIABLE symbols RESULT_VARIABLE result ERROR_VARIABLE errors)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIBRARY}: ${errors}")
+endif()
+
+string(REPLACE "\n" ";" lines "${symbols}")
+set(exported 0)
+set(foreign "")
+foreach(line IN LISTS lines)
+  # "<address> <type> <name>[@version]"
+  if(line MATCHES "^[0-9a-fA-F]* *([A-Za-z]) ([^@ ]+)")
+    set(name "${CMAKE_MATCH_2}")
+    if(name MATCHES "^(cass|qor)_")
+      math(EXPR exported "${exported} + 1")
+    else()
+      list(APPEND foreign "${CMAKE_MATCH_1} ${name}")
+    endif()
+  endif()
+endforeach()
+
+if(foreign)
+  string(REPLACE ";" "\n  " foreign "${foreign}")
+  message(FATAL_ERROR "${LIBRARY} exports symbols outside the C interface:\n  ${foreign}")
+endif()
+if(exported EQUAL 0)
+  message(FATAL_ERROR "${LIBRARY} exports no cass_/qor_ symbols at all")
+endif()
+message(STATUS "${exported} exported symbols, all cass_/qor_")
