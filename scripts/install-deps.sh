@@ -9,7 +9,6 @@ packages=(
   php8.2-dev php8.2-cli
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  python3-cassandra
   valgrind
 )
 
