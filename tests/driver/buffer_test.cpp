@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,9 @@ struct EncodeCase {
   std::function<size_t(cass::Buffer&)> encode;
   const char* expected_hex;
 };
+
+// Test names show the row's label rather than its bytes.
+void PrintTo(const EncodeCase& c, std::ostream* os) { *os << c.label; }
 
 class BufferEncodeTest : public ::testing::TestWithParam<EncodeCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ struct LookupCase {
   const char* lookup;
   Indices expected;
 };
+
+// Test names show the row's label rather than its bytes.
+void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.label; }
 
 class HashTableLookupTest : public ::testing::TestWithParam<LookupCase> {};
 

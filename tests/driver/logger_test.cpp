@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,9 @@ struct LevelCase {
   int level;
   std::vector<CassLogLevel> logged;
 };
+
+// Test names show the row's label rather than its bytes.
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.label; }
 
 class LoggerLevelTest : public LoggerTest, public ::testing::WithParamInterface<LevelCase> {};
 

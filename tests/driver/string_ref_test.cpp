@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -15,6 +16,9 @@ struct CompareCase {
   int icompare; // sign of a.icompare(b)
   bool iequals;
 };
+
+// Test names show the row's label rather than its bytes.
+void PrintTo(const CompareCase& c, std::ostream* os) { *os << c.label; }
 
 int sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 

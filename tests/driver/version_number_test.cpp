@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -12,6 +13,9 @@ struct ParseCase {
   bool ok;
   int major, minor, patch; // expected fields, starting from 9.9.9
 };
+
+// Test names show the row's label rather than its bytes.
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.label; }
 
 class VersionParseTest : public ::testing::TestWithParam<ParseCase> {};
 
