@@ -9,6 +9,9 @@ packages=(
   php8.2-dev php8.2-cli
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  # A real client of the protocol, used only as a black box by the qor-sim check in CI: if it
+  # disagrees with the simulator, the simulator is wrong. Nothing of ours links or reads it.
+  python3-cassandra
   valgrind
 )
 
