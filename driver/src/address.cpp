@@ -1,6 +1,7 @@
 #include "address.hpp"
 
 #include "cass.h"
+#include "process_static.hpp"
 
 #include <uv.h>
 
@@ -23,10 +24,11 @@ constexpr uint16_t network_order16(uint16_t value) {
 
 // Constant-initialised (the constructors are constexpr), so they hold their values before any
 // dynamic initialiser runs.
-const Address Address::EMPTY_KEY(Address::ConstantTag(), network_order16(0));
-const Address Address::DELETED_KEY(Address::ConstantTag(), network_order16(1));
-const Address Address::BIND_ANY_IPV4(Address::ConstantTag(), network_order16(0));
-const Address Address::BIND_ANY_IPV6(Address::ConstantTag(), network_order16(0), true);
+QOR_CONSTINIT const Address Address::EMPTY_KEY(Address::ConstantTag(), network_order16(0));
+QOR_CONSTINIT const Address Address::DELETED_KEY(Address::ConstantTag(), network_order16(1));
+QOR_CONSTINIT const Address Address::BIND_ANY_IPV4(Address::ConstantTag(), network_order16(0));
+QOR_CONSTINIT const Address Address::BIND_ANY_IPV6(Address::ConstantTag(), network_order16(0),
+                                                   true);
 
 bool Address::from_string(const std::string& text, int port, Address* output) {
   struct in_addr v4;
@@ -82,25 +84,25 @@ bool Address::init(const struct sockaddr* addr) {
 
 socklen_t Address::addr_size() const {
   switch (family()) {
-    case AF_INET: return sizeof(struct sockaddr_in);
-    case AF_INET6: return sizeof(struct sockaddr_in6);
-    default: return 0;
+  case AF_INET: return sizeof(struct sockaddr_in);
+  case AF_INET6: return sizeof(struct sockaddr_in6);
+  default: return 0;
   }
 }
 
 int Address::port() const {
   switch (family()) {
-    case AF_INET: return ntohs(storage_.in.sin_port);
-    case AF_INET6: return ntohs(storage_.in6.sin6_port);
-    default: return -1;
+  case AF_INET: return ntohs(storage_.in.sin_port);
+  case AF_INET6: return ntohs(storage_.in6.sin6_port);
+  default: return -1;
   }
 }
 
 uint8_t Address::to_inet(void* output) const {
   switch (family()) {
-    case AF_INET: std::memcpy(output, &storage_.in.sin_addr, 4); return 4;
-    case AF_INET6: std::memcpy(output, &storage_.in6.sin6_addr, 16); return 16;
-    default: return 0;
+  case AF_INET: std::memcpy(output, &storage_.in.sin_addr, 4); return 4;
+  case AF_INET6: std::memcpy(output, &storage_.in6.sin6_addr, 16); return 16;
+  default: return 0;
   }
 }
 

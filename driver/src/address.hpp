@@ -61,8 +61,7 @@ public:
 private:
   struct ConstantTag {};
 
-  constexpr Address(ConstantTag, uint16_t port_network_order)
-      : storage_(port_network_order) {}
+  constexpr Address(ConstantTag, uint16_t port_network_order) : storage_(port_network_order) {}
   constexpr Address(ConstantTag, uint16_t port_network_order, bool /*ipv6*/)
       : storage_(port_network_order, true) {}
 

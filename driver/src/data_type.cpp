@@ -17,8 +17,12 @@ namespace {
 const CompositeType* as_composite(const DataType* type) {
   return dynamic_cast<const CompositeType*>(type);
 }
-const UserType* as_user_type(const DataType* type) { return dynamic_cast<const UserType*>(type); }
-const CustomType* as_custom(const DataType* type) { return dynamic_cast<const CustomType*>(type); }
+const UserType* as_user_type(const DataType* type) {
+  return dynamic_cast<const UserType*>(type);
+}
+const CustomType* as_custom(const DataType* type) {
+  return dynamic_cast<const CustomType*>(type);
+}
 
 bool is_text(CassValueType type) {
   return type == CASS_VALUE_TYPE_TEXT || type == CASS_VALUE_TYPE_VARCHAR;
@@ -28,31 +32,31 @@ bool is_text(CassValueType type) {
 
 const char* DataType::value_type_name(CassValueType value_type) {
   switch (value_type) {
-    case CASS_VALUE_TYPE_ASCII: return "ascii";
-    case CASS_VALUE_TYPE_BIGINT: return "bigint";
-    case CASS_VALUE_TYPE_BLOB: return "blob";
-    case CASS_VALUE_TYPE_BOOLEAN: return "boolean";
-    case CASS_VALUE_TYPE_COUNTER: return "counter";
-    case CASS_VALUE_TYPE_DECIMAL: return "decimal";
-    case CASS_VALUE_TYPE_DOUBLE: return "double";
-    case CASS_VALUE_TYPE_FLOAT: return "float";
-    case CASS_VALUE_TYPE_INT: return "int";
-    case CASS_VALUE_TYPE_TEXT: return "text";
-    case CASS_VALUE_TYPE_TIMESTAMP: return "timestamp";
-    case CASS_VALUE_TYPE_UUID: return "uuid";
-    case CASS_VALUE_TYPE_VARCHAR: return "varchar";
-    case CASS_VALUE_TYPE_VARINT: return "varint";
-    case CASS_VALUE_TYPE_TIMEUUID: return "timeuuid";
-    case CASS_VALUE_TYPE_INET: return "inet";
-    case CASS_VALUE_TYPE_DATE: return "date";
-    case CASS_VALUE_TYPE_TIME: return "time";
-    case CASS_VALUE_TYPE_SMALL_INT: return "smallint";
-    case CASS_VALUE_TYPE_TINY_INT: return "tinyint";
-    case CASS_VALUE_TYPE_LIST: return "list";
-    case CASS_VALUE_TYPE_MAP: return "map";
-    case CASS_VALUE_TYPE_SET: return "set";
-    case CASS_VALUE_TYPE_TUPLE: return "tuple";
-    default: return "";
+  case CASS_VALUE_TYPE_ASCII: return "ascii";
+  case CASS_VALUE_TYPE_BIGINT: return "bigint";
+  case CASS_VALUE_TYPE_BLOB: return "blob";
+  case CASS_VALUE_TYPE_BOOLEAN: return "boolean";
+  case CASS_VALUE_TYPE_COUNTER: return "counter";
+  case CASS_VALUE_TYPE_DECIMAL: return "decimal";
+  case CASS_VALUE_TYPE_DOUBLE: return "double";
+  case CASS_VALUE_TYPE_FLOAT: return "float";
+  case CASS_VALUE_TYPE_INT: return "int";
+  case CASS_VALUE_TYPE_TEXT: return "text";
+  case CASS_VALUE_TYPE_TIMESTAMP: return "timestamp";
+  case CASS_VALUE_TYPE_UUID: return "uuid";
+  case CASS_VALUE_TYPE_VARCHAR: return "varchar";
+  case CASS_VALUE_TYPE_VARINT: return "varint";
+  case CASS_VALUE_TYPE_TIMEUUID: return "timeuuid";
+  case CASS_VALUE_TYPE_INET: return "inet";
+  case CASS_VALUE_TYPE_DATE: return "date";
+  case CASS_VALUE_TYPE_TIME: return "time";
+  case CASS_VALUE_TYPE_SMALL_INT: return "smallint";
+  case CASS_VALUE_TYPE_TINY_INT: return "tinyint";
+  case CASS_VALUE_TYPE_LIST: return "list";
+  case CASS_VALUE_TYPE_MAP: return "map";
+  case CASS_VALUE_TYPE_SET: return "set";
+  case CASS_VALUE_TYPE_TUPLE: return "tuple";
+  default: return "";
   }
 }
 
@@ -65,9 +69,13 @@ bool DataType::equals(const DataType& other) const {
   return true;
 }
 
-DataType::Ptr DataType::copy() const { return Ptr(new DataType(value_type_)); }
+DataType::Ptr DataType::copy() const {
+  return Ptr(new DataType(value_type_));
+}
 
-std::string DataType::to_string() const { return value_type_name(value_type_); }
+std::string DataType::to_string() const {
+  return value_type_name(value_type_);
+}
 
 bool DataType::contains(const DataType* other) const {
   if (this == other) return true;
@@ -122,7 +130,9 @@ DataType::Ptr CollectionType::copy() const {
   return Ptr(new CollectionType(value_type_, types_, is_frozen_));
 }
 
-DataType::Ptr TupleType::copy() const { return Ptr(new TupleType(types_, is_frozen_)); }
+DataType::Ptr TupleType::copy() const {
+  return Ptr(new TupleType(types_, is_frozen_));
+}
 
 bool UserType::equals(const DataType& other) const {
   if (other.value_type() != CASS_VALUE_TYPE_UDT) return false;
@@ -161,7 +171,9 @@ bool CustomType::equals(const DataType& other) const {
   return class_name_ == custom->class_name_;
 }
 
-DataType::Ptr CustomType::copy() const { return Ptr(new CustomType(class_name_)); }
+DataType::Ptr CustomType::copy() const {
+  return Ptr(new CustomType(class_name_));
+}
 
 } // namespace cass
 
@@ -178,7 +190,9 @@ using cass::DataType;
 using cass::TupleType;
 using cass::UserType;
 
-inline DataType* to_impl(CassDataType* type) { return reinterpret_cast<DataType*>(type); }
+inline DataType* to_impl(CassDataType* type) {
+  return reinterpret_cast<DataType*>(type);
+}
 inline const DataType* to_impl(const CassDataType* type) {
   return reinterpret_cast<const DataType*>(type);
 }
@@ -198,18 +212,18 @@ const int VALUE_TYPE_LIMIT = 50;
 
 DataType* new_type(CassValueType value_type, bool is_frozen) {
   switch (value_type) {
-    case CASS_VALUE_TYPE_CUSTOM: return new (std::nothrow) CustomType();
-    case CASS_VALUE_TYPE_LIST:
-    case CASS_VALUE_TYPE_MAP:
-    case CASS_VALUE_TYPE_SET:
-      return new (std::nothrow) CollectionType(value_type, DataType::Vec(), is_frozen);
-    case CASS_VALUE_TYPE_TUPLE: return new (std::nothrow) TupleType(DataType::Vec(), is_frozen);
-    case CASS_VALUE_TYPE_UDT: return new (std::nothrow) UserType("", "", is_frozen);
-    default:
-      if (static_cast<int>(value_type) < 0 || static_cast<int>(value_type) >= VALUE_TYPE_LIMIT) {
-        return nullptr;
-      }
-      return new (std::nothrow) DataType(value_type, is_frozen);
+  case CASS_VALUE_TYPE_CUSTOM: return new (std::nothrow) CustomType();
+  case CASS_VALUE_TYPE_LIST:
+  case CASS_VALUE_TYPE_MAP:
+  case CASS_VALUE_TYPE_SET:
+    return new (std::nothrow) CollectionType(value_type, DataType::Vec(), is_frozen);
+  case CASS_VALUE_TYPE_TUPLE: return new (std::nothrow) TupleType(DataType::Vec(), is_frozen);
+  case CASS_VALUE_TYPE_UDT: return new (std::nothrow) UserType("", "", is_frozen);
+  default:
+    if (static_cast<int>(value_type) < 0 || static_cast<int>(value_type) >= VALUE_TYPE_LIMIT) {
+      return nullptr;
+    }
+    return new (std::nothrow) DataType(value_type, is_frozen);
   }
 }
 
@@ -240,15 +254,15 @@ CassError add_sub_type(CassDataType* data_type, const DataType::ConstPtr& sub) {
   if (sub->contains(composite)) return CASS_ERROR_LIB_BAD_PARAMETERS;
   size_t count = composite->types().size();
   switch (composite->value_type()) {
-    case CASS_VALUE_TYPE_LIST:
-    case CASS_VALUE_TYPE_SET:
-      if (count >= 1) return CASS_ERROR_LIB_BAD_PARAMETERS;
-      break;
-    case CASS_VALUE_TYPE_MAP:
-      if (count >= 2) return CASS_ERROR_LIB_BAD_PARAMETERS;
-      break;
-    case CASS_VALUE_TYPE_TUPLE: break;
-    default: return CASS_ERROR_LIB_INVALID_VALUE_TYPE;
+  case CASS_VALUE_TYPE_LIST:
+  case CASS_VALUE_TYPE_SET:
+    if (count >= 1) return CASS_ERROR_LIB_BAD_PARAMETERS;
+    break;
+  case CASS_VALUE_TYPE_MAP:
+    if (count >= 2) return CASS_ERROR_LIB_BAD_PARAMETERS;
+    break;
+  case CASS_VALUE_TYPE_TUPLE: break;
+  default: return CASS_ERROR_LIB_INVALID_VALUE_TYPE;
   }
   composite->types().push_back(sub);
   return CASS_OK;
@@ -270,7 +284,9 @@ DataType::ConstPtr new_plain(CassValueType value_type) {
   return DataType::ConstPtr(new (std::nothrow) DataType(value_type));
 }
 
-size_t length_of(const char* text) { return text != nullptr ? std::strlen(text) : 0; }
+size_t length_of(const char* text) {
+  return text != nullptr ? std::strlen(text) : 0;
+}
 
 } // namespace
 
@@ -286,8 +302,8 @@ CASS_EXPORT CassDataType* cass_data_type_new_from_existing(const CassDataType* d
 }
 
 CASS_EXPORT CassDataType* cass_data_type_new_tuple(size_t item_count) {
-  return release_to_caller(DataType::Ptr(new (std::nothrow)
-                                             TupleType(DataType::Vec(), item_count != 0)));
+  return release_to_caller(
+      DataType::Ptr(new (std::nothrow) TupleType(DataType::Vec(), item_count != 0)));
 }
 
 CASS_EXPORT CassDataType* cass_data_type_new_udt(size_t field_count) {
@@ -314,13 +330,11 @@ CASS_EXPORT CassError cass_data_type_type_name(const CassDataType* data_type,
   return get_text(user_type->type_name(), type_name, type_name_length);
 }
 
-CASS_EXPORT CassError cass_data_type_set_type_name(CassDataType* data_type,
-                                                   const char* type_name) {
+CASS_EXPORT CassError cass_data_type_set_type_name(CassDataType* data_type, const char* type_name) {
   return cass_data_type_set_type_name_n(data_type, type_name, length_of(type_name));
 }
 
-CASS_EXPORT CassError cass_data_type_set_type_name_n(CassDataType* data_type,
-                                                     const char* type_name,
+CASS_EXPORT CassError cass_data_type_set_type_name_n(CassDataType* data_type, const char* type_name,
                                                      size_t type_name_length) {
   if (data_type == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   UserType* user_type = user_type_of(data_type);
@@ -330,8 +344,8 @@ CASS_EXPORT CassError cass_data_type_set_type_name_n(CassDataType* data_type,
   return CASS_OK;
 }
 
-CASS_EXPORT CassError cass_data_type_keyspace(const CassDataType* data_type,
-                                              const char** keyspace, size_t* keyspace_length) {
+CASS_EXPORT CassError cass_data_type_keyspace(const CassDataType* data_type, const char** keyspace,
+                                              size_t* keyspace_length) {
   if (data_type == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   const UserType* user_type = user_type_of(data_type);
   if (user_type == nullptr) return CASS_ERROR_LIB_INVALID_VALUE_TYPE;
@@ -342,8 +356,7 @@ CASS_EXPORT CassError cass_data_type_set_keyspace(CassDataType* data_type, const
   return cass_data_type_set_keyspace_n(data_type, keyspace, length_of(keyspace));
 }
 
-CASS_EXPORT CassError cass_data_type_set_keyspace_n(CassDataType* data_type,
-                                                    const char* keyspace,
+CASS_EXPORT CassError cass_data_type_set_keyspace_n(CassDataType* data_type, const char* keyspace,
                                                     size_t keyspace_length) {
   if (data_type == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   UserType* user_type = user_type_of(data_type);
@@ -392,13 +405,14 @@ CASS_EXPORT const CassDataType* cass_data_type_sub_data_type(const CassDataType*
   return to_handle(to_impl(data_type)->sub_type(index));
 }
 
-CASS_EXPORT const CassDataType* cass_data_type_sub_data_type_by_name(
-    const CassDataType* data_type, const char* name) {
+CASS_EXPORT const CassDataType* cass_data_type_sub_data_type_by_name(const CassDataType* data_type,
+                                                                     const char* name) {
   return cass_data_type_sub_data_type_by_name_n(data_type, name, length_of(name));
 }
 
-CASS_EXPORT const CassDataType* cass_data_type_sub_data_type_by_name_n(
-    const CassDataType* data_type, const char* name, size_t name_length) {
+CASS_EXPORT const CassDataType*
+cass_data_type_sub_data_type_by_name_n(const CassDataType* data_type, const char* name,
+                                       size_t name_length) {
   if (data_type == nullptr || (name == nullptr && name_length > 0)) return nullptr;
   const UserType* user_type = user_type_of(data_type);
   if (user_type == nullptr) return nullptr;
@@ -421,8 +435,7 @@ CASS_EXPORT CassError cass_data_type_add_sub_type(CassDataType* data_type,
   return add_sub_type(data_type, DataType::ConstPtr(to_impl(sub_data_type)));
 }
 
-CASS_EXPORT CassError cass_data_type_add_sub_type_by_name(CassDataType* data_type,
-                                                          const char* name,
+CASS_EXPORT CassError cass_data_type_add_sub_type_by_name(CassDataType* data_type, const char* name,
                                                           const CassDataType* sub_data_type) {
   return add_field(data_type, name, length_of(name), DataType::ConstPtr(to_impl(sub_data_type)));
 }

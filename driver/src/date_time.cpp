@@ -16,7 +16,9 @@ cass_int64_t floor_div(cass_int64_t a, cass_int64_t b) {
   return q;
 }
 
-cass_int64_t floor_mod(cass_int64_t a, cass_int64_t b) { return a - floor_div(a, b) * b; }
+cass_int64_t floor_mod(cass_int64_t a, cass_int64_t b) {
+  return a - floor_div(a, b) * b;
+}
 
 } // namespace
 

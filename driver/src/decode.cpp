@@ -71,8 +71,8 @@ bool decode_inet(const char* data, size_t size, CassInet* output) {
   return true;
 }
 
-bool decode_decimal(const char* data, size_t size, const cass_byte_t** varint,
-                    size_t* varint_size, cass_int32_t* scale) {
+bool decode_decimal(const char* data, size_t size, const cass_byte_t** varint, size_t* varint_size,
+                    cass_int32_t* scale) {
   if (size < 4) return false;
   *scale = static_cast<cass_int32_t>(decode_uint32_be(data));
   *varint = reinterpret_cast<const cass_byte_t*>(data + 4);

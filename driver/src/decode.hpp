@@ -25,8 +25,8 @@ bool decode_uuid(const char* data, size_t size, CassUuid* output);
 // 4 or 16 bytes.
 bool decode_inet(const char* data, size_t size, CassInet* output);
 // A 4-byte scale, then the varint (a pointer into the content).
-bool decode_decimal(const char* data, size_t size, const cass_byte_t** varint,
-                    size_t* varint_size, cass_int32_t* scale);
+bool decode_decimal(const char* data, size_t size, const cass_byte_t** varint, size_t* varint_size,
+                    cass_int32_t* scale);
 
 // A cursor over the items of a collection or the elements of a tuple or user type value.
 class ItemReader {

@@ -12,8 +12,7 @@ const size_t LENGTH_SIZE = 4;
 
 // Writes a [bytes] of content_size through write(buffer, offset); an empty Buffer when the
 // content is too large for the 4-byte length.
-template <class Write>
-Buffer with_length(size_t content_size, Write write) {
+template <class Write> Buffer with_length(size_t content_size, Write write) {
   if (content_size > MAX_INT_LENGTH) return Buffer();
   Buffer buffer(content_size + LENGTH_SIZE);
   size_t pos = buffer.encode_int32(0, static_cast<int32_t>(content_size));
@@ -21,8 +20,7 @@ Buffer with_length(size_t content_size, Write write) {
   return buffer;
 }
 
-template <class Write>
-Buffer content_only(size_t content_size, Write write) {
+template <class Write> Buffer content_only(size_t content_size, Write write) {
   if (content_size > MAX_INT_LENGTH) return Buffer();
   Buffer buffer(content_size);
   write(buffer, 0);
@@ -44,12 +42,12 @@ size_t inet_size(const CassInet& value) {
 }
 
 // The encoders of each kind, as (content size, writer) pairs shared by both forms.
-#define QOR_ENCODE_BOTH(Type, size_expr, write_body)                                        \
-  Buffer encode_with_length(Type value) {                                                   \
-    return with_length((size_expr), [&](Buffer& buffer, size_t pos) { write_body; });      \
-  }                                                                                         \
-  Buffer encode(Type value) {                                                               \
-    return content_only((size_expr), [&](Buffer& buffer, size_t pos) { write_body; });     \
+#define QOR_ENCODE_BOTH(Type, size_expr, write_body)                                               \
+  Buffer encode_with_length(Type value) {                                                          \
+    return with_length((size_expr), [&](Buffer& buffer, size_t pos) { write_body; });              \
+  }                                                                                                \
+  Buffer encode(Type value) {                                                                      \
+    return content_only((size_expr), [&](Buffer& buffer, size_t pos) { write_body; });             \
   }
 
 } // namespace
@@ -78,17 +76,20 @@ QOR_ENCODE_BOTH(StringRef, value.size(), buffer.copy(pos, value.data(), value.si
 QOR_ENCODE_BOTH(Bytes, value.size, buffer.copy(pos, value.data, value.size))
 QOR_ENCODE_BOTH(const Custom&, value.size, buffer.copy(pos, value.data, value.size))
 QOR_ENCODE_BOTH(const Decimal&, value.varint_size + 4,
-                buffer.copy(buffer.encode_int32(pos, value.scale), value.varint,
-                            value.varint_size))
-QOR_ENCODE_BOTH(const CassInet&, inet_size(value), buffer.copy(pos, value.address, inet_size(value)))
-QOR_ENCODE_BOTH(const CassUuid&, 16, encode_uuid(value, reinterpret_cast<uint8_t*>(buffer.data() + pos)))
+                buffer.copy(buffer.encode_int32(pos, value.scale), value.varint, value.varint_size))
+QOR_ENCODE_BOTH(const CassInet&, inet_size(value),
+                buffer.copy(pos, value.address, inet_size(value)))
+QOR_ENCODE_BOTH(const CassUuid&, 16,
+                encode_uuid(value, reinterpret_cast<uint8_t*>(buffer.data() + pos)))
 
 #undef QOR_ENCODE_BOTH
 
 namespace {
 
 // Sizes of the count and item-size fields for a protocol version.
-size_t field_size(int protocol_version) { return protocol_version >= 3 ? 4 : 2; }
+size_t field_size(int protocol_version) {
+  return protocol_version >= 3 ? 4 : 2;
+}
 
 size_t item_count(CassValueType type, const BufferVec& items) {
   return type == CASS_VALUE_TYPE_MAP ? items.size() / 2 : items.size();
@@ -151,9 +152,8 @@ Buffer encode_collection_with_length(int protocol_version, CassValueType type,
 Buffer encode_collection(CassValueType type, const BufferVec& items) {
   size_t content = collection_content_size(3, type, items);
   if (content == 0) return Buffer();
-  return content_only(content, [&](Buffer& buffer, size_t pos) {
-    write_collection(buffer, pos, 3, type, items);
-  });
+  return content_only(
+      content, [&](Buffer& buffer, size_t pos) { write_collection(buffer, pos, 3, type, items); });
 }
 
 size_t elements_content_size(const BufferVec& elements) {

@@ -12,6 +12,8 @@ uint64_t get_time_since_epoch_ms() {
   return static_cast<uint64_t>(now.tv_sec) * 1000 + static_cast<uint64_t>(now.tv_nsec) / 1000000;
 }
 
-uint64_t get_time_monotonic_ns() { return uv_hrtime(); }
+uint64_t get_time_monotonic_ns() {
+  return uv_hrtime();
+}
 
 } // namespace cass

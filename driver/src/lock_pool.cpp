@@ -1,7 +1,9 @@
 #include "lock_pool.hpp"
 
+#include "process_static.hpp"
+
 namespace cass {
 
-SpinLock lock_pool[LOCK_POOL_SIZE];
+QOR_CONSTINIT SpinLock lock_pool[LOCK_POOL_SIZE];
 
 } // namespace cass

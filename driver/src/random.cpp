@@ -36,7 +36,9 @@ int fill_random(void* output, size_t size) {
 
 } // namespace
 
-bool get_random_bytes(void* output, size_t size) { return fill_random(output, size) == 0; }
+bool get_random_bytes(void* output, size_t size) {
+  return fill_random(output, size) == 0;
+}
 
 uint64_t get_random_seed(uint64_t fallback) {
   uint64_t seed = 0;
@@ -47,13 +49,15 @@ uint64_t get_random_seed(uint64_t fallback) {
   return mix64(fallback ^ mix64(get_time_monotonic_ns() ^ mix64(static_cast<uint64_t>(getpid()))));
 }
 
-MT19937_64::MT19937_64(uint64_t seed) { this->seed(seed); }
+MT19937_64::MT19937_64(uint64_t seed) {
+  this->seed(seed);
+}
 
 void MT19937_64::seed(uint64_t seed) {
   state_[0] = seed;
   for (int i = 1; i < N; ++i) {
-    state_[i] = 6364136223846793005ULL * (state_[i - 1] ^ (state_[i - 1] >> 62)) +
-                static_cast<uint64_t>(i);
+    state_[i] =
+        6364136223846793005ULL * (state_[i - 1] ^ (state_[i - 1] >> 62)) + static_cast<uint64_t>(i);
   }
   index_ = N;
 }

@@ -15,7 +15,9 @@ namespace cass {
 
 namespace {
 
-uint64_t system_clock(void*) { return get_time_since_epoch_ms(); }
+uint64_t system_clock(void*) {
+  return get_time_since_epoch_ms();
+}
 
 const uint64_t VARIANT_BIT = 0x8000000000000000ULL;
 const uint64_t MULTICAST_BIT = 0x0000010000000000ULL;
@@ -63,7 +65,8 @@ bool derive_node(uint64_t* node) {
   if (!has_unique) return false;
 
   uint64_t value = 0;
-  for (int i = 0; i < 6; ++i) value |= static_cast<uint64_t>(digest[i]) << (8 * i);
+  for (int i = 0; i < 6; ++i)
+    value |= static_cast<uint64_t>(digest[i]) << (8 * i);
   *node = value;
   return true;
 }
@@ -88,13 +91,11 @@ void encode_uuid(const CassUuid& uuid, uint8_t* output) {
 
 CassUuid decode_uuid(const uint8_t* input) {
   CassUuid uuid;
-  uuid.time_and_version = (static_cast<uint64_t>(input[0]) << 24) |
-                          (static_cast<uint64_t>(input[1]) << 16) |
-                          (static_cast<uint64_t>(input[2]) << 8) | static_cast<uint64_t>(input[3]) |
-                          (static_cast<uint64_t>(input[4]) << 40) |
-                          (static_cast<uint64_t>(input[5]) << 32) |
-                          (static_cast<uint64_t>(input[6]) << 56) |
-                          (static_cast<uint64_t>(input[7]) << 48);
+  uuid.time_and_version =
+      (static_cast<uint64_t>(input[0]) << 24) | (static_cast<uint64_t>(input[1]) << 16) |
+      (static_cast<uint64_t>(input[2]) << 8) | static_cast<uint64_t>(input[3]) |
+      (static_cast<uint64_t>(input[4]) << 40) | (static_cast<uint64_t>(input[5]) << 32) |
+      (static_cast<uint64_t>(input[6]) << 56) | (static_cast<uint64_t>(input[7]) << 48);
   uuid.clock_seq_and_node = 0;
   for (int i = 0; i < 8; ++i) {
     uuid.clock_seq_and_node |= static_cast<uint64_t>(input[8 + i]) << (56 - 8 * i);
@@ -109,8 +110,8 @@ uint64_t UuidGen::make_clock_seq(uint64_t draw) {
 }
 
 UuidGen::UuidGen()
-    : clock_seq_and_node_(0), last_timestamp_(0), mt_(get_random_seed(5489)),
-      clock_(system_clock), clock_data_(nullptr) {
+    : clock_seq_and_node_(0), last_timestamp_(0), mt_(get_random_seed(5489)), clock_(system_clock),
+      clock_data_(nullptr) {
   uint64_t node = 0;
   if (!derive_node(&node)) {
     LOG_INFO("Unable to determine unique data for this node. Generating a random node value.");
@@ -121,8 +122,8 @@ UuidGen::UuidGen()
 }
 
 UuidGen::UuidGen(uint64_t node)
-    : clock_seq_and_node_(0), last_timestamp_(0), mt_(get_random_seed(5489)),
-      clock_(system_clock), clock_data_(nullptr) {
+    : clock_seq_and_node_(0), last_timestamp_(0), mt_(get_random_seed(5489)), clock_(system_clock),
+      clock_data_(nullptr) {
   uint64_t clock_seq = make_clock_seq(mt_());
   clock_seq_and_node_ = (clock_seq << 48) | (node & NODE_MASK) | VARIANT_BIT;
 }
@@ -183,8 +184,12 @@ void UuidGen::generate_random(CassUuid* output) {
 
 namespace {
 
-inline cass::UuidGen* to_impl(CassUuidGen* gen) { return reinterpret_cast<cass::UuidGen*>(gen); }
-inline CassUuidGen* to_handle(cass::UuidGen* gen) { return reinterpret_cast<CassUuidGen*>(gen); }
+inline cass::UuidGen* to_impl(CassUuidGen* gen) {
+  return reinterpret_cast<cass::UuidGen*>(gen);
+}
+inline CassUuidGen* to_handle(cass::UuidGen* gen) {
+  return reinterpret_cast<CassUuidGen*>(gen);
+}
 
 int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -205,7 +210,9 @@ CASS_EXPORT CassUuidGen* cass_uuid_gen_new_with_node(cass_uint64_t node) {
   return to_handle(new (std::nothrow) cass::UuidGen(node));
 }
 
-CASS_EXPORT void cass_uuid_gen_free(CassUuidGen* uuid_gen) { delete to_impl(uuid_gen); }
+CASS_EXPORT void cass_uuid_gen_free(CassUuidGen* uuid_gen) {
+  delete to_impl(uuid_gen);
+}
 
 CASS_EXPORT void cass_uuid_gen_time(CassUuidGen* uuid_gen, CassUuid* output) {
   to_impl(uuid_gen)->generate_time(output);

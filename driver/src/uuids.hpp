@@ -18,7 +18,9 @@ const uint64_t UUID_EPOCH_OFFSET = 122192928000000000ULL;
 inline uint64_t set_version1(uint64_t timestamp) {
   return (timestamp & 0x0FFFFFFFFFFFFFFFULL) | 0x1000000000000000ULL;
 }
-inline uint64_t from_unix_ms(uint64_t ms) { return ms * 10000 + UUID_EPOCH_OFFSET; }
+inline uint64_t from_unix_ms(uint64_t ms) {
+  return ms * 10000 + UUID_EPOCH_OFFSET;
+}
 
 // The 16-byte form shared by the text form and the CQL uuid/timeuuid value: time_low, time_mid
 // and time_hi_and_version big-endian, then clock_seq_and_node big-endian.

@@ -27,8 +27,8 @@ struct PrintCase {
 const PrintCase kPrintCases[] = {
     {"ipv4", "127.0.0.1", 9042, "127.0.0.1:9042", "127.0.0.1"},
     {"ipv6_loopback", "::1", 9042, "[::1]:9042", "::1"},
-    {"ipv6_full_form_is_shortened", "2001:0db8:0000:0000:0000:0000:0000:0001", 1,
-     "[2001:db8::1]:1", "2001:db8::1"},
+    {"ipv6_full_form_is_shortened", "2001:0db8:0000:0000:0000:0000:0000:0001", 1, "[2001:db8::1]:1",
+     "2001:db8::1"},
     {"ipv4_any_port_0", "0.0.0.0", 0, "0.0.0.0:0", "0.0.0.0"},
 };
 
@@ -196,14 +196,16 @@ TEST(InetTest, InitCopiesExactlyTheAddressBytes) {
   EXPECT_EQ(4, inet.address_length);
   EXPECT_EQ(0, std::memcmp(inet.address, v4, 4));
   uint8_t v6[16];
-  for (int i = 0; i < 16; ++i) v6[i] = static_cast<uint8_t>(i);
+  for (int i = 0; i < 16; ++i)
+    v6[i] = static_cast<uint8_t>(i);
   inet = cass_inet_init_v6(v6);
   EXPECT_EQ(16, inet.address_length);
   EXPECT_EQ(0, std::memcmp(inet.address, v6, 16));
 }
 
 TEST(LockPoolTest, EveryLockStartsFreeAndRecordsMapByAddress) {
-  for (size_t i = 0; i < cass::LOCK_POOL_SIZE; ++i) EXPECT_EQ(1u, cass::lock_pool[i].flag.load());
+  for (size_t i = 0; i < cass::LOCK_POOL_SIZE; ++i)
+    EXPECT_EQ(1u, cass::lock_pool[i].flag.load());
   const char* base = reinterpret_cast<const char*>(0x1000);
   EXPECT_EQ(&cass::lock_for(base), &cass::lock_for(base + cass::LOCK_POOL_SIZE));
   EXPECT_NE(&cass::lock_for(base), &cass::lock_for(base + 1));

@@ -14,7 +14,9 @@ using cass::DataType;
 using cass::TupleType;
 using cass::UserType;
 
-DataType::ConstPtr plain(CassValueType type) { return DataType::ConstPtr(new DataType(type)); }
+DataType::ConstPtr plain(CassValueType type) {
+  return DataType::ConstPtr(new DataType(type));
+}
 
 DataType::ConstPtr list_of(CassValueType element, bool frozen = false) {
   return CollectionType::list(plain(element), frozen);
@@ -63,18 +65,29 @@ const EqualsCase kEqualsCases[] = {
      },
      false},
     {"udt_empty_keyspace_matches",
-     [] { return user_type("test_ks", "address", {{"street", CASS_VALUE_TYPE_TEXT}}); },
-     [] { return user_type("", "address", {{"street", CASS_VALUE_TYPE_VARCHAR}}); }, true},
+     [] {
+       return user_type("test_ks", "address", {{"street", CASS_VALUE_TYPE_TEXT}});
+     },
+     [] {
+       return user_type("", "address", {{"street", CASS_VALUE_TYPE_VARCHAR}});
+     },
+     true},
     {"udt_field_name_differs",
-     [] { return user_type("test_ks", "address", {{"street", CASS_VALUE_TYPE_TEXT}}); },
-     [] { return user_type("test_ks", "address", {{"Street", CASS_VALUE_TYPE_TEXT}}); }, false},
+     [] {
+       return user_type("test_ks", "address", {{"street", CASS_VALUE_TYPE_TEXT}});
+     },
+     [] {
+       return user_type("test_ks", "address", {{"Street", CASS_VALUE_TYPE_TEXT}});
+     },
+     false},
     {"udt_keyspaces_differ", [] { return user_type("a", "address", {}); },
      [] { return user_type("b", "address", {}); }, false},
     {"udt_with_fields_vs_plain_udt_code",
-     [] { return user_type("", "", {{"x", CASS_VALUE_TYPE_INT}}); },
+     [] {
+       return user_type("", "", {{"x", CASS_VALUE_TYPE_INT}});
+     },
      [] { return plain(CASS_VALUE_TYPE_UDT); }, false},
-    {"custom_names_differ",
-     [] { return DataType::ConstPtr(new CustomType("a.B")); },
+    {"custom_names_differ", [] { return DataType::ConstPtr(new CustomType("a.B")); },
      [] { return DataType::ConstPtr(new CustomType("a.C")); }, false},
     {"custom_empty_name_matches", [] { return DataType::ConstPtr(new CustomType("a.B")); },
      [] { return DataType::ConstPtr(new CustomType()); }, true},
@@ -102,8 +115,7 @@ struct PrintCase {
 const PrintCase kPrintCases[] = {
     {"int", [] { return plain(CASS_VALUE_TYPE_INT); }, "int"},
     {"smallint", [] { return plain(CASS_VALUE_TYPE_SMALL_INT); }, "smallint"},
-    {"code_between_tinyint_and_list", [] { return plain(static_cast<CassValueType>(0x15)); },
-     ""},
+    {"code_between_tinyint_and_list", [] { return plain(static_cast<CassValueType>(0x15)); }, ""},
     {"list_int", [] { return list_of(CASS_VALUE_TYPE_INT); }, "list<int>"},
     {"bare_list",
      [] { return DataType::ConstPtr(new CollectionType(CASS_VALUE_TYPE_LIST, {}, false)); },
@@ -127,7 +139,8 @@ const PrintCase kPrintCases[] = {
 };
 
 TEST(DataTypeTest, PrintsCqlText) {
-  for (const PrintCase& c : kPrintCases) EXPECT_EQ(c.text, c.type()->to_string()) << c.label;
+  for (const PrintCase& c : kPrintCases)
+    EXPECT_EQ(c.text, c.type()->to_string()) << c.label;
 }
 
 TEST(DataTypeTest, CopiesAreIndependentAndShareTheirSubTypes) {
@@ -166,7 +179,9 @@ struct CallCase {
   CassError expected;
 };
 
-CassDataType* fresh(CassValueType type) { return cass_data_type_new(type); }
+CassDataType* fresh(CassValueType type) {
+  return cass_data_type_new(type);
+}
 
 CassError with(CassDataType* type, const std::function<CassError(CassDataType*)>& call) {
   CassError result = call(type);
@@ -176,88 +191,137 @@ CassError with(CassDataType* type, const std::function<CassError(CassDataType*)>
 
 const CallCase kCallCases[] = {
     {"list_takes_one_element",
-     [] { return with(fresh(CASS_VALUE_TYPE_LIST), [](CassDataType* t) {
-        return cass_data_type_add_sub_value_type(t, CASS_VALUE_TYPE_INT); }); },
+     [] {
+       return with(fresh(CASS_VALUE_TYPE_LIST), [](CassDataType* t) {
+         return cass_data_type_add_sub_value_type(t, CASS_VALUE_TYPE_INT);
+       });
+     },
      CASS_OK},
     {"list_refuses_a_second_element",
-     [] { return with(fresh(CASS_VALUE_TYPE_LIST), [](CassDataType* t) {
-        cass_data_type_add_sub_value_type(t, CASS_VALUE_TYPE_INT);
-        return cass_data_type_add_sub_value_type(t, CASS_VALUE_TYPE_INT); }); },
+     [] {
+       return with(fresh(CASS_VALUE_TYPE_LIST), [](CassDataType* t) {
+         cass_data_type_add_sub_value_type(t, CASS_VALUE_TYPE_INT);
+         return cass_data_type_add_sub_value_type(t, CASS_VALUE_TYPE_INT);
+       });
+     },
      CASS_ERROR_LIB_BAD_PARAMETERS},
     {"set_refuses_a_second_element",
-     [] { return with(fresh(CASS_VALUE_TYPE_SET), [](CassDataType* t) {
-        cass_data_type_add_sub_value_type(t, CASS_VALUE_TYPE_INT);
-        CassError e = cass_data_type_add_sub_value_type(t, CASS_VALUE_TYPE_TEXT);
-        return cass_data_type_sub_type_count(t) == 1 ? e : CASS_ERROR_LIB_INTERNAL_ERROR; }); },
+     [] {
+       return with(fresh(CASS_VALUE_TYPE_SET), [](CassDataType* t) {
+         cass_data_type_add_sub_value_type(t, CASS_VALUE_TYPE_INT);
+         CassError e = cass_data_type_add_sub_value_type(t, CASS_VALUE_TYPE_TEXT);
+         return cass_data_type_sub_type_count(t) == 1 ? e : CASS_ERROR_LIB_INTERNAL_ERROR;
+       });
+     },
      CASS_ERROR_LIB_BAD_PARAMETERS},
     {"map_refuses_a_third_type",
-     [] { return with(fresh(CASS_VALUE_TYPE_MAP), [](CassDataType* t) {
-        cass_data_type_add_sub_value_type(t, CASS_VALUE_TYPE_INT);
-        cass_data_type_add_sub_value_type(t, CASS_VALUE_TYPE_INT);
-        return cass_data_type_add_sub_value_type(t, CASS_VALUE_TYPE_INT); }); },
+     [] {
+       return with(fresh(CASS_VALUE_TYPE_MAP), [](CassDataType* t) {
+         cass_data_type_add_sub_value_type(t, CASS_VALUE_TYPE_INT);
+         cass_data_type_add_sub_value_type(t, CASS_VALUE_TYPE_INT);
+         return cass_data_type_add_sub_value_type(t, CASS_VALUE_TYPE_INT);
+       });
+     },
      CASS_ERROR_LIB_BAD_PARAMETERS},
     {"tuple_always_appends",
-     [] { return with(cass_data_type_new_tuple(0), [](CassDataType* t) {
-        for (int i = 0; i < 20; ++i) cass_data_type_add_sub_value_type(t, CASS_VALUE_TYPE_INT);
-        return cass_data_type_sub_type_count(t) == 20 ? CASS_OK : CASS_ERROR_LIB_INTERNAL_ERROR;
-      }); },
+     [] {
+       return with(cass_data_type_new_tuple(0), [](CassDataType* t) {
+         for (int i = 0; i < 20; ++i)
+           cass_data_type_add_sub_value_type(t, CASS_VALUE_TYPE_INT);
+         return cass_data_type_sub_type_count(t) == 20 ? CASS_OK : CASS_ERROR_LIB_INTERNAL_ERROR;
+       });
+     },
      CASS_OK},
     {"int_takes_no_sub_type",
-     [] { return with(fresh(CASS_VALUE_TYPE_INT), [](CassDataType* t) {
-        return cass_data_type_add_sub_value_type(t, CASS_VALUE_TYPE_INT); }); },
+     [] {
+       return with(fresh(CASS_VALUE_TYPE_INT), [](CassDataType* t) {
+         return cass_data_type_add_sub_value_type(t, CASS_VALUE_TYPE_INT);
+       });
+     },
      CASS_ERROR_LIB_INVALID_VALUE_TYPE},
     {"udt_takes_no_unnamed_sub_type",
-     [] { return with(fresh(CASS_VALUE_TYPE_UDT), [](CassDataType* t) {
-        return cass_data_type_add_sub_value_type(t, CASS_VALUE_TYPE_INT); }); },
+     [] {
+       return with(fresh(CASS_VALUE_TYPE_UDT), [](CassDataType* t) {
+         return cass_data_type_add_sub_value_type(t, CASS_VALUE_TYPE_INT);
+       });
+     },
      CASS_ERROR_LIB_INVALID_VALUE_TYPE},
     {"list_takes_no_named_field",
-     [] { return with(fresh(CASS_VALUE_TYPE_LIST), [](CassDataType* t) {
-        return cass_data_type_add_sub_value_type_by_name(t, "a", CASS_VALUE_TYPE_INT); }); },
+     [] {
+       return with(fresh(CASS_VALUE_TYPE_LIST), [](CassDataType* t) {
+         return cass_data_type_add_sub_value_type_by_name(t, "a", CASS_VALUE_TYPE_INT);
+       });
+     },
      CASS_ERROR_LIB_INVALID_VALUE_TYPE},
     {"type_name_of_a_list",
-     [] { return with(fresh(CASS_VALUE_TYPE_LIST), [](CassDataType* t) {
-        const char* name; size_t length;
-        return cass_data_type_type_name(t, &name, &length); }); },
+     [] {
+       return with(fresh(CASS_VALUE_TYPE_LIST), [](CassDataType* t) {
+         const char* name;
+         size_t length;
+         return cass_data_type_type_name(t, &name, &length);
+       });
+     },
      CASS_ERROR_LIB_INVALID_VALUE_TYPE},
     {"set_keyspace_of_a_tuple",
-     [] { return with(cass_data_type_new_tuple(1), [](CassDataType* t) {
-        return cass_data_type_set_keyspace(t, "ks"); }); },
+     [] {
+       return with(cass_data_type_new_tuple(1),
+                   [](CassDataType* t) { return cass_data_type_set_keyspace(t, "ks"); });
+     },
      CASS_ERROR_LIB_INVALID_VALUE_TYPE},
     {"class_name_of_a_udt",
-     [] { return with(fresh(CASS_VALUE_TYPE_UDT), [](CassDataType* t) {
-        const char* name; size_t length;
-        return cass_data_type_class_name(t, &name, &length); }); },
+     [] {
+       return with(fresh(CASS_VALUE_TYPE_UDT), [](CassDataType* t) {
+         const char* name;
+         size_t length;
+         return cass_data_type_class_name(t, &name, &length);
+       });
+     },
      CASS_ERROR_LIB_INVALID_VALUE_TYPE},
     {"sub_type_name_of_a_list",
-     [] { return with(fresh(CASS_VALUE_TYPE_LIST), [](CassDataType* t) {
-        const char* name; size_t length;
-        return cass_data_type_sub_type_name(t, 0, &name, &length); }); },
+     [] {
+       return with(fresh(CASS_VALUE_TYPE_LIST), [](CassDataType* t) {
+         const char* name;
+         size_t length;
+         return cass_data_type_sub_type_name(t, 0, &name, &length);
+       });
+     },
      CASS_ERROR_LIB_INVALID_VALUE_TYPE},
     {"sub_type_name_past_the_fields",
-     [] { return with(cass_data_type_new_udt(0), [](CassDataType* t) {
-        cass_data_type_add_sub_value_type_by_name(t, "a", CASS_VALUE_TYPE_INT);
-        const char* name; size_t length;
-        return cass_data_type_sub_type_name(t, 1, &name, &length); }); },
+     [] {
+       return with(cass_data_type_new_udt(0), [](CassDataType* t) {
+         cass_data_type_add_sub_value_type_by_name(t, "a", CASS_VALUE_TYPE_INT);
+         const char* name;
+         size_t length;
+         return cass_data_type_sub_type_name(t, 1, &name, &length);
+       });
+     },
      CASS_ERROR_LIB_INDEX_OUT_OF_BOUNDS},
     {"type_may_not_contain_itself",
-     [] { return with(cass_data_type_new_tuple(0), [](CassDataType* t) {
-        return cass_data_type_add_sub_type(t, t); }); },
+     [] {
+       return with(cass_data_type_new_tuple(0),
+                   [](CassDataType* t) { return cass_data_type_add_sub_type(t, t); });
+     },
      CASS_ERROR_LIB_BAD_PARAMETERS},
     {"udt_may_not_contain_itself",
-     [] { return with(cass_data_type_new_udt(0), [](CassDataType* t) {
-        return cass_data_type_add_sub_type_by_name(t, "self", t); }); },
+     [] {
+       return with(cass_data_type_new_udt(0), [](CassDataType* t) {
+         return cass_data_type_add_sub_type_by_name(t, "self", t);
+       });
+     },
      CASS_ERROR_LIB_BAD_PARAMETERS},
-    {"null_type",
-     [] { return cass_data_type_add_sub_value_type(nullptr, CASS_VALUE_TYPE_INT); },
+    {"null_type", [] { return cass_data_type_add_sub_value_type(nullptr, CASS_VALUE_TYPE_INT); },
      CASS_ERROR_LIB_BAD_PARAMETERS},
     {"null_sub_type",
-     [] { return with(fresh(CASS_VALUE_TYPE_LIST), [](CassDataType* t) {
-        return cass_data_type_add_sub_type(t, nullptr); }); },
+     [] {
+       return with(fresh(CASS_VALUE_TYPE_LIST),
+                   [](CassDataType* t) { return cass_data_type_add_sub_type(t, nullptr); });
+     },
      CASS_ERROR_LIB_BAD_PARAMETERS},
 };
 
 TEST(DataTypeCTest, CallsGiveTheirErrorCodes) {
-  for (const CallCase& c : kCallCases) EXPECT_EQ(c.expected, c.call()) << c.label;
+  for (const CallCase& c : kCallCases)
+    EXPECT_EQ(c.expected, c.call()) << c.label;
   // The numeric codes callers compare with.
   EXPECT_EQ(0x100000D, CASS_ERROR_LIB_INVALID_VALUE_TYPE);
   EXPECT_EQ(0x1000001, CASS_ERROR_LIB_BAD_PARAMETERS);
@@ -273,9 +337,9 @@ struct NewCase {
 
 TEST(DataTypeCTest, NewMakesTheClassTheCodeCallsFor) {
   const NewCase cases[] = {
-      {0x00, true, 0, ""},      {0x09, true, 0, "int"},   {0x15, true, 0, ""},
+      {0x00, true, 0, ""},       {0x09, true, 0, "int"},     {0x15, true, 0, ""},
       {0x20, true, 0, "list<>"}, {0x31, true, 0, "tuple<>"}, {0x30, true, 0, ""},
-      {0x2F, true, 0, ""},      {50, false, 0, nullptr},  {0xFFFF, false, 0, nullptr},
+      {0x2F, true, 0, ""},       {50, false, 0, nullptr},    {0xFFFF, false, 0, nullptr},
   };
   for (const NewCase& c : cases) {
     CassDataType* type = cass_data_type_new(static_cast<CassValueType>(c.code));
@@ -298,7 +362,8 @@ TEST(DataTypeCTest, BuildsAndReadsAUserType) {
   CassDataType* udt = cass_data_type_new_udt(0);
   ASSERT_EQ(CASS_OK, cass_data_type_set_keyspace(udt, "ks"));
   ASSERT_EQ(CASS_OK, cass_data_type_set_type_name_n(udt, "addressXX", 7));
-  ASSERT_EQ(CASS_OK, cass_data_type_add_sub_value_type_by_name(udt, "street", CASS_VALUE_TYPE_TEXT));
+  ASSERT_EQ(CASS_OK,
+            cass_data_type_add_sub_value_type_by_name(udt, "street", CASS_VALUE_TYPE_TEXT));
   CassDataType* list = cass_data_type_new(CASS_VALUE_TYPE_LIST);
   cass_data_type_add_sub_value_type(list, CASS_VALUE_TYPE_INT);
   ASSERT_EQ(CASS_OK, cass_data_type_add_sub_type_by_name(udt, "Zip", list));

@@ -20,7 +20,8 @@ Bytes bytes_of(const cass::Buffer& buffer) {
 
 cass::BufferVec int_items(std::initializer_list<int32_t> values) {
   cass::BufferVec items;
-  for (int32_t v : values) items.push_back(cass::encode(v));
+  for (int32_t v : values)
+    items.push_back(cass::encode(v));
   return items;
 }
 
@@ -34,35 +35,50 @@ struct GoldenCase {
 };
 
 const GoldenCase kGoldenCases[] = {
-    {"int32_1", [] { return cass::encode_with_length(cass_int32_t(1)); },
-     {0, 0, 0, 4, 0, 0, 0, 1}},
-    {"int32_negative", [] { return cass::encode_with_length(cass_int32_t(-2)); },
+    {"int32_1", [] { return cass::encode_with_length(cass_int32_t(1)); }, {0, 0, 0, 4, 0, 0, 0, 1}},
+    {"int32_negative",
+     [] { return cass::encode_with_length(cass_int32_t(-2)); },
      {0, 0, 0, 4, 0xFF, 0xFF, 0xFF, 0xFE}},
     {"bool_true", [] { return cass::encode_with_length(cass_true); }, {0, 0, 0, 1, 1}},
     {"bool_false", [] { return cass::encode_with_length(cass_false); }, {0, 0, 0, 1, 0}},
     // Any non-zero boolean is true; 256 has no bits in its low byte.
-    {"bool_256_is_true", [] { return cass::encode_with_length(static_cast<cass_bool_t>(256)); },
+    {"bool_256_is_true",
+     [] { return cass::encode_with_length(static_cast<cass_bool_t>(256)); },
      {0, 0, 0, 1, 1}},
     {"int8", [] { return cass::encode_with_length(cass_int8_t(-1)); }, {0, 0, 0, 1, 0xFF}},
-    {"int16", [] { return cass::encode_with_length(cass_int16_t(0x1234)); },
+    {"int16",
+     [] { return cass::encode_with_length(cass_int16_t(0x1234)); },
      {0, 0, 0, 2, 0x12, 0x34}},
-    {"uint32_date", [] { return cass::encode_with_length(cass_uint32_t(2147483648u)); },
+    {"uint32_date",
+     [] { return cass::encode_with_length(cass_uint32_t(2147483648u)); },
      {0, 0, 0, 4, 0x80, 0, 0, 0}},
-    {"int64", [] { return cass::encode_with_length(cass_int64_t(0x0102030405060708LL)); },
+    {"int64",
+     [] { return cass::encode_with_length(cass_int64_t(0x0102030405060708LL)); },
      {0, 0, 0, 8, 1, 2, 3, 4, 5, 6, 7, 8}},
-    {"float_1", [] { return cass::encode_with_length(cass_float_t(1.0f)); },
+    {"float_1",
+     [] { return cass::encode_with_length(cass_float_t(1.0f)); },
      {0, 0, 0, 4, 0x3F, 0x80, 0, 0}},
-    {"double_minus_2", [] { return cass::encode_with_length(cass_double_t(-2.0)); },
+    {"double_minus_2",
+     [] { return cass::encode_with_length(cass_double_t(-2.0)); },
      {0, 0, 0, 8, 0xC0, 0, 0, 0, 0, 0, 0, 0}},
-    {"string", [] { return cass::encode_with_length(cass::StringRef("abc")); },
+    {"string",
+     [] { return cass::encode_with_length(cass::StringRef("abc")); },
      {0, 0, 0, 3, 'a', 'b', 'c'}},
     {"empty_string", [] { return cass::encode_with_length(cass::StringRef("")); }, {0, 0, 0, 0}},
-    {"bytes", [] { return cass::encode_with_length(cass::Bytes{kBlob, 4}); },
+    {"bytes",
+     [] {
+       return cass::encode_with_length(cass::Bytes{kBlob, 4});
+     },
      {0, 0, 0, 4, 0xDE, 0xAD, 0xBE, 0xEF}},
     {"custom_writes_content_only",
-     [] { return cass::encode_with_length(cass::Custom{"a.B", kBlob, 2}); },
+     [] {
+       return cass::encode_with_length(cass::Custom{"a.B", kBlob, 2});
+     },
      {0, 0, 0, 2, 0xDE, 0xAD}},
-    {"decimal", [] { return cass::encode_with_length(cass::Decimal{kVarint, 2, 2}); },
+    {"decimal",
+     [] {
+       return cass::encode_with_length(cass::Decimal{kVarint, 2, 2});
+     },
      {0, 0, 0, 6, 0, 0, 0, 2, 0x01, 0x2C}},
     {"inet_v4",
      [] {
@@ -85,12 +101,14 @@ const GoldenCase kGoldenCases[] = {
        inet.address_length = 200;
        return cass::encode_with_length(inet);
      },
-     {0, 0, 0, 16, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB,
-      0xAB, 0xAB, 0xAB}},
+     {0,    0,    0,    16,   0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB,
+      0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB}},
     {"uuid",
-     [] { return cass::encode_with_length(CassUuid{0x11E0A1B2C3D4E5F6ULL, 0x8899AABBCCDDEEFFULL}); },
-     {0, 0, 0, 0x10, 0xC3, 0xD4, 0xE5, 0xF6, 0xA1, 0xB2, 0x11, 0xE0, 0x88, 0x99, 0xAA, 0xBB,
-      0xCC, 0xDD, 0xEE, 0xFF}},
+     [] {
+       return cass::encode_with_length(CassUuid{0x11E0A1B2C3D4E5F6ULL, 0x8899AABBCCDDEEFFULL});
+     },
+     {0,    0,    0,    0x10, 0xC3, 0xD4, 0xE5, 0xF6, 0xA1, 0xB2,
+      0x11, 0xE0, 0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF}},
     {"null", [] { return cass::encode_null(); }, {0xFF, 0xFF, 0xFF, 0xFF}},
     {"unset", [] { return cass::encode_unset(); }, {0xFF, 0xFF, 0xFF, 0xFE}},
 
@@ -105,20 +123,26 @@ const GoldenCase kGoldenCases[] = {
      [] { return cass::encode_collection_with_length(4, CASS_VALUE_TYPE_LIST, {}); },
      {0, 0, 0, 4, 0, 0, 0, 0}},
     {"set_of_two_ints_v2",
-     [] { return cass::encode_collection_with_length(2, CASS_VALUE_TYPE_SET, int_items({1, 2})); },
+     [] {
+       return cass::encode_collection_with_length(2, CASS_VALUE_TYPE_SET, int_items({1, 2}));
+     },
      {0, 0, 0, 14, 0, 2, 0, 4, 0, 0, 0, 1, 0, 4, 0, 0, 0, 2}},
     {"set_of_two_ints_v3",
-     [] { return cass::encode_collection_with_length(3, CASS_VALUE_TYPE_SET, int_items({1, 2})); },
+     [] {
+       return cass::encode_collection_with_length(3, CASS_VALUE_TYPE_SET, int_items({1, 2}));
+     },
      {0, 0, 0, 20, 0, 0, 0, 2, 0, 0, 0, 4, 0, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0, 2}},
     {"map_of_two_int_pairs_v3",
      [] {
        return cass::encode_collection_with_length(3, CASS_VALUE_TYPE_MAP, int_items({1, 2, 3, 4}));
      },
-     {0, 0, 0, 36, 0, 0, 0, 2,          //
+     {0, 0, 0, 36, 0, 0, 0, 2,                         //
       0, 0, 0, 4,  0, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0, 2, //
       0, 0, 0, 4,  0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 4}},
     {"map_of_one_pair_v2",
-     [] { return cass::encode_collection_with_length(2, CASS_VALUE_TYPE_MAP, int_items({7, 8})); },
+     [] {
+       return cass::encode_collection_with_length(2, CASS_VALUE_TYPE_MAP, int_items({7, 8}));
+     },
      {0, 0, 0, 14, 0, 1, 0, 4, 0, 0, 0, 7, 0, 4, 0, 0, 0, 8}},
     // The inner list keeps 4-byte count and sizes although the request is v2.
     {"nested_list_v2",
@@ -149,7 +173,8 @@ const GoldenCase kGoldenCases[] = {
 };
 
 TEST(EncodeTest, WritesTheGoldenBytes) {
-  for (const GoldenCase& c : kGoldenCases) EXPECT_EQ(c.expected, bytes_of(c.encode())) << c.label;
+  for (const GoldenCase& c : kGoldenCases)
+    EXPECT_EQ(c.expected, bytes_of(c.encode())) << c.label;
 }
 
 TEST(EncodeTest, ContentFormIsTheWholeFormWithoutItsLength) {
@@ -181,7 +206,8 @@ TEST(EncodeTest, SizesAreExactAndSmallValuesStayInline) {
   items.push_back(cass::encode(cass::StringRef("a longer text item")));
   for (int version : {1, 2, 3, 4}) {
     size_t expected = version >= 3 ? 8 : 6;
-    for (const cass::Buffer& item : items) expected += item.size() + (version >= 3 ? 4 : 2);
+    for (const cass::Buffer& item : items)
+      expected += item.size() + (version >= 3 ? 4 : 2);
     EXPECT_EQ(expected, cass::collection_size(version, CASS_VALUE_TYPE_LIST, items)) << version;
     EXPECT_EQ(expected,
               cass::encode_collection_with_length(version, CASS_VALUE_TYPE_LIST, items).size());
@@ -205,8 +231,8 @@ TEST(EncodeTest, RefusesWhatTheTwoByteFieldsCannotHold) {
 }
 
 TEST(EncodeTest, MapWithAnOddItemCountWritesWholePairsOnly) {
-  cass::Buffer map = cass::encode_collection_with_length(3, CASS_VALUE_TYPE_MAP,
-                                                         int_items({1, 2, 3}));
+  cass::Buffer map =
+      cass::encode_collection_with_length(3, CASS_VALUE_TYPE_MAP, int_items({1, 2, 3}));
   EXPECT_EQ((Bytes{0, 0, 0, 20, 0, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0, 2}),
             bytes_of(map));
 }

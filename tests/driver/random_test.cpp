@@ -20,7 +20,8 @@ TEST(RandomTest, MersenneTwisterMatchesTheReferenceSequence) {
   // Any seed, across several state refills.
   cass::MT19937_64 seeded(0xdeadbeefcafeULL);
   std::mt19937_64 reference_seeded(0xdeadbeefcafeULL);
-  for (int i = 0; i < 1000; ++i) ASSERT_EQ(reference_seeded(), seeded());
+  for (int i = 0; i < 1000; ++i)
+    ASSERT_EQ(reference_seeded(), seeded());
 }
 
 TEST(RandomTest, NextStaysBelowItsBoundAndReachesEveryValue) {
@@ -32,12 +33,15 @@ TEST(RandomTest, NextStaysBelowItsBoundAndReachesEveryValue) {
       ASSERT_LT(n, max);
       seen[n]++;
     }
-    for (uint64_t v = 0; v < max; ++v) EXPECT_GT(seen[v], 0) << "max " << max << " value " << v;
+    for (uint64_t v = 0; v < max; ++v)
+      EXPECT_GT(seen[v], 0) << "max " << max << " value " << v;
   }
   // Near the top of the range most draws are thrown away; results still stay below the bound.
   const uint64_t huge = (UINT64_MAX / 2) + 2;
-  for (int i = 0; i < 200; ++i) ASSERT_LT(random.next(huge), huge);
-  for (int i = 0; i < 200; ++i) ASSERT_LT(random.next(UINT64_MAX), UINT64_MAX);
+  for (int i = 0; i < 200; ++i)
+    ASSERT_LT(random.next(huge), huge);
+  for (int i = 0; i < 200; ++i)
+    ASSERT_LT(random.next(UINT64_MAX), UINT64_MAX);
   EXPECT_EQ(0u, random.next(0));
 }
 

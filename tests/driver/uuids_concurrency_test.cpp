@@ -28,11 +28,13 @@ TEST(UuidGenConcurrencyTest, SharedGeneratorNeverHandsOutATimestampTwice) {
       }
     });
   }
-  for (std::thread& thread : threads) thread.join();
+  for (std::thread& thread : threads)
+    thread.join();
   cass_uuid_gen_free(gen);
 
   std::vector<uint64_t> all;
-  for (const std::vector<uint64_t>& part : seen) all.insert(all.end(), part.begin(), part.end());
+  for (const std::vector<uint64_t>& part : seen)
+    all.insert(all.end(), part.begin(), part.end());
   std::sort(all.begin(), all.end());
   EXPECT_EQ(all.end(), std::adjacent_find(all.begin(), all.end()));
   EXPECT_EQ(static_cast<size_t>(kThreads * kPerThread), all.size());

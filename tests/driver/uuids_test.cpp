@@ -42,7 +42,8 @@ TEST(UuidTextTest, PrintsAndParsesBackTheSameWords) {
     EXPECT_EQ(c.clock_seq_and_node, parsed.clock_seq_and_node) << c.label;
 
     std::string upper(c.text);
-    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    for (char& ch : upper)
+      ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     parsed = {1, 1};
     ASSERT_EQ(CASS_OK, cass_uuid_from_string(upper.c_str(), &parsed)) << c.label;
     EXPECT_EQ(c.time_and_version, parsed.time_and_version) << c.label;
@@ -74,8 +75,7 @@ TEST(UuidTextTest, RefusesMalformedTextAndLeavesTheOutputAlone) {
   CassUuid uuid;
   EXPECT_EQ(CASS_ERROR_LIB_BAD_PARAMETERS, cass_uuid_from_string(nullptr, &uuid));
   // The _n form reads only the length given.
-  EXPECT_EQ(CASS_OK,
-            cass_uuid_from_string_n("c3d4e5f6-a1b2-11e0-8899-aabbccddeeffXYZ", 36, &uuid));
+  EXPECT_EQ(CASS_OK, cass_uuid_from_string_n("c3d4e5f6-a1b2-11e0-8899-aabbccddeeffXYZ", 36, &uuid));
   EXPECT_EQ(0x11E0A1B2C3D4E5F6ULL, uuid.time_and_version);
 }
 
