@@ -78,6 +78,7 @@ public:
   // valid only while no reservation moves it.
   void reserve(size_t n) {
     if (n <= capacity_) return;
+    if (n > static_cast<size_t>(-1) / sizeof(T)) throw std::bad_alloc();
     T* storage = static_cast<T*>(::operator new(n * sizeof(T), std::align_val_t(alignof(T))));
     for (size_t i = 0; i < size_; ++i) {
       new (storage + i) T(std::move_if_noexcept(data_[i]));

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace cass {
 
@@ -35,7 +36,8 @@ public:
 
   explicit CaseInsensitiveHashTable(size_t capacity = 16) : mask_(0) { reset(capacity); }
 
-  template <class Vec>
+  // From any container of entries (a std::vector, a FixedVector); not chosen for a capacity.
+  template <class Vec, class = decltype(std::declval<const Vec&>().begin())>
   explicit CaseInsensitiveHashTable(const Vec& entries) : mask_(0) {
     reset(16);
     set_entries(entries);

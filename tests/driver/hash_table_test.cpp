@@ -76,6 +76,13 @@ TEST(HashTableTest, AddReturnsPositionsAndKeepsEntries) {
   EXPECT_EQ(table[2].index, 2u);
 }
 
+TEST(HashTableTest, CapacityConstructorReservesRoom) {
+  Table table(100);
+  EXPECT_EQ(table.entries_capacity(), 100u);
+  EXPECT_EQ(table.index_size(), 256u); // 100 / 0.75 + 1 = 134, rounded up to a power of two
+  EXPECT_EQ(table.size(), 0u);
+}
+
 TEST(HashTableTest, SmallTablesLiveInline) {
   Table table;
   EXPECT_EQ(table.index_size(), 32u);
@@ -203,6 +210,45 @@ TEST(HashTableTest, FoldingIgnoresTheProcessLocale) {
   EXPECT_EQ(lookup(table, "\xe9"), Indices{0});
   EXPECT_EQ(cass::fnv1a_hash_lower("ABC_xyz"), cass::fnv1a_hash_lower("abc_XYZ"));
   EXPECT_NE(cass::fnv1a_hash_lower("\xe9"), cass::fnv1a_hash_lower("\xc9"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(FixedVectorTest, MovesFromInlineToHeapKeepingElements) {
+  cass::FixedVector<std::string, 2> vec;
+  EXPECT_TRUE(vec.is_inline());
+  EXPECT_EQ(vec.capacity(), 2u);
+  vec.push_back("first");
+  vec.push_back(std::string(40, 'x')); // heap-owning element inside the inline area
+  vec.push_back(vec[0]);               // grows while the argument lives in the old storage
+  EXPECT_FALSE(vec.is_inline());
+  ASSERT_EQ(vec.size(), 3u);
+  EXPECT_EQ(vec[1], std::string(40, 'x'));
+  EXPECT_EQ(vec[2], "first");
+
+  cass::FixedVector<std::string, 2> small;
+  small.emplace_back("only");
+  cass::FixedVector<std::string, 2> copy(small);
+  cass::FixedVector<std::string, 2> moved_inline(std::move(small));
+  cass::FixedVector<std::string, 2> moved_heap(std::move(vec));
+  EXPECT_TRUE(copy.is_inline());
+  EXPECT_EQ(moved_inline[0], "only");
+  EXPECT_TRUE(small.empty());
+  EXPECT_EQ(moved_heap.size(), 3u);
+  EXPECT_TRUE(vec.empty());
+  EXPECT_TRUE(vec.is_inline());
+
+  copy = moved_heap;
+  EXPECT_EQ(copy.size(), 3u);
+  copy = cass::FixedVector<std::string, 2>{"a"};
+  ASSERT_EQ(copy.size(), 1u);
+  EXPECT_EQ(copy[0], "a");
+  copy.resize(4, "z");
+  EXPECT_EQ(copy.back(), "z");
+  copy.resize(1);
+  EXPECT_EQ(copy.size(), 1u);
 }
 
 } // namespace
