@@ -37,6 +37,11 @@ uint8_t bool_byte(const cass_bool_t& value) {
   return 0;
 }
 
+// Saturates instead of wrapping, so a huge varint is refused rather than under-allocated.
+size_t decimal_size(const Decimal& value) {
+  return value.varint_size > MAX_INT_LENGTH ? MAX_INT_LENGTH + 1 : value.varint_size + 4;
+}
+
 size_t inet_size(const CassInet& value) {
   return value.address_length == CASS_INET_V4_LENGTH ? CASS_INET_V4_LENGTH : CASS_INET_V6_LENGTH;
 }
@@ -75,7 +80,7 @@ QOR_ENCODE_BOTH(cass_double_t, 8, buffer.encode_double(pos, value))
 QOR_ENCODE_BOTH(StringRef, value.size(), buffer.copy(pos, value.data(), value.size()))
 QOR_ENCODE_BOTH(Bytes, value.size, buffer.copy(pos, value.data, value.size))
 QOR_ENCODE_BOTH(const Custom&, value.size, buffer.copy(pos, value.data, value.size))
-QOR_ENCODE_BOTH(const Decimal&, value.varint_size + 4,
+QOR_ENCODE_BOTH(const Decimal&, decimal_size(value),
                 buffer.copy(buffer.encode_int32(pos, value.scale), value.varint, value.varint_size))
 QOR_ENCODE_BOTH(const CassInet&, inet_size(value),
                 buffer.copy(pos, value.address, inet_size(value)))

@@ -230,6 +230,15 @@ TEST(EncodeTest, RefusesWhatTheTwoByteFieldsCannotHold) {
   EXPECT_EQ(6u + 65535 * 3, cass::collection_size(2, CASS_VALUE_TYPE_SET, many));
 }
 
+TEST(EncodeTest, ContentBeyondABytesLengthIsRefusedBeforeAnythingIsRead) {
+  // The claimed sizes are far larger than the memory behind them: nothing may be copied.
+  const size_t huge = static_cast<size_t>(cass::MAX_INT_LENGTH) + 1;
+  EXPECT_EQ(0u, cass::encode_with_length(cass::StringRef("x", huge)).size());
+  EXPECT_EQ(0u, cass::encode(cass::Bytes{kBlob, huge}).size());
+  EXPECT_EQ(0u, cass::encode_with_length(cass::Decimal{kVarint, SIZE_MAX, 0}).size());
+  EXPECT_EQ(0u, cass::encode_with_length(cass::Decimal{kVarint, huge - 4, 0}).size());
+}
+
 TEST(EncodeTest, MapWithAnOddItemCountWritesWholePairsOnly) {
   cass::Buffer map =
       cass::encode_collection_with_length(3, CASS_VALUE_TYPE_MAP, int_items({1, 2, 3}));
