@@ -391,6 +391,41 @@ typedef struct CassMetrics_ {
   } errors;
 } CassMetrics;
 
+/* ---------------------------------------------------------------------------------------------
+ * TLS contexts
+ *
+ * A CassSsl holds the trusted certificates, the client's certificate chain and private key, and
+ * the peer verification flags; a cluster shares it with every connection of its sessions. TLS 1.2
+ * is the lowest version negotiated. Certificates and keys are PEM text; a failed load returns its
+ * code and leaves the context as it was.
+ * ------------------------------------------------------------------------------------------- */
+
+typedef struct CassSsl_ CassSsl;
+
+/* Bits of cass_ssl_set_verify_flags. Either identity check also verifies the certificate chain;
+ * with both set only the address is checked. */
+typedef enum {
+  CASS_SSL_VERIFY_NONE = 0x00,
+  CASS_SSL_VERIFY_PEER_CERT = 0x01,        /* the chain against the trusted certificates */
+  CASS_SSL_VERIFY_PEER_IDENTITY = 0x02,    /* the node's IP address against the certificate */
+  CASS_SSL_VERIFY_PEER_IDENTITY_DNS = 0x04 /* the node's resolved host name */
+} CassSslVerifyFlags;
+
+CASS_EXPORT CassSsl* cass_ssl_new(void);
+CASS_EXPORT CassSsl* cass_ssl_new_no_lib_init(void);
+CASS_EXPORT void cass_ssl_free(CassSsl* ssl);
+CASS_EXPORT CassError cass_ssl_add_trusted_cert(CassSsl* ssl, const char* cert);
+CASS_EXPORT CassError cass_ssl_add_trusted_cert_n(CassSsl* ssl, const char* cert,
+                                                  size_t cert_length);
+CASS_EXPORT void cass_ssl_set_verify_flags(CassSsl* ssl, int flags);
+CASS_EXPORT CassError cass_ssl_set_cert(CassSsl* ssl, const char* cert);
+CASS_EXPORT CassError cass_ssl_set_cert_n(CassSsl* ssl, const char* cert, size_t cert_length);
+CASS_EXPORT CassError cass_ssl_set_private_key(CassSsl* ssl, const char* key,
+                                               const char* password);
+CASS_EXPORT CassError cass_ssl_set_private_key_n(CassSsl* ssl, const char* key,
+                                                 size_t key_length, const char* password,
+                                                 size_t password_length);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif

@@ -15,8 +15,8 @@ namespace cass {
 
 class LogLinearHistogram {
 public:
-  static const int64_t HIGHEST_TRACKABLE_VALUE = 3600000000LL;
-  static const int SIGNIFICANT_DIGITS = 3;
+  static constexpr int64_t HIGHEST_TRACKABLE_VALUE = 3600000000LL;
+  static constexpr int SIGNIFICANT_DIGITS = 3;
 
   LogLinearHistogram();
   ~LogLinearHistogram();

@@ -99,7 +99,7 @@ public:
   // Exponentially weighted moving average of a rate, ticked every 5 seconds.
   class ExponentiallyWeightedMovingAverage {
   public:
-    static const uint64_t INTERVAL_SECONDS = 5;
+    static constexpr uint64_t INTERVAL_SECONDS = 5;
 
     ExponentiallyWeightedMovingAverage(Metrics* metrics, double alpha);
 
