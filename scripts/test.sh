@@ -20,3 +20,9 @@ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQOR_SANITIZE=thread
   -DQOR_BUILD_PHP=OFF
 cmake --build build/tsan -j "$jobs"
 ctest --test-dir build/tsan --output-on-failure -j "$jobs" --timeout 600 -L concurrency
+
+# The PHP module's .phpt suite once more under valgrind's memcheck, in a build without sanitizers
+# (the two do not mix). Only the module and the driver library it links are built.
+cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQOR_WERROR=ON
+cmake --build build/plain -j "$jobs" --target qor_php
+ctest --test-dir build/plain --output-on-failure --timeout 1800 -L php-valgrind

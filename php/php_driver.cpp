@@ -1,0 +1,163 @@
+// The module entry, the module globals and the engine's lifecycle callbacks.
+#include "php_driver.hpp"
+
+#include "Qor/Exception.hpp"
+#include "util/log.hpp"
+#include "util/object.hpp"
+
+#include <ext/standard/info.h>
+
+#include <cstdio>
+
+ZEND_DECLARE_MODULE_GLOBALS(php_driver)
+
+// Null unless the module is built with its test hooks (see testing/test_hooks.cpp).
+const zend_function_entry* php_driver_test_functions();
+
+namespace {
+
+struct version_text {
+  const char* label;
+  int major, minor, patch;
+  const char* suffix;
+};
+
+const version_text versions[] = {
+    {"C/C++ QOR driver version", 1, 1, 0, ""},
+    {"C/C++ Cassandra driver version", 2, 5, 0, ""},
+    {"PHP QOR driver version", 1, 0, 0, "-rc1"},
+};
+
+PHP_INI_BEGIN()
+PHP_INI_ENTRY("qor.log", "qor.log", PHP_INI_ALL, php_driver_on_update_log)
+PHP_INI_ENTRY("qor.log_level", "ERROR", PHP_INI_ALL, php_driver_on_update_log_level)
+PHP_INI_END()
+
+// Every class and interface, parents and interfaces before the classes that extend or implement
+// them. Classes join this list in the order of their groups:
+//   1. Qor\Exception and the exception classes;
+//   2. values; 3. Qor and the cluster classes; 4. futures, sessions, TLS options, statements and
+//   rows; 5. schema; 6. types; 7. retry policies and timestamp generators; 8. graph; 9. geometry.
+void php_driver_define_classes() {
+  // 1. Exceptions.
+  php_driver_define_exception();
+  php_driver_define_invalid_argument_exception();
+  php_driver_define_domain_exception();
+  php_driver_define_runtime_exception();
+  php_driver_define_timeout_exception();
+  php_driver_define_logic_exception();
+  php_driver_define_execution_exception();
+  php_driver_define_read_timeout_exception();
+  php_driver_define_write_timeout_exception();
+  php_driver_define_unavailable_exception();
+  php_driver_define_truncate_exception();
+  php_driver_define_validation_exception();
+  php_driver_define_invalid_query_exception();
+  php_driver_define_invalid_syntax_exception();
+  php_driver_define_unauthorized_exception();
+  php_driver_define_unprepared_exception();
+  php_driver_define_configuration_exception();
+  php_driver_define_already_exists_exception();
+  php_driver_define_authentication_exception();
+  php_driver_define_protocol_exception();
+  php_driver_define_server_exception();
+  php_driver_define_is_bootstrapping_exception();
+  php_driver_define_overloaded_exception();
+  php_driver_define_range_exception();
+  php_driver_define_divide_by_zero_exception();
+}
+
+void php_driver_globals_ctor(void* record) {
+  auto* globals = static_cast<zend_php_driver_globals*>(record);
+  php_driver_log_setup();
+  globals->persistent_clusters = 0;
+  globals->persistent_sessions = 0;
+  for (zval& slot : globals->type_cache) {
+    ZVAL_UNDEF(&slot);
+  }
+}
+
+void php_driver_globals_dtor(void*) {
+  php_driver_log_teardown();
+}
+
+zend_result php_driver_module_startup(INIT_FUNC_ARGS) {
+  (void)type;
+  // The engine runs the INI handlers right away, "qor.log" first, so the log path and level are
+  // in place before anything else logs.
+  REGISTER_INI_ENTRIES();
+  php_driver_init_base_handlers();
+  php_driver_define_classes();
+  return SUCCESS;
+}
+
+zend_result php_driver_module_shutdown(SHUTDOWN_FUNC_ARGS) {
+  (void)type;
+  UNREGISTER_INI_ENTRIES();
+  return SUCCESS;
+}
+
+zend_result php_driver_request_startup(INIT_FUNC_ARGS) {
+  (void)type;
+  (void)module_number;
+  // The previous request's shutdown released every slot.
+  for (zval& slot : PHP_DRIVER_G(type_cache)) {
+    ZVAL_UNDEF(&slot);
+  }
+  return SUCCESS;
+}
+
+zend_result php_driver_request_shutdown(SHUTDOWN_FUNC_ARGS) {
+  (void)type;
+  (void)module_number;
+  // Cached Types never outlive the request that made them.
+  for (zval& slot : PHP_DRIVER_G(type_cache)) {
+    zval_ptr_dtor(&slot);
+    ZVAL_UNDEF(&slot);
+  }
+  return SUCCESS;
+}
+
+void php_driver_module_info(ZEND_MODULE_INFO_FUNC_ARGS) {
+  char text[256];
+  php_info_print_table_start();
+  php_info_print_table_header(2, "Qor support", "enabled");
+  for (const version_text& version : versions) {
+    snprintf(text, sizeof(text), "%d.%d.%d%s", version.major, version.minor, version.patch,
+             version.suffix);
+    php_info_print_table_row(2, version.label, text);
+  }
+  snprintf(text, sizeof(text), "%d", PHP_DRIVER_G(persistent_clusters));
+  php_info_print_table_row(2, "Persistent Clusters", text);
+  snprintf(text, sizeof(text), "%d", PHP_DRIVER_G(persistent_sessions));
+  php_info_print_table_row(2, "Persistent Sessions", text);
+  php_info_print_table_end();
+  DISPLAY_INI_ENTRIES();
+}
+
+const zend_module_dep php_driver_deps[] = {ZEND_MOD_REQUIRED("spl") ZEND_MOD_END};
+
+} // namespace
+
+zend_module_entry php_driver_module_entry = {
+    STANDARD_MODULE_HEADER_EX,
+    nullptr,
+    php_driver_deps,
+    PHP_DRIVER_NAME,
+    php_driver_test_functions(),
+    php_driver_module_startup,
+    php_driver_module_shutdown,
+    php_driver_request_startup,
+    php_driver_request_shutdown,
+    php_driver_module_info,
+    PHP_DRIVER_VERSION,
+    PHP_MODULE_GLOBALS(php_driver),
+    php_driver_globals_ctor,
+    php_driver_globals_dtor,
+    nullptr,
+    STANDARD_MODULE_PROPERTIES_EX,
+};
+
+extern "C" {
+ZEND_GET_MODULE(php_driver)
+}

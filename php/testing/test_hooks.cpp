@@ -1,0 +1,79 @@
+// Functions that tests use to reach into the module: making the driver log, throwing the
+// module's exceptions for any error code. They exist only in builds configured with
+// QOR_PHP_TEST_HOOKS (on for test builds); release builds register no global functions.
+#include "php_driver.hpp"
+
+#include "Qor/Exception.hpp"
+#include "testing/driver_log.hpp"
+#include "util/bytes.hpp"
+#include "util/object.hpp"
+
+#include "testing/test_hooks_arginfo.h"
+
+#include <string>
+
+const zend_function_entry* php_driver_test_functions() {
+  return ext_functions;
+}
+
+ZEND_FUNCTION(Qor_Testing_log) {
+  zend_long level;
+  zend_string* message;
+  bool from_other_thread = false;
+  PHP_DRIVER_PARSE_ARGS("lS|b", &level, &message, &from_other_thread);
+  if (level < CASS_LOG_CRITICAL || level > CASS_LOG_TRACE) {
+    php_driver_throw_bad_argument(ZEND_CALL_ARG(execute_data, 1), "level",
+                                  "an integer between 1 and 6");
+    return;
+  }
+  php_driver_guard([&] {
+    // A copy, so the other thread reads no engine memory.
+    std::string text(ZSTR_VAL(message), ZSTR_LEN(message));
+    php_driver_test_log(static_cast<int>(level), text.c_str(), from_other_thread);
+  });
+}
+
+ZEND_FUNCTION(Qor_Testing_logLevel) {
+  PHP_DRIVER_PARSE_NO_ARGS();
+  RETURN_LONG(php_driver_test_log_level());
+}
+
+ZEND_FUNCTION(Qor_Testing_throwError) {
+  zend_long code;
+  zend_string* message = nullptr;
+  zend_long length = 0;
+  bool length_is_null = true;
+  PHP_DRIVER_PARSE_ARGS("l|S!l!", &code, &message, &length, &length_is_null);
+  auto rc = static_cast<CassError>(code);
+  if (message == nullptr) {
+    php_driver_throw_error(rc);
+    return;
+  }
+  if (length_is_null) length = static_cast<zend_long>(ZSTR_LEN(message));
+  if (length < 0 || static_cast<size_t>(length) > ZSTR_LEN(message)) {
+    php_driver_throw_bad_argument(ZEND_CALL_ARG(execute_data, 3), "length",
+                                  "at most the length of message");
+    return;
+  }
+  php_driver_throw_error_message(rc, ZSTR_VAL(message), static_cast<size_t>(length));
+}
+
+ZEND_FUNCTION(Qor_Testing_throwBadArgument) {
+  zval* value;
+  char* name;
+  size_t name_length;
+  char* expected;
+  size_t expected_length;
+  PHP_DRIVER_PARSE_ARGS("zss", &value, &name, &name_length, &expected, &expected_length);
+  php_driver_throw_bad_argument(value, name, expected);
+}
+
+ZEND_FUNCTION(Qor_Testing_hexFromBytes) {
+  zend_string* bytes;
+  PHP_DRIVER_PARSE_ARGS("S", &bytes);
+  char* text;
+  size_t text_length;
+  php_driver_hex_from_bytes(ZSTR_VAL(bytes), ZSTR_LEN(bytes), &text, &text_length);
+  RETVAL_STRINGL(text, text_length);
+  efree(text);
+}

@@ -1,0 +1,25 @@
+<?php
+
+/** @generate-function-entries */
+
+namespace Qor\Testing;
+
+/**
+ * Makes the driver log the message at the level (1 CRITICAL to 6 TRACE), on this thread or on a
+ * thread of its own.
+ */
+function log(int $level, string $message, bool $fromOtherThread = false): void {}
+
+/** The driver's current log level (0 to 6). */
+function logLevel(): int {}
+
+/**
+ * Throws the exception that the module throws for the driver error code: with the driver's text,
+ * or with the first $length bytes of $message as a server's text.
+ */
+function throwError(int $code, ?string $message = null, ?int $length = null): never {}
+
+/** Throws the module's bad-argument exception for the value. */
+function throwBadArgument(mixed $value, string $name, string $expected): never {}
+
+function hexFromBytes(string $bytes): string {}

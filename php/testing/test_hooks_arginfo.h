@@ -1,0 +1,44 @@
+/* This is a generated file, edit the .stub.php file instead.
+ * Stub hash: bd83cb96dc7671bb9dbb6ee0408ac2974d44c168 */
+
+ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_log, 0, 2, IS_VOID, 0)
+	ZEND_ARG_TYPE_INFO(0, level, IS_LONG, 0)
+	ZEND_ARG_TYPE_INFO(0, message, IS_STRING, 0)
+	ZEND_ARG_TYPE_INFO_WITH_DEFAULT_VALUE(0, fromOtherThread, _IS_BOOL, 0, "false")
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_logLevel, 0, 0, IS_LONG, 0)
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_throwError, 0, 1, IS_NEVER, 0)
+	ZEND_ARG_TYPE_INFO(0, code, IS_LONG, 0)
+	ZEND_ARG_TYPE_INFO_WITH_DEFAULT_VALUE(0, message, IS_STRING, 1, "null")
+	ZEND_ARG_TYPE_INFO_WITH_DEFAULT_VALUE(0, length, IS_LONG, 1, "null")
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_throwBadArgument, 0, 3, IS_NEVER, 0)
+	ZEND_ARG_TYPE_INFO(0, value, IS_MIXED, 0)
+	ZEND_ARG_TYPE_INFO(0, name, IS_STRING, 0)
+	ZEND_ARG_TYPE_INFO(0, expected, IS_STRING, 0)
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_hexFromBytes, 0, 1, IS_STRING, 0)
+	ZEND_ARG_TYPE_INFO(0, bytes, IS_STRING, 0)
+ZEND_END_ARG_INFO()
+
+
+ZEND_FUNCTION(Qor_Testing_log);
+ZEND_FUNCTION(Qor_Testing_logLevel);
+ZEND_FUNCTION(Qor_Testing_throwError);
+ZEND_FUNCTION(Qor_Testing_throwBadArgument);
+ZEND_FUNCTION(Qor_Testing_hexFromBytes);
+
+
+static const zend_function_entry ext_functions[] = {
+	ZEND_NS_FALIAS("Qor\\Testing", log, Qor_Testing_log, arginfo_Qor_Testing_log)
+	ZEND_NS_FALIAS("Qor\\Testing", logLevel, Qor_Testing_logLevel, arginfo_Qor_Testing_logLevel)
+	ZEND_NS_FALIAS("Qor\\Testing", throwError, Qor_Testing_throwError, arginfo_Qor_Testing_throwError)
+	ZEND_NS_FALIAS("Qor\\Testing", throwBadArgument, Qor_Testing_throwBadArgument, arginfo_Qor_Testing_throwBadArgument)
+	ZEND_NS_FALIAS("Qor\\Testing", hexFromBytes, Qor_Testing_hexFromBytes, arginfo_Qor_Testing_hexFromBytes)
+	ZEND_FE_END
+};
