@@ -1,0 +1,53 @@
+// The control channel of the qor-sim binary: JSON over HTTP/1.1 on 127.0.0.1, one request per
+// connection, served by the thread that calls run().
+//
+//   GET    /status              nodes, addresses, port, running flags, connection counts
+//   POST   /cluster             body {"nodes": N}: replaces the cluster by N fresh nodes, same port
+//   POST   /nodes/<n>/stop      stops node n (1-based)
+//   POST   /nodes/<n>/start     starts node n again
+//   GET    /nodes/<n>/log       node n's request log as a JSON array
+//   DELETE /nodes/<n>/log       clears it
+//   POST   /query               body: one CQL statement, run on the shared engine
+//   POST   /shutdown            stops everything; run() returns
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "cluster.hpp"
+
+namespace qorsim {
+
+class ControlServer {
+public:
+  // `make_cluster(nodes, port)` builds and starts a cluster (used at start and by POST /cluster).
+  using Factory = std::function<std::unique_ptr<Cluster>(int nodes, int port, std::string* error)>;
+
+  explicit ControlServer(Factory factory);
+  ~ControlServer();
+
+  // Starts the first cluster and listens on 127.0.0.1:`port` (0: any free port).
+  bool start(int nodes, int cluster_port, int port, std::string* error);
+  int port() const { return port_; }
+  Cluster* cluster() { return cluster_.get(); }
+
+  // Serves requests until POST /shutdown or stop(); then shuts the cluster down.
+  void run();
+  // Makes run() return; safe from a signal handler.
+  void stop();
+
+  // Handles one request (method, path, body) and returns the status code and JSON body.
+  int handle(const std::string& method, const std::string& path, const std::string& body, std::string* response);
+
+private:
+  Factory factory_;
+  std::unique_ptr<Cluster> cluster_;
+  int listen_fd_ = -1;
+  int wake_pipe_[2] = {-1, -1};
+  int port_ = 0;
+  std::atomic<bool> stopping_{false};
+};
+
+}  // namespace qorsim

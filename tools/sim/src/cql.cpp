@@ -1,0 +1,1073 @@
+#include "cql.hpp"
+
+#include <cctype>
+#include <cstring>
+
+namespace qorsim {
+
+void throw_invalid(const std::string& message) { throw CqlError{kErrInvalid, message, "", "", ""}; }
+
+namespace {
+
+struct Token {
+  enum Kind { kIdent, kQuotedIdent, kString, kInteger, kFloat, kUuid, kBlob, kDuration, kSymbol, kMarker,
+              kNamedMarker, kEnd } kind;
+  std::string text;
+  size_t begin = 0;
+  size_t end = 0;
+};
+
+bool ident_start(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+bool ident_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+[[noreturn]] void syntax(const std::string& message) { throw CqlError{kErrSyntax, message, "", "", ""}; }
+
+bool is_uuid_at(const std::string& s, size_t i) {
+  if (i + 36 > s.size()) return false;
+  for (size_t k = 0; k < 36; ++k) {
+    char c = s[i + k];
+    if (k == 8 || k == 13 || k == 18 || k == 23) {
+      if (c != '-') return false;
+    } else if (!std::isxdigit(static_cast<unsigned char>(c))) {
+      return false;
+    }
+  }
+  return i + 36 == s.size() || !ident_char(s[i + 36]);
+}
+
+// A duration literal such as 1h30m or 12mo3d (the ISO forms begin with P and are read too).
+size_t duration_length_at(const std::string& s, size_t i) {
+  size_t j = i;
+  if (j < s.size() && (s[j] == 'P' || s[j] == 'p')) {
+    size_t k = j + 1;
+    bool digit = false;
+    while (k < s.size() && std::isalnum(static_cast<unsigned char>(s[k]))) {
+      char u = static_cast<char>(std::toupper(static_cast<unsigned char>(s[k])));
+      if (std::isdigit(static_cast<unsigned char>(u))) digit = true;
+      else if (!std::strchr("YMWDTHS", u)) return 0;
+      ++k;
+    }
+    return digit && (k == s.size() || !ident_char(s[k])) ? k - i : 0;
+  }
+  bool any = false;
+  while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) {
+    while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
+    size_t u = j;
+    while (u < s.size() && std::isalpha(static_cast<unsigned char>(s[u]))) ++u;
+    std::string unit = s.substr(j, u - j);
+    for (auto& c : unit) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    static const char* units[] = {"y", "mo", "w", "d", "h", "m", "s", "ms", "us", "ns"};
+    bool ok = false;
+    for (auto* un : units) ok = ok || unit == un;
+    if (!ok) return 0;
+    any = true;
+    j = u;
+  }
+  if (!any || (j < s.size() && ident_char(s[j]))) return 0;
+  return j - i;
+}
+
+bool follows_term(const std::vector<Token>& out) {
+  if (out.empty()) return false;
+  const Token& p = out.back();
+  switch (p.kind) {
+    case Token::kSymbol:
+      return p.text == ")" || p.text == "]" || p.text == "}";
+    case Token::kIdent: {
+      std::string u;
+      for (char ch : p.text) u.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(ch))));
+      return !(u == "LIMIT" || u == "TTL" || u == "TIMESTAMP" || u == "IN");
+    }
+    default:
+      return true;
+  }
+}
+
+std::vector<Token> tokenize(const std::string& s) {
+  std::vector<Token> out;
+  size_t i = 0;
+  while (i < s.size()) {
+    char c = s[i];
+    if (std::isspace(static_cast<unsigned char>(c))) {
+      ++i;
+      continue;
+    }
+    if (c == '-' && i + 1 < s.size() && s[i + 1] == '-') {
+      while (i < s.size() && s[i] != '\n') ++i;
+      continue;
+    }
+    if (c == '/' && i + 1 < s.size() && s[i + 1] == '/') {
+      while (i < s.size() && s[i] != '\n') ++i;
+      continue;
+    }
+    if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
+      size_t e = s.find("*/", i + 2);
+      if (e == std::string::npos) syntax("line 1:" + std::to_string(i) + " unterminated comment");
+      i = e + 2;
+      continue;
+    }
+    Token t;
+    t.begin = i;
+    if (is_uuid_at(s, i)) {
+      t.kind = Token::kUuid;
+      t.text = s.substr(i, 36);
+      i += 36;
+    } else if (c == '0' && i + 1 < s.size() && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+      size_t j = i + 2;
+      while (j < s.size() && std::isxdigit(static_cast<unsigned char>(s[j]))) ++j;
+      t.kind = Token::kBlob;
+      t.text = s.substr(i + 2, j - i - 2);
+      i = j;
+    } else if (std::isdigit(static_cast<unsigned char>(c)) || (c == 'P' && duration_length_at(s, i) > 0)) {
+      size_t dl = duration_length_at(s, i);
+      if (dl > 0) {
+        t.kind = Token::kDuration;
+        t.text = s.substr(i, dl);
+        i += dl;
+      } else {
+        size_t j = i;
+        bool is_float = false;
+        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
+        if (j < s.size() && s[j] == '.' && j + 1 < s.size() && std::isdigit(static_cast<unsigned char>(s[j + 1]))) {
+          is_float = true;
+          ++j;
+          while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
+        }
+        if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
+          size_t k = j + 1;
+          if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
+          if (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]))) {
+            is_float = true;
+            j = k;
+            while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
+          }
+        }
+        if (j < s.size() && ident_char(s[j])) {
+          syntax("line 1:" + std::to_string(i) + " no viable alternative at input '" + s.substr(i, j + 1 - i) + "'");
+        }
+        t.kind = is_float ? Token::kFloat : Token::kInteger;
+        t.text = s.substr(i, j - i);
+        i = j;
+      }
+    } else if (ident_start(c)) {
+      size_t j = i;
+      while (j < s.size() && ident_char(s[j])) ++j;
+      t.kind = Token::kIdent;
+      t.text = s.substr(i, j - i);
+      i = j;
+    } else if (c == '"') {
+      std::string v;
+      size_t j = i + 1;
+      for (;;) {
+        if (j >= s.size()) syntax("line 1:" + std::to_string(i) + " unterminated quoted identifier");
+        if (s[j] == '"') {
+          if (j + 1 < s.size() && s[j + 1] == '"') {
+            v.push_back('"');
+            j += 2;
+            continue;
+          }
+          break;
+        }
+        v.push_back(s[j++]);
+      }
+      t.kind = Token::kQuotedIdent;
+      t.text = v;
+      i = j + 1;
+    } else if (c == '\'') {
+      std::string v;
+      size_t j = i + 1;
+      for (;;) {
+        if (j >= s.size()) syntax("line 1:" + std::to_string(i) + " unterminated string literal");
+        if (s[j] == '\'') {
+          if (j + 1 < s.size() && s[j + 1] == '\'') {
+            v.push_back('\'');
+            j += 2;
+            continue;
+          }
+          break;
+        }
+        v.push_back(s[j++]);
+      }
+      t.kind = Token::kString;
+      t.text = v;
+      i = j + 1;
+    } else if (c == '$' && i + 1 < s.size() && s[i + 1] == '$') {
+      size_t e = s.find("$$", i + 2);
+      if (e == std::string::npos) syntax("line 1:" + std::to_string(i) + " unterminated string literal");
+      t.kind = Token::kString;
+      t.text = s.substr(i + 2, e - i - 2);
+      i = e + 2;
+    } else if (c == '?') {
+      t.kind = Token::kMarker;
+      t.text = "?";
+      ++i;
+    } else if (c == ':' && i + 1 < s.size() && (ident_start(s[i + 1]) || s[i + 1] == '"') &&
+               !follows_term(out)) {
+      // :name. A ':' right after a term separates a map key or udt field from its value
+      // ({f:null}); a bind marker only follows an operator, a bracket or LIMIT/TTL/TIMESTAMP/IN.
+      size_t j = i + 1;
+      std::string name;
+      if (s[j] == '"') {
+        size_t e = s.find('"', j + 1);
+        if (e == std::string::npos) syntax("line 1:" + std::to_string(i) + " unterminated quoted identifier");
+        name = s.substr(j + 1, e - j - 1);
+        j = e + 1;
+      } else {
+        while (j < s.size() && ident_char(s[j])) ++j;
+        name = s.substr(i + 1, j - i - 1);
+        for (auto& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      }
+      t.kind = Token::kNamedMarker;
+      t.text = name;
+      i = j;
+    } else {
+      static const char* two[] = {"<=", ">=", "!=", nullptr};
+      t.kind = Token::kSymbol;
+      bool matched = false;
+      for (int k = 0; two[k]; ++k) {
+        if (s.compare(i, 2, two[k]) == 0) {
+          t.text = two[k];
+          i += 2;
+          matched = true;
+          break;
+        }
+      }
+      if (!matched) {
+        if (std::strchr("(),;.*=<>[]{}:+-", c) == nullptr) {
+          syntax("line 1:" + std::to_string(i) + " token recognition error at: '" + std::string(1, c) + "'");
+        }
+        t.text = std::string(1, c);
+        ++i;
+      }
+    }
+    t.end = i;
+    out.push_back(t);
+  }
+  Token end;
+  end.kind = Token::kEnd;
+  end.begin = end.end = s.size();
+  out.push_back(end);
+  return out;
+}
+
+bool iequals(const std::string& a, const char* b) {
+  size_t n = std::strlen(b);
+  if (a.size() != n) return false;
+  for (size_t i = 0; i < n; ++i) {
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
+
+std::string lower(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+class Parser {
+public:
+  explicit Parser(const std::string& text) : text_(text), toks_(tokenize(text)) {}
+
+  StatementPtr parse() {
+    auto st = statement();
+    accept_symbol(";");
+    if (peek().kind != Token::kEnd) unexpected();
+    st->markers = markers_;
+    return st;
+  }
+
+  TypePtr type_only(const std::string& keyspace, const TypeResolver* resolver) {
+    auto t = type(keyspace, resolver);
+    if (peek().kind != Token::kEnd) unexpected();
+    return t;
+  }
+
+private:
+  const Token& peek(size_t k = 0) const { return toks_[std::min(pos_ + k, toks_.size() - 1)]; }
+  const Token& next() {
+    const Token& t = toks_[pos_];
+    if (pos_ + 1 < toks_.size()) ++pos_;
+    return t;
+  }
+
+  [[noreturn]] void unexpected() {
+    const Token& t = peek();
+    if (t.kind == Token::kEnd) syntax("line 1:" + std::to_string(t.begin) + " mismatched input '<EOF>'");
+    syntax("line 1:" + std::to_string(t.begin) + " no viable alternative at input '" +
+           text_.substr(t.begin, t.end - t.begin) + "'");
+  }
+
+  bool is_keyword(const char* kw, size_t k = 0) const {
+    return peek(k).kind == Token::kIdent && iequals(peek(k).text, kw);
+  }
+  bool accept_keyword(const char* kw) {
+    if (is_keyword(kw)) {
+      next();
+      return true;
+    }
+    return false;
+  }
+  void expect_keyword(const char* kw) {
+    if (!accept_keyword(kw)) unexpected();
+  }
+  bool is_symbol(const char* s) const { return peek().kind == Token::kSymbol && peek().text == s; }
+  bool accept_symbol(const char* s) {
+    if (is_symbol(s)) {
+      next();
+      return true;
+    }
+    return false;
+  }
+  void expect_symbol(const char* s) {
+    if (!accept_symbol(s)) unexpected();
+  }
+
+  std::string identifier() {
+    const Token& t = peek();
+    if (t.kind == Token::kIdent) {
+      next();
+      return lower(t.text);
+    }
+    if (t.kind == Token::kQuotedIdent) {
+      next();
+      return t.text;
+    }
+    unexpected();
+  }
+
+  // [keyspace.]name
+  void qualified(std::string* keyspace, std::string* name) {
+    std::string first = identifier();
+    if (accept_symbol(".")) {
+      *keyspace = first;
+      *name = identifier();
+    } else {
+      *name = first;
+    }
+  }
+
+  bool if_not_exists() {
+    if (is_keyword("IF") && is_keyword("NOT", 1)) {
+      next();
+      next();
+      expect_keyword("EXISTS");
+      return true;
+    }
+    return false;
+  }
+  bool if_exists() {
+    if (is_keyword("IF") && is_keyword("EXISTS", 1)) {
+      next();
+      next();
+      return true;
+    }
+    return false;
+  }
+
+  StatementPtr statement() {
+    if (accept_keyword("CREATE")) return create();
+    if (accept_keyword("ALTER")) {
+      expect_keyword("KEYSPACE");
+      auto st = std::make_shared<Statement>();
+      st->kind = Statement::kAlterKeyspace;
+      st->name = identifier();
+      keyspace_options(st.get());
+      return st;
+    }
+    if (accept_keyword("DROP")) return drop();
+    if (accept_keyword("USE")) {
+      auto st = std::make_shared<Statement>();
+      st->kind = Statement::kUse;
+      st->name = identifier();
+      return st;
+    }
+    if (accept_keyword("INSERT")) return insert();
+    if (accept_keyword("UPDATE")) return update();
+    if (accept_keyword("DELETE")) return del();
+    if (accept_keyword("TRUNCATE")) {
+      auto st = std::make_shared<Statement>();
+      st->kind = Statement::kTruncate;
+      accept_keyword("TABLE") || accept_keyword("COLUMNFAMILY");
+      qualified(&st->keyspace, &st->name);
+      return st;
+    }
+    if (accept_keyword("SELECT")) return select();
+    if (accept_keyword("BEGIN")) return batch();
+    unexpected();
+  }
+
+  void keyspace_options(Statement* st) {
+    expect_keyword("WITH");
+    do {
+      std::string opt = identifier();
+      expect_symbol("=");
+      if (opt == "replication") {
+        TermPtr m = term();
+        if (m->kind != Term::kMapOrUdt) throw_invalid("replication must be a map");
+        for (auto& e : m->entries) {
+          if (e.first->kind != Term::kString) throw_invalid("Invalid replication option key");
+          st->replication.emplace_back(e.first->text, e.second->text);
+        }
+      } else if (opt == "durable_writes") {
+        TermPtr v = term();
+        st->has_durable_writes = true;
+        st->durable_writes = !(v->kind == Term::kBool && lower(v->text) == "false") &&
+                             !(v->kind == Term::kString && lower(v->text) == "false");
+      } else {
+        throw CqlError{kErrSyntax, "Unknown property '" + opt + "'", "", "", ""};
+      }
+    } while (accept_keyword("AND"));
+  }
+
+  StatementPtr create() {
+    auto st = std::make_shared<Statement>();
+    if (accept_keyword("KEYSPACE") || accept_keyword("SCHEMA")) {
+      st->kind = Statement::kCreateKeyspace;
+      st->if_not_exists = if_not_exists();
+      st->name = identifier();
+      keyspace_options(st.get());
+      return st;
+    }
+    if (accept_keyword("TABLE") || accept_keyword("COLUMNFAMILY")) {
+      st->kind = Statement::kCreateTable;
+      st->if_not_exists = if_not_exists();
+      qualified(&st->keyspace, &st->name);
+      table_body(st.get());
+      return st;
+    }
+    if (accept_keyword("TYPE")) {
+      st->kind = Statement::kCreateType;
+      st->if_not_exists = if_not_exists();
+      qualified(&st->keyspace, &st->name);
+      expect_symbol("(");
+      do {
+        ColumnDef f;
+        f.name = identifier();
+        f.type_text = type_text();
+        st->columns.push_back(f);
+      } while (accept_symbol(","));
+      expect_symbol(")");
+      return st;
+    }
+    bool custom = accept_keyword("CUSTOM");
+    if (accept_keyword("INDEX")) {
+      st->kind = Statement::kCreateIndex;
+      st->if_not_exists = if_not_exists();
+      if (!is_keyword("ON")) st->name = identifier();
+      expect_keyword("ON");
+      qualified(&st->keyspace, &st->table);
+      expect_symbol("(");
+      if ((is_keyword("KEYS") || is_keyword("VALUES") || is_keyword("ENTRIES") || is_keyword("FULL")) &&
+          peek(1).kind == Token::kSymbol && peek(1).text == "(") {
+        st->index_target_kind = lower(next().text);
+        expect_symbol("(");
+        st->index_target = identifier();
+        expect_symbol(")");
+      } else {
+        st->index_target = identifier();
+      }
+      expect_symbol(")");
+      if (accept_keyword("USING")) {
+        if (peek().kind != Token::kString) unexpected();
+        st->index_class = next().text;
+        if (accept_keyword("WITH")) {
+          expect_keyword("OPTIONS");
+          expect_symbol("=");
+          st->options.emplace_back("options", term());
+        }
+      } else if (custom) {
+        unexpected();
+      }
+      return st;
+    }
+    unexpected();
+  }
+
+  void table_body(Statement* st) {
+    expect_symbol("(");
+    do {
+      if (is_keyword("PRIMARY") && is_keyword("KEY", 1)) {
+        next();
+        next();
+        expect_symbol("(");
+        if (accept_symbol("(")) {
+          do st->partition_key.push_back(identifier());
+          while (accept_symbol(","));
+          expect_symbol(")");
+        } else {
+          st->partition_key.push_back(identifier());
+        }
+        while (accept_symbol(",")) st->clustering.push_back(identifier());
+        expect_symbol(")");
+        continue;
+      }
+      ColumnDef c;
+      c.name = identifier();
+      c.type_text = type_text();
+      if (accept_keyword("STATIC")) c.is_static = true;
+      if (is_keyword("PRIMARY")) {
+        next();
+        expect_keyword("KEY");
+        if (!st->partition_key.empty()) throw_invalid("Multiple PRIMARY KEYs specifed (exactly one required)");
+        st->partition_key.push_back(c.name);
+      }
+      st->columns.push_back(c);
+    } while (accept_symbol(","));
+    expect_symbol(")");
+    if (st->partition_key.empty()) throw_invalid("No PRIMARY KEY specifed (exactly one required)");
+    if (accept_keyword("WITH")) {
+      do {
+        if (accept_keyword("CLUSTERING")) {
+          expect_keyword("ORDER");
+          expect_keyword("BY");
+          expect_symbol("(");
+          do {
+            std::string col = identifier();
+            bool desc = false;
+            if (accept_keyword("DESC")) desc = true;
+            else accept_keyword("ASC");
+            st->clustering_order.emplace_back(col, desc);
+          } while (accept_symbol(","));
+          expect_symbol(")");
+        } else if (accept_keyword("COMPACT")) {
+          expect_keyword("STORAGE");
+          st->compact_storage = true;
+        } else {
+          std::string opt = identifier();
+          expect_symbol("=");
+          st->options.emplace_back(opt, term());
+        }
+      } while (accept_keyword("AND"));
+    }
+  }
+
+  // Consumes a type and returns its source text (the engine parses it against its schema).
+  std::string type_text() {
+    size_t begin = peek().begin;
+    skip_type();
+    return text_.substr(begin, toks_[pos_ - 1].end - begin);
+  }
+
+  void skip_type() {
+    const Token& t = peek();
+    if (t.kind == Token::kString) {
+      next();
+      return;
+    }
+    identifier();
+    if (accept_symbol(".")) identifier();
+    if (accept_symbol("<")) {
+      do skip_type();
+      while (accept_symbol(","));
+      expect_symbol(">");
+    }
+  }
+
+public:
+  TypePtr type(const std::string& keyspace, const TypeResolver* resolver) {
+    const Token& t = peek();
+    if (t.kind == Token::kString) {
+      next();
+      auto ty = std::make_shared<Type>();
+      ty->kind = Kind::kCustom;
+      ty->name = t.text;
+      return ty;
+    }
+    bool quoted = t.kind == Token::kQuotedIdent;
+    std::string name = identifier();
+    if (!quoted) {
+      struct Native {
+        const char* name;
+        Kind kind;
+      };
+      static const Native natives[] = {
+          {"ascii", Kind::kAscii},       {"bigint", Kind::kBigint},     {"blob", Kind::kBlob},
+          {"boolean", Kind::kBoolean},   {"counter", Kind::kCounter},   {"date", Kind::kDate},
+          {"decimal", Kind::kDecimal},   {"double", Kind::kDouble},     {"duration", Kind::kDuration},
+          {"float", Kind::kFloat},       {"inet", Kind::kInet},         {"int", Kind::kInt},
+          {"smallint", Kind::kSmallint}, {"text", Kind::kVarchar},      {"time", Kind::kTime},
+          {"timestamp", Kind::kTimestamp}, {"timeuuid", Kind::kTimeuuid}, {"tinyint", Kind::kTinyint},
+          {"uuid", Kind::kUuid},         {"varchar", Kind::kVarchar},   {"varint", Kind::kVarint},
+      };
+      for (const auto& n : natives) {
+        if (name == n.name && !is_symbol(".")) return make_type(n.kind);
+      }
+      if (name == "frozen" && is_symbol("<")) {
+        next();
+        auto inner = type(keyspace, resolver);
+        expect_symbol(">");
+        auto f = std::make_shared<Type>(*inner);
+        f->frozen = true;
+        return f;
+      }
+      if ((name == "list" || name == "set" || name == "map" || name == "tuple") && is_symbol("<")) {
+        next();
+        auto ty = std::make_shared<Type>();
+        ty->kind = name == "list" ? Kind::kList : name == "set" ? Kind::kSet : name == "map" ? Kind::kMap : Kind::kTuple;
+        do ty->params.push_back(type(keyspace, resolver));
+        while (accept_symbol(","));
+        expect_symbol(">");
+        size_t want = ty->kind == Kind::kMap ? 2 : 1;
+        if (ty->kind != Kind::kTuple && ty->params.size() != want) throw_invalid("Invalid collection type " + name);
+        if (ty->kind == Kind::kTuple) ty->frozen = true;  // tuples are always frozen
+        return ty;
+      }
+    }
+    std::string ks = keyspace;
+    if (accept_symbol(".")) {
+      ks = name;
+      name = identifier();
+    }
+    TypePtr udt = resolver ? resolver->find_user_type(ks, name) : nullptr;
+    if (!udt) throw_invalid("Unknown type " + ks + "." + name);
+    return udt;
+  }
+
+private:
+  TermPtr marker_term(const std::string& name) {
+    auto t = std::make_shared<Term>();
+    t->kind = Term::kMarker;
+    t->marker = static_cast<int>(markers_.size());
+    t->text = name;
+    markers_.push_back(BindMarker{name});
+    return t;
+  }
+
+  TermPtr term() {
+    const Token& t = peek();
+    auto r = std::make_shared<Term>();
+    switch (t.kind) {
+      case Token::kMarker:
+        next();
+        return marker_term("");
+      case Token::kNamedMarker:
+        next();
+        return marker_term(t.text);
+      case Token::kString:
+        r->kind = Term::kString;
+        r->text = next().text;
+        return r;
+      case Token::kInteger:
+        r->kind = Term::kInteger;
+        r->text = next().text;
+        return r;
+      case Token::kFloat:
+        r->kind = Term::kFloat;
+        r->text = next().text;
+        return r;
+      case Token::kUuid:
+        r->kind = Term::kUuid;
+        r->text = next().text;
+        return r;
+      case Token::kBlob:
+        r->kind = Term::kBlob;
+        r->text = next().text;
+        return r;
+      case Token::kDuration:
+        r->kind = Term::kDuration;
+        r->text = next().text;
+        return r;
+      case Token::kSymbol:
+        if (t.text == "-") {
+          next();
+          const Token& n = peek();
+          if (n.kind == Token::kInteger || n.kind == Token::kFloat || n.kind == Token::kDuration) {
+            r->kind = n.kind == Token::kInteger ? Term::kInteger : n.kind == Token::kFloat ? Term::kFloat : Term::kDuration;
+            r->text = "-" + next().text;
+            return r;
+          }
+          if (n.kind == Token::kIdent && (iequals(n.text, "NaN") || iequals(n.text, "Infinity"))) {
+            r->kind = Term::kFloat;
+            r->text = "-" + next().text;
+            return r;
+          }
+          unexpected();
+        }
+        if (t.text == "[") {
+          next();
+          r->kind = Term::kList;
+          if (!accept_symbol("]")) {
+            do r->items.push_back(term());
+            while (accept_symbol(","));
+            expect_symbol("]");
+          }
+          return r;
+        }
+        if (t.text == "(") {
+          next();
+          r->kind = Term::kTuple;
+          do r->items.push_back(term());
+          while (accept_symbol(","));
+          expect_symbol(")");
+          return r;
+        }
+        if (t.text == "{") {
+          next();
+          if (accept_symbol("}")) {
+            r->kind = Term::kMapOrUdt;  // empty: a set or a map, decided by the receiver
+            return r;
+          }
+          // A udt literal has bare identifiers as keys: {street: 'x', "Zip": 1}.
+          bool udt = (peek().kind == Token::kIdent || peek().kind == Token::kQuotedIdent) &&
+                     peek(1).kind == Token::kSymbol && peek(1).text == ":" &&
+                     !(peek().kind == Token::kIdent && (iequals(peek().text, "true") || iequals(peek().text, "false") ||
+                                                         iequals(peek().text, "null") || iequals(peek().text, "NaN") ||
+                                                         iequals(peek().text, "Infinity")));
+          if (udt) {
+            r->kind = Term::kMapOrUdt;
+            do {
+              std::string field = identifier();
+              expect_symbol(":");
+              auto key = std::make_shared<Term>();
+              key->kind = Term::kString;
+              key->text = field;
+              r->field_names.push_back(field);
+              r->entries.emplace_back(key, term());
+            } while (accept_symbol(","));
+            expect_symbol("}");
+            return r;
+          }
+          TermPtr first = term();
+          if (accept_symbol(":")) {
+            r->kind = Term::kMapOrUdt;
+            r->entries.emplace_back(first, term());
+            while (accept_symbol(",")) {
+              TermPtr k = term();
+              expect_symbol(":");
+              r->entries.emplace_back(k, term());
+            }
+          } else {
+            r->kind = Term::kSet;
+            r->items.push_back(first);
+            while (accept_symbol(",")) r->items.push_back(term());
+          }
+          expect_symbol("}");
+          return r;
+        }
+        unexpected();
+      case Token::kIdent: {
+        if (iequals(t.text, "null")) {
+          next();
+          r->kind = Term::kNull;
+          return r;
+        }
+        if (iequals(t.text, "true") || iequals(t.text, "false")) {
+          r->kind = Term::kBool;
+          r->text = lower(next().text);
+          return r;
+        }
+        if (iequals(t.text, "NaN") || iequals(t.text, "Infinity")) {
+          r->kind = Term::kFloat;
+          r->text = next().text;
+          return r;
+        }
+        if (peek(1).kind == Token::kSymbol && peek(1).text == "(") {
+          r->kind = Term::kFunction;
+          r->text = lower(next().text);
+          next();
+          if (!accept_symbol(")")) {
+            do r->items.push_back(term());
+            while (accept_symbol(","));
+            expect_symbol(")");
+          }
+          return r;
+        }
+        unexpected();
+      }
+      default:
+        unexpected();
+    }
+  }
+
+  void using_clause(Statement* st) {
+    do {
+      if (accept_keyword("TTL")) {
+        st->ttl = term();
+      } else if (accept_keyword("TIMESTAMP")) {
+        st->timestamp = term();
+      } else {
+        unexpected();
+      }
+    } while (accept_keyword("AND"));
+  }
+
+  void conditions(Statement* st) {
+    // IF EXISTS / IF NOT EXISTS / IF col = v ...: parsed so the error names the real cause.
+    if (!accept_keyword("IF")) return;
+    st->conditional = true;
+    if (accept_keyword("EXISTS")) return;
+    if (accept_keyword("NOT")) {
+      expect_keyword("EXISTS");
+      st->if_not_exists = true;
+      return;
+    }
+    do {
+      identifier();
+      if (accept_keyword("IN")) {
+        term();
+        continue;
+      }
+      if (peek().kind != Token::kSymbol) unexpected();
+      next();
+      term();
+    } while (accept_keyword("AND"));
+  }
+
+  StatementPtr insert() {
+    auto st = std::make_shared<Statement>();
+    st->kind = Statement::kInsert;
+    expect_keyword("INTO");
+    qualified(&st->keyspace, &st->name);
+    if (is_keyword("JSON")) throw_invalid("INSERT JSON is not supported by the simulator");
+    expect_symbol("(");
+    do st->insert_columns.push_back(identifier());
+    while (accept_symbol(","));
+    expect_symbol(")");
+    expect_keyword("VALUES");
+    expect_symbol("(");
+    do st->insert_values.push_back(term());
+    while (accept_symbol(","));
+    expect_symbol(")");
+    if (st->insert_columns.size() != st->insert_values.size()) {
+      throw_invalid("Unmatched column names/values");
+    }
+    if (is_keyword("IF")) conditions(st.get());
+    if (accept_keyword("USING")) using_clause(st.get());
+    return st;
+  }
+
+  void where_clause(Statement* st) {
+    do {
+      Relation r;
+      r.column = identifier();
+      if (accept_keyword("IN")) {
+        r.op = "IN";
+        if (peek().kind == Token::kMarker || peek().kind == Token::kNamedMarker) {
+          r.value = term();
+        } else {
+          expect_symbol("(");
+          auto list = std::make_shared<Term>();
+          list->kind = Term::kTuple;
+          if (!accept_symbol(")")) {
+            do list->items.push_back(term());
+            while (accept_symbol(","));
+            expect_symbol(")");
+          }
+          r.value = list;
+        }
+      } else if (accept_keyword("CONTAINS")) {
+        throw_invalid("CONTAINS relations are not supported by the simulator");
+      } else {
+        if (peek().kind != Token::kSymbol) unexpected();
+        std::string op = peek().text;
+        if (op != "=" && op != "<" && op != "<=" && op != ">" && op != ">=") unexpected();
+        next();
+        r.op = op;
+        r.value = term();
+      }
+      st->where.push_back(r);
+    } while (accept_keyword("AND"));
+  }
+
+  StatementPtr update() {
+    auto st = std::make_shared<Statement>();
+    st->kind = Statement::kUpdate;
+    qualified(&st->keyspace, &st->name);
+    if (accept_keyword("USING")) using_clause(st.get());
+    expect_keyword("SET");
+    do {
+      Assignment a;
+      a.column = identifier();
+      if (accept_symbol("[")) {
+        a.element = term();
+        expect_symbol("]");
+        expect_symbol("=");
+        a.value = term();
+      } else {
+        expect_symbol("=");
+        // c = c + v, c = c - v, l = v + l
+        if ((peek().kind == Token::kIdent || peek().kind == Token::kQuotedIdent) && peek(1).kind == Token::kSymbol &&
+            (peek(1).text == "+" || peek(1).text == "-")) {
+          size_t save = pos_;
+          std::string other = identifier();
+          if (other == a.column) {
+            a.op = next().text == "+" ? Assignment::kAdd : Assignment::kSubtract;
+            a.value = term();
+          } else {
+            pos_ = save;
+            a.value = term();
+          }
+        } else {
+          a.value = term();
+          if (accept_symbol("+")) {
+            if (identifier() != a.column) unexpected();
+            a.op = Assignment::kPrepend;
+          }
+        }
+      }
+      st->assignments.push_back(a);
+    } while (accept_symbol(","));
+    expect_keyword("WHERE");
+    where_clause(st.get());
+    conditions(st.get());
+    return st;
+  }
+
+  StatementPtr del() {
+    auto st = std::make_shared<Statement>();
+    st->kind = Statement::kDelete;
+    if (!is_keyword("FROM")) {
+      do st->delete_columns.push_back(identifier());
+      while (accept_symbol(","));
+    }
+    expect_keyword("FROM");
+    qualified(&st->keyspace, &st->name);
+    if (accept_keyword("USING")) using_clause(st.get());
+    expect_keyword("WHERE");
+    where_clause(st.get());
+    conditions(st.get());
+    return st;
+  }
+
+  StatementPtr select() {
+    auto st = std::make_shared<Statement>();
+    st->kind = Statement::kSelect;
+    if (accept_keyword("JSON")) st->select_json = true;
+    accept_keyword("DISTINCT");
+    if (accept_symbol("*")) {
+      st->select_star = true;
+    } else {
+      do {
+        if (is_keyword("COUNT") && peek(1).kind == Token::kSymbol && peek(1).text == "(") {
+          next();
+          next();
+          if (!accept_symbol("*")) {
+            if (peek().kind == Token::kInteger) next();
+            else identifier();
+          }
+          expect_symbol(")");
+          st->select_count = true;
+          std::string alias = "count";
+          if (accept_keyword("AS")) alias = identifier();
+          st->selectors.emplace_back("", alias);
+          continue;
+        }
+        std::string col = identifier();
+        std::string alias = col;
+        if (accept_keyword("AS")) alias = identifier();
+        st->selectors.emplace_back(col, alias);
+      } while (accept_symbol(","));
+    }
+    expect_keyword("FROM");
+    qualified(&st->keyspace, &st->name);
+    if (accept_keyword("WHERE")) where_clause(st.get());
+    if (accept_keyword("ORDER")) {
+      expect_keyword("BY");
+      do {
+        st->clustering_order.emplace_back(identifier(), false);
+        if (accept_keyword("DESC")) st->clustering_order.back().second = true;
+        else accept_keyword("ASC");
+      } while (accept_symbol(","));
+    }
+    if (accept_keyword("LIMIT")) st->limit = term();
+    if (accept_keyword("ALLOW")) {
+      expect_keyword("FILTERING");
+      st->allow_filtering = true;
+    }
+    return st;
+  }
+
+  StatementPtr batch() {
+    auto st = std::make_shared<Statement>();
+    st->kind = Statement::kBatch;
+    if (accept_keyword("UNLOGGED")) st->batch_type = 1;
+    else if (accept_keyword("COUNTER")) st->batch_type = 2;
+    expect_keyword("BATCH");
+    if (accept_keyword("USING")) using_clause(st.get());
+    while (!is_keyword("APPLY")) {
+      StatementPtr child;
+      if (accept_keyword("INSERT")) child = insert();
+      else if (accept_keyword("UPDATE")) child = update();
+      else if (accept_keyword("DELETE")) child = del();
+      else unexpected();
+      st->children.push_back(child);
+      accept_symbol(";");
+    }
+    expect_keyword("APPLY");
+    expect_keyword("BATCH");
+    return st;
+  }
+
+  StatementPtr drop() {
+    auto st = std::make_shared<Statement>();
+    if (accept_keyword("KEYSPACE") || accept_keyword("SCHEMA")) {
+      st->kind = Statement::kDropKeyspace;
+      st->if_exists = if_exists();
+      st->name = identifier();
+    } else if (accept_keyword("TABLE") || accept_keyword("COLUMNFAMILY")) {
+      st->kind = Statement::kDropTable;
+      st->if_exists = if_exists();
+      qualified(&st->keyspace, &st->name);
+    } else if (accept_keyword("TYPE")) {
+      st->kind = Statement::kDropType;
+      st->if_exists = if_exists();
+      qualified(&st->keyspace, &st->name);
+    } else if (accept_keyword("INDEX")) {
+      st->kind = Statement::kDropIndex;
+      st->if_exists = if_exists();
+      qualified(&st->keyspace, &st->name);
+    } else {
+      unexpected();
+    }
+    return st;
+  }
+
+  const std::string& text_;
+  std::vector<Token> toks_;
+  size_t pos_ = 0;
+  std::vector<BindMarker> markers_;
+};
+
+}  // namespace
+
+StatementPtr parse_statement(const std::string& text) { return Parser(text).parse(); }
+
+TypePtr parse_type(const std::string& text, const std::string& keyspace, const TypeResolver* resolver,
+                   std::string* error) {
+  try {
+    return Parser(text).type_only(keyspace, resolver);
+  } catch (const CqlError& e) {
+    if (error) *error = e.message;
+    return nullptr;
+  }
+}
+
+std::string normalize_identifier(const std::string& raw) {
+  if (raw.size() >= 2 && raw.front() == '"' && raw.back() == '"') {
+    std::string v;
+    for (size_t i = 1; i + 1 < raw.size(); ++i) {
+      v.push_back(raw[i]);
+      if (raw[i] == '"' && i + 2 < raw.size() && raw[i + 1] == '"') ++i;
+    }
+    return v;
+  }
+  return lower(raw);
+}
+
+std::string quote_identifier(const std::string& name) {
+  bool plain = !name.empty() && (std::islower(static_cast<unsigned char>(name[0])));
+  for (char c : name) {
+    if (!(std::islower(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) || c == '_')) {
+      plain = false;
+    }
+  }
+  if (plain) return name;
+  std::string q = "\"";
+  for (char c : name) {
+    if (c == '"') q.push_back('"');
+    q.push_back(c);
+  }
+  return q + "\"";
+}
+
+}  // namespace qorsim
