@@ -35,8 +35,7 @@ inline void full_memory_fence() {
 #endif
 }
 
-template <class Q>
-class AsyncQueue {
+template <class Q> class AsyncQueue {
 public:
   typedef typename Q::EntryType EntryType;
 

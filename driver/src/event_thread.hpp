@@ -12,10 +12,9 @@
 
 namespace cass {
 
-template <class E>
-class EventThread : public LoopThread {
+template <class E> class EventThread : public LoopThread {
 public:
-  typedef AsyncQueue<MPMCQueue<E> > EventQueue;
+  typedef AsyncQueue<MPMCQueue<E>> EventQueue;
 
   EventThread() {}
   // The queue, and any events still in it, goes before the loop part is destroyed.

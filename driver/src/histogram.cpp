@@ -37,14 +37,16 @@ int bucket_index_of(int64_t value) {
 size_t counts_index_of(int64_t value) {
   int bucket = bucket_index_of(value);
   int64_t sub_bucket = value >> bucket;
-  return static_cast<size_t>(((static_cast<int64_t>(bucket) + 1) << SUB_BUCKET_HALF_COUNT_MAGNITUDE) +
-                             (sub_bucket - SUB_BUCKET_HALF_COUNT));
+  return static_cast<size_t>(
+      ((static_cast<int64_t>(bucket) + 1) << SUB_BUCKET_HALF_COUNT_MAGNITUDE) +
+      (sub_bucket - SUB_BUCKET_HALF_COUNT));
 }
 
 // The lowest value of the sub-bucket at a counts index, and the width of its range.
 void range_at(size_t index, int64_t* lowest, int64_t* width) {
   int bucket = static_cast<int>(index >> SUB_BUCKET_HALF_COUNT_MAGNITUDE) - 1;
-  int64_t sub_bucket = static_cast<int64_t>(index & (SUB_BUCKET_HALF_COUNT - 1)) + SUB_BUCKET_HALF_COUNT;
+  int64_t sub_bucket =
+      static_cast<int64_t>(index & (SUB_BUCKET_HALF_COUNT - 1)) + SUB_BUCKET_HALF_COUNT;
   if (bucket < 0) {
     sub_bucket -= SUB_BUCKET_HALF_COUNT;
     bucket = 0;
@@ -59,9 +61,13 @@ LogLinearHistogram::LogLinearHistogram() : counts_(new std::atomic<int64_t>[COUN
   reset();
 }
 
-LogLinearHistogram::~LogLinearHistogram() { delete[] counts_; }
+LogLinearHistogram::~LogLinearHistogram() {
+  delete[] counts_;
+}
 
-size_t LogLinearHistogram::counts_length() { return COUNTS_LENGTH; }
+size_t LogLinearHistogram::counts_length() {
+  return COUNTS_LENGTH;
+}
 
 bool LogLinearHistogram::record(int64_t value) {
   if (value < 0 || value > HIGHEST_TRACKABLE_VALUE) return false;
@@ -77,12 +83,14 @@ void LogLinearHistogram::add(const LogLinearHistogram& other) {
 }
 
 void LogLinearHistogram::reset() {
-  for (size_t i = 0; i < COUNTS_LENGTH; ++i) counts_[i].store(0, std::memory_order_relaxed);
+  for (size_t i = 0; i < COUNTS_LENGTH; ++i)
+    counts_[i].store(0, std::memory_order_relaxed);
 }
 
 int64_t LogLinearHistogram::total_count() const {
   int64_t total = 0;
-  for (size_t i = 0; i < COUNTS_LENGTH; ++i) total += counts_[i].load(std::memory_order_relaxed);
+  for (size_t i = 0; i < COUNTS_LENGTH; ++i)
+    total += counts_[i].load(std::memory_order_relaxed);
   return total;
 }
 

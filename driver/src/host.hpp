@@ -15,12 +15,14 @@
 #include "copy_on_write_ptr.hpp"
 #include "ref_counted.hpp"
 #include "scoped_ptr.hpp"
+#include "timestamped_average.hpp"
 #include "version_number.hpp"
 
 #include <uv.h>
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,16 @@ namespace cass {
 class Host : public RefCounted<Host> {
 public:
   enum HostState { HOST_ADDED = 0, HOST_UP = 1, HOST_DOWN = 2 };
+
+  // Told of hosts joining, leaving, coming up and going down; called on the session loop thread.
+  class StateListener {
+  public:
+    virtual ~StateListener() {}
+    virtual void on_add(const SharedRefPtr<Host>& host) = 0;
+    virtual void on_remove(const SharedRefPtr<Host>& host) = 0;
+    virtual void on_up(const SharedRefPtr<Host>& host) = 0;
+    virtual void on_down(const SharedRefPtr<Host>& host) = 0;
+  };
 
   Host(const Address& address, bool mark);
   ~Host();
@@ -78,6 +90,16 @@ public:
   // The host's text form for logs: the address text, then " [rack:dc]" when either is set.
   std::string address_string() const;
 
+  // Latency tracking. The record is created by the first enable (session loop thread) and never
+  // replaced or freed before the host, so readers on other threads may keep the pointer.
+  void enable_latency_tracking(uint64_t scale_ns, uint64_t min_measured);
+  // One sample (nanoseconds since the attempt started); ignored while tracking is off.
+  void update_latency(uint64_t latency_ns);
+  // Null while tracking is off.
+  const TimestampedAverage* latency_record() const {
+    return latency_record_.load(std::memory_order_acquire);
+  }
+
 private:
   const Address address_;
   bool mark_;
@@ -91,9 +113,12 @@ private:
   std::string dc_;
   uint32_t rack_id_;
   uint32_t dc_id_;
+  std::atomic<TimestampedAverage*> latency_record_;
 };
 
 typedef SharedRefPtr<Host> HostPtr;
+// All hosts of a session in address order (the port included).
+typedef std::map<Address, HostPtr> HostMap;
 typedef std::vector<HostPtr> HostVec;
 typedef CopyOnWritePtr<HostVec> CopyOnWriteHostVec;
 

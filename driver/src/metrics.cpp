@@ -9,8 +9,8 @@ namespace cass {
 
 namespace {
 
-const uint64_t TICK_INTERVAL_NS = Metrics::ExponentiallyWeightedMovingAverage::INTERVAL_SECONDS *
-                                  1000000000ULL;
+const uint64_t TICK_INTERVAL_NS =
+    Metrics::ExponentiallyWeightedMovingAverage::INTERVAL_SECONDS * 1000000000ULL;
 
 } // namespace
 
@@ -105,7 +105,9 @@ Metrics::Histogram::Histogram(Metrics* metrics)
   uv_mutex_init(&mutex_);
 }
 
-Metrics::Histogram::~Histogram() { uv_mutex_destroy(&mutex_); }
+Metrics::Histogram::~Histogram() {
+  uv_mutex_destroy(&mutex_);
+}
 
 void Metrics::Histogram::record_value(int64_t value) {
   Cell& cell = cells_[metrics_->thread_index()];
@@ -183,8 +185,7 @@ void Metrics::ExponentiallyWeightedMovingAverage::tick() {
 }
 
 Metrics::Meter::Meter(Metrics* metrics)
-    : metrics_(metrics),
-      one_minute_rate_(metrics, 1.0 - std::exp(-5.0 / 60.0)),
+    : metrics_(metrics), one_minute_rate_(metrics, 1.0 - std::exp(-5.0 / 60.0)),
       five_minute_rate_(metrics, 1.0 - std::exp(-5.0 / 60.0 / 5.0)),
       fifteen_minute_rate_(metrics, 1.0 - std::exp(-5.0 / 60.0 / 15.0)), count_(metrics),
       start_time_(metrics->now()), last_tick_(start_time_) {}

@@ -27,8 +27,7 @@ inline size_t queue_capacity(size_t size) {
   return capacity;
 }
 
-template <class T>
-class MPMCQueue {
+template <class T> class MPMCQueue {
 public:
   typedef T EntryType;
 
@@ -49,8 +48,12 @@ public:
   size_t capacity() const { return size_; }
 
   // False when the queue is full; the item is then left untouched.
-  bool enqueue(const T& item) { return enqueue_with([&](T& slot) { slot = item; }); }
-  bool enqueue(T&& item) { return enqueue_with([&](T& slot) { slot = std::move(item); }); }
+  bool enqueue(const T& item) {
+    return enqueue_with([&](T& slot) { slot = item; });
+  }
+  bool enqueue(T&& item) {
+    return enqueue_with([&](T& slot) { slot = std::move(item); });
+  }
 
   // False when the queue is empty.
   bool dequeue(T& out) {
@@ -96,8 +99,7 @@ private:
     std::atomic<uint64_t> value;
   };
 
-  template <class Store>
-  bool enqueue_with(Store store) {
+  template <class Store> bool enqueue_with(Store store) {
     uint64_t pos = tail_.value.load(std::memory_order_relaxed);
     for (;;) {
       Cell* cell = &buffer_[pos & mask_];

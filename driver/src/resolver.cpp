@@ -42,9 +42,9 @@ void Resolver::resolve(uv_loop_t* loop, const std::string& hostname, int port, v
 
 void Resolver::on_work(uv_work_t* req) {
   Resolver* resolver = static_cast<Resolver*>(req->data);
-  resolver->lookup_result_ = resolver->lookup_(resolver->hostname_.c_str(),
-                                               resolver->service_.c_str(), &resolver->hints_,
-                                               &resolver->result_);
+  resolver->lookup_result_ =
+      resolver->lookup_(resolver->hostname_.c_str(), resolver->service_.c_str(), &resolver->hints_,
+                        &resolver->result_);
 }
 
 void Resolver::on_after_work(uv_work_t* req, int status) {
@@ -54,8 +54,7 @@ void Resolver::on_after_work(uv_work_t* req, int status) {
     if (status != 0 || resolver->lookup_result_ != 0) {
       resolver->status_ = FAILED_TO_RESOLVE;
     } else {
-      for (const struct addrinfo* info = resolver->result_; info != nullptr;
-           info = info->ai_next) {
+      for (const struct addrinfo* info = resolver->result_; info != nullptr; info = info->ai_next) {
         if (info->ai_family != AF_INET && info->ai_family != AF_INET6) continue;
         Address address;
         if (info->ai_addr != nullptr && address.init(info->ai_addr)) {
@@ -93,8 +92,8 @@ NameResolver::NameResolver(const Address& address, void* data, Callback callback
   service_buffer_[0] = '\0';
 }
 
-void NameResolver::resolve(uv_loop_t* loop, const Address& address, void* data,
-                           Callback callback, uint64_t timeout_ms, int flags, Lookup lookup) {
+void NameResolver::resolve(uv_loop_t* loop, const Address& address, void* data, Callback callback,
+                           uint64_t timeout_ms, int flags, Lookup lookup) {
   NameResolver* resolver = new NameResolver(address, data, callback, flags, lookup);
   if (!address.is_valid()) {
     resolver->status_ = FAILED_TO_START;
@@ -111,11 +110,10 @@ void NameResolver::resolve(uv_loop_t* loop, const Address& address, void* data,
 
 void NameResolver::on_work(uv_work_t* req) {
   NameResolver* resolver = static_cast<NameResolver*>(req->data);
-  resolver->lookup_result_ =
-      resolver->lookup_(resolver->address_.addr(), resolver->address_.addr_size(),
-                        resolver->host_buffer_, sizeof(resolver->host_buffer_),
-                        resolver->service_buffer_, sizeof(resolver->service_buffer_),
-                        resolver->flags_);
+  resolver->lookup_result_ = resolver->lookup_(
+      resolver->address_.addr(), resolver->address_.addr_size(), resolver->host_buffer_,
+      sizeof(resolver->host_buffer_), resolver->service_buffer_, sizeof(resolver->service_buffer_),
+      resolver->flags_);
 }
 
 void NameResolver::on_after_work(uv_work_t* req, int status) {

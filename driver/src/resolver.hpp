@@ -129,8 +129,7 @@ private:
 // reference, and so does its creator while it starts them (through a SharedRefPtr, or inc_ref and
 // dec_ref); the release that drops the count to zero calls the finished callback once and deletes
 // the multi-resolver.
-template <class T>
-class MultiResolver {
+template <class T> class MultiResolver {
 public:
   typedef void (*ResolveCallback)(MultiResolver* multi, Resolver* resolver);
   typedef void (*ResolveNameCallback)(MultiResolver* multi, NameResolver* resolver);

@@ -139,8 +139,8 @@ size_t RingBuffer::peek_views(size_t offset, std::vector<uv_buf_t>* views) const
       start += offset;
       size_t n = available - offset;
       offset = 0;
-      views->push_back(uv_buf_init(const_cast<char*>(segment->data + start),
-                                   static_cast<unsigned int>(n)));
+      views->push_back(
+          uv_buf_init(const_cast<char*>(segment->data + start), static_cast<unsigned int>(n)));
       total += n;
     }
     segment = segment->next;
@@ -148,7 +148,9 @@ size_t RingBuffer::peek_views(size_t offset, std::vector<uv_buf_t>* views) const
   return total;
 }
 
-void RingBuffer::reset() { read(nullptr, length_); }
+void RingBuffer::reset() {
+  read(nullptr, length_);
+}
 
 size_t RingBuffer::segment_count() const {
   size_t count = 1;

@@ -12,8 +12,7 @@
 
 namespace cass {
 
-template <class T>
-class SPSCQueue {
+template <class T> class SPSCQueue {
 public:
   typedef T EntryType;
 
@@ -28,8 +27,12 @@ public:
   size_t capacity() const { return size_; }
 
   // Producer thread only. False when the queue is full; the item is then left untouched.
-  bool enqueue(const T& item) { return enqueue_with([&](T& slot) { slot = item; }); }
-  bool enqueue(T&& item) { return enqueue_with([&](T& slot) { slot = std::move(item); }); }
+  bool enqueue(const T& item) {
+    return enqueue_with([&](T& slot) { slot = item; });
+  }
+  bool enqueue(T&& item) {
+    return enqueue_with([&](T& slot) { slot = std::move(item); });
+  }
 
   // Consumer thread only. False when the queue is empty.
   bool dequeue(T& out) {
@@ -53,8 +56,7 @@ private:
     std::atomic<size_t> value;
   };
 
-  template <class Store>
-  bool enqueue_with(Store store) {
+  template <class Store> bool enqueue_with(Store store) {
     size_t tail = tail_.value.load(std::memory_order_relaxed);
     size_t next = (tail + 1) & mask_;
     if (next == head_.value.load(std::memory_order_acquire)) return false;

@@ -36,6 +36,8 @@ void Timer::on_timeout(uv_timer_t* handle) {
   if (timer->callback_ != nullptr) timer->callback_(timer);
 }
 
-void Timer::on_close(uv_handle_t* handle) { delete reinterpret_cast<uv_timer_t*>(handle); }
+void Timer::on_close(uv_handle_t* handle) {
+  delete reinterpret_cast<uv_timer_t*>(handle);
+}
 
 } // namespace cass

@@ -40,7 +40,8 @@ TEST(MetricsConcurrencyTest, CountersAndLatenciesOverThreads) {
       metrics.total_connections.dec();
     });
   }
-  for (auto& w : writers) w.join();
+  for (auto& w : writers)
+    w.join();
   writers_done = true;
   reader.join();
 

@@ -20,7 +20,8 @@ void expect_near_value(double expected, double actual) {
 TEST(LogLinearHistogramTest, UniformDistribution) {
   cass::LogLinearHistogram histogram;
   const int64_t n = 1000000;
-  for (int64_t v = 1; v <= n; ++v) ASSERT_TRUE(histogram.record(v));
+  for (int64_t v = 1; v <= n; ++v)
+    ASSERT_TRUE(histogram.record(v));
   EXPECT_EQ(n, histogram.total_count());
   EXPECT_EQ(1, histogram.min());
   expect_near_value(n, histogram.max());
@@ -69,7 +70,9 @@ TEST(LogLinearHistogramTest, RangeAndExactness) {
 }
 
 std::atomic<uint64_t> fake_now(1000000000ULL);
-uint64_t fake_clock() { return fake_now.load(); }
+uint64_t fake_clock() {
+  return fake_now.load();
+}
 
 const uint64_t kSecond = 1000000000ULL;
 
@@ -86,7 +89,8 @@ bool same_requests(const CassMetrics& a, const CassMetrics& b) {
 // what was recorded in between.
 TEST_F(MetricsTest, ConsecutiveSnapshotsAgree) {
   cass::Metrics metrics(2, fake_clock);
-  for (uint64_t us = 1; us <= 1000; ++us) metrics.record_request(us * 1000);
+  for (uint64_t us = 1; us <= 1000; ++us)
+    metrics.record_request(us * 1000);
 
   CassMetrics first, second;
   metrics.get_metrics(&first);
@@ -123,7 +127,8 @@ TEST_F(MetricsTest, NoRequestsGiveZeroRates) {
 TEST_F(MetricsTest, MeterRatesWithInjectedClock) {
   cass::Metrics metrics(1, fake_clock);
   cass::Metrics::Meter& meter = metrics.request_rates;
-  for (int i = 0; i < 100; ++i) meter.mark();
+  for (int i = 0; i < 100; ++i)
+    meter.mark();
   fake_now += 4 * kSecond;
   meter.mark();
   EXPECT_EQ(0.0, meter.one_minute_rate()); // still inside the first interval
@@ -150,7 +155,8 @@ TEST_F(MetricsTest, MeterRatesWithInjectedClock) {
   meter.mark();
   double expected = before;
   expected = expected + alpha1 * (1.0 / 5.0 - expected);
-  for (int i = 1; i < 12; ++i) expected = expected + alpha1 * (0.0 - expected);
+  for (int i = 1; i < 12; ++i)
+    expected = expected + alpha1 * (0.0 - expected);
   EXPECT_NEAR(expected, meter.one_minute_rate(), 1e-9);
 }
 
@@ -172,10 +178,14 @@ TEST_F(MetricsTest, CountersFillTheRecord) {
   metrics.total_connections.dec();
   metrics.available_connections.inc();
   metrics.exceeded_pending_requests_water_mark.inc();
-  for (int i = 0; i < 2; ++i) metrics.exceeded_write_bytes_water_mark.inc();
-  for (int i = 0; i < 3; ++i) metrics.connection_timeouts.inc();
-  for (int i = 0; i < 4; ++i) metrics.pending_request_timeouts.inc();
-  for (int i = 0; i < 5; ++i) metrics.request_timeouts.inc();
+  for (int i = 0; i < 2; ++i)
+    metrics.exceeded_write_bytes_water_mark.inc();
+  for (int i = 0; i < 3; ++i)
+    metrics.connection_timeouts.inc();
+  for (int i = 0; i < 4; ++i)
+    metrics.pending_request_timeouts.inc();
+  for (int i = 0; i < 5; ++i)
+    metrics.request_timeouts.inc();
   CassMetrics m;
   metrics.get_metrics(&m);
   EXPECT_EQ(1u, m.stats.total_connections);

@@ -17,15 +17,22 @@ const int kConsumers = 4;
 const int kItemsPerProducer = 20000;
 
 // An item names its producer and its place in that producer's sequence.
-int64_t make_item(int producer, int seq) { return (static_cast<int64_t>(producer) << 32) | seq; }
-int producer_of(int64_t item) { return static_cast<int>(item >> 32); }
-int seq_of(int64_t item) { return static_cast<int>(item & 0xFFFFFFFF); }
+int64_t make_item(int producer, int seq) {
+  return (static_cast<int64_t>(producer) << 32) | seq;
+}
+int producer_of(int64_t item) {
+  return static_cast<int>(item >> 32);
+}
+int seq_of(int64_t item) {
+  return static_cast<int>(item & 0xFFFFFFFF);
+}
 
 // Every item arrives exactly once, and each consumer sees each producer's items in order.
 TEST(MPMCQueueConcurrencyTest, DeliversEveryItemOnce) {
   cass::MPMCQueue<int64_t> queue(64);
-  std::vector<std::atomic<int> > seen(kProducers * kItemsPerProducer);
-  for (auto& s : seen) s.store(0);
+  std::vector<std::atomic<int>> seen(kProducers * kItemsPerProducer);
+  for (auto& s : seen)
+    s.store(0);
   std::atomic<int> consumed(0);
   std::atomic<bool> order_ok(true);
 
@@ -33,7 +40,8 @@ TEST(MPMCQueueConcurrencyTest, DeliversEveryItemOnce) {
   for (int p = 0; p < kProducers; ++p) {
     threads.emplace_back([&queue, p] {
       for (int i = 0; i < kItemsPerProducer; ++i) {
-        while (!queue.enqueue(make_item(p, i))) std::this_thread::yield();
+        while (!queue.enqueue(make_item(p, i)))
+          std::this_thread::yield();
       }
     });
   }
@@ -56,12 +64,14 @@ TEST(MPMCQueueConcurrencyTest, DeliversEveryItemOnce) {
       }
     });
   }
-  for (auto& t : threads) t.join();
+  for (auto& t : threads)
+    t.join();
 
   EXPECT_TRUE(order_ok);
   EXPECT_EQ(kProducers * kItemsPerProducer, consumed.load());
   int wrong = 0;
-  for (auto& s : seen) wrong += (s.load() != 1);
+  for (auto& s : seen)
+    wrong += (s.load() != 1);
   EXPECT_EQ(0, wrong);
   int64_t out;
   EXPECT_FALSE(queue.dequeue(out));
@@ -72,7 +82,8 @@ TEST(SPSCQueueConcurrencyTest, KeepsOrderAcrossThreads) {
   const int count = 100000;
   std::thread producer([&] {
     for (int i = 0; i < count; ++i) {
-      while (!queue.enqueue(i)) std::this_thread::yield();
+      while (!queue.enqueue(i))
+        std::this_thread::yield();
     }
   });
   int expected = 0;
@@ -124,7 +135,8 @@ TEST(EventThreadConcurrencyTest, DrainsEventsFromSeveralThreads) {
   CollectingThread thread;
   ASSERT_EQ(0, thread.init(128));
   // Some events are queued before the loop runs at all.
-  for (int i = 0; i < 10; ++i) ASSERT_TRUE(thread.send_event_async(make_item(0, i)));
+  for (int i = 0; i < 10; ++i)
+    ASSERT_TRUE(thread.send_event_async(make_item(0, i)));
   thread.run();
   ASSERT_TRUE(thread.is_joinable());
 
@@ -133,12 +145,15 @@ TEST(EventThreadConcurrencyTest, DrainsEventsFromSeveralThreads) {
   for (int p = 0; p < kProducers; ++p) {
     producers.emplace_back([&thread, p, per_producer] {
       for (int i = (p == 0 ? 10 : 0); i < per_producer; ++i) {
-        while (!thread.send_event_async(make_item(p, i))) std::this_thread::yield();
+        while (!thread.send_event_async(make_item(p, i)))
+          std::this_thread::yield();
       }
     });
   }
-  for (auto& t : producers) t.join();
-  while (!thread.send_event_async(CollectingThread::kStop)) std::this_thread::yield();
+  for (auto& t : producers)
+    t.join();
+  while (!thread.send_event_async(CollectingThread::kStop))
+    std::this_thread::yield();
   thread.join();
   thread.join();
 
@@ -146,7 +161,8 @@ TEST(EventThreadConcurrencyTest, DrainsEventsFromSeveralThreads) {
   EXPECT_TRUE(thread.on_after_run_called);
   EXPECT_TRUE(thread.order_ok);
   EXPECT_EQ(kProducers * per_producer, thread.received);
-  for (int p = 0; p < kProducers; ++p) EXPECT_EQ(per_producer - 1, thread.last[p]);
+  for (int p = 0; p < kProducers; ++p)
+    EXPECT_EQ(per_producer - 1, thread.last[p]);
 }
 
 } // namespace

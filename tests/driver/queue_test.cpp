@@ -16,10 +16,10 @@ struct CapacityRow {
 
 class QueueCapacityTest : public ::testing::TestWithParam<CapacityRow> {};
 
-template <class Q>
-size_t fill(Q& queue) {
+template <class Q> size_t fill(Q& queue) {
   size_t n = 0;
-  while (queue.enqueue(static_cast<int>(n))) ++n;
+  while (queue.enqueue(static_cast<int>(n)))
+    ++n;
   return n;
 }
 
@@ -42,10 +42,9 @@ INSTANTIATE_TEST_SUITE_P(Sizes, QueueCapacityTest,
                            return "Requested" + std::to_string(info.param.requested);
                          });
 
-template <class Q>
-class QueueBehaviourTest : public ::testing::Test {};
+template <class Q> class QueueBehaviourTest : public ::testing::Test {};
 
-typedef ::testing::Types<cass::MPMCQueue<int>, cass::SPSCQueue<int> > QueueKinds;
+typedef ::testing::Types<cass::MPMCQueue<int>, cass::SPSCQueue<int>> QueueKinds;
 TYPED_TEST_SUITE(QueueBehaviourTest, QueueKinds);
 
 // A full queue refuses one more item until a dequeue frees exactly one slot; an empty one gives
@@ -103,7 +102,7 @@ private:
 TEST(QueueOwnershipTest, ReleasesReferences) {
   int destroyed = 0;
   {
-    cass::MPMCQueue<cass::SharedRefPtr<Counted> > queue(4);
+    cass::MPMCQueue<cass::SharedRefPtr<Counted>> queue(4);
     ASSERT_TRUE(queue.enqueue(cass::SharedRefPtr<Counted>(new Counted(&destroyed))));
     ASSERT_TRUE(queue.enqueue(cass::SharedRefPtr<Counted>(new Counted(&destroyed))));
     {
@@ -117,7 +116,7 @@ TEST(QueueOwnershipTest, ReleasesReferences) {
 
   destroyed = 0;
   {
-    cass::SPSCQueue<cass::SharedRefPtr<Counted> > queue(4);
+    cass::SPSCQueue<cass::SharedRefPtr<Counted>> queue(4);
     ASSERT_TRUE(queue.enqueue(cass::SharedRefPtr<Counted>(new Counted(&destroyed))));
     cass::SharedRefPtr<Counted> refused(new Counted(&destroyed));
     ASSERT_TRUE(queue.enqueue(refused));

@@ -125,7 +125,9 @@ int slow_name_lookup(const struct sockaddr* addr, socklen_t addr_length, char* h
                      flags | NI_NUMERICHOST);
 }
 
-void release_gate(cass::Timer*) { gate->release(); }
+void release_gate(cass::Timer*) {
+  gate->release();
+}
 
 TEST_F(ResolverTest, SlowLookupTimesOutExactlyOnce) {
   Gate name_gate;
@@ -148,8 +150,7 @@ TEST_F(ResolverTest, SlowReverseLookupTimesOutExactlyOnce) {
   cass::Address address;
   ASSERT_TRUE(cass::Address::from_string("127.0.0.1", 9042, &address));
   Outcome outcome;
-  cass::NameResolver::resolve(&loop_, address, &outcome, on_name_resolved, 1, 0,
-                              slow_name_lookup);
+  cass::NameResolver::resolve(&loop_, address, &outcome, on_name_resolved, 1, 0, slow_name_lookup);
   cass::Timer release;
   release.start(&loop_, 50, nullptr, release_gate);
   uv_run(&loop_, UV_RUN_DEFAULT);
@@ -176,8 +177,7 @@ TEST_F(ResolverTest, InjectedLookupResults) {
   struct addrinfo hints;
   memset(&hints, 0, sizeof(hints));
   hints.ai_family = AF_INET;
-  cass::Resolver::resolve(&loop_, "any", 19042, &numeric, on_resolved, 0, &hints,
-                          numeric_lookup);
+  cass::Resolver::resolve(&loop_, "any", 19042, &numeric, on_resolved, 0, &hints, numeric_lookup);
   uv_run(&loop_, UV_RUN_DEFAULT);
   EXPECT_EQ(1, failed.calls);
   EXPECT_EQ(cass::Resolver::FAILED_TO_RESOLVE, failed.status);
@@ -203,7 +203,9 @@ void group_name_resolved(GroupResolver* multi, cass::NameResolver* resolver) {
   multi->data()->events.push_back("named " + resolver->hostname());
 }
 
-void group_finished(GroupResolver* multi) { multi->data()->events.push_back("finished"); }
+void group_finished(GroupResolver* multi) {
+  multi->data()->events.push_back("finished");
+}
 
 TEST_F(ResolverTest, MultiResolverFinishesAfterEveryLookup) {
   Group group;
@@ -222,9 +224,9 @@ TEST_F(ResolverTest, MultiResolverFinishesAfterEveryLookup) {
   EXPECT_EQ("finished", group.events.back());
   std::vector<std::string> lookups(group.events.begin(), group.events.end() - 1);
   std::sort(lookups.begin(), lookups.end());
-  EXPECT_EQ((std::vector<std::string>{"named localhost", "resolved 127.0.0.2 5",
-                                      "resolved localhost 5"}),
-            lookups);
+  EXPECT_EQ(
+      (std::vector<std::string>{"named localhost", "resolved 127.0.0.2 5", "resolved localhost 5"}),
+      lookups);
 
   // Without lookups it finishes as soon as its creator lets go.
   Group empty;

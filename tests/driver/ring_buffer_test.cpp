@@ -11,7 +11,8 @@ namespace {
 
 std::string pattern(size_t size) {
   std::string bytes(size, '\0');
-  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 31 + 7);
+  for (size_t i = 0; i < size; ++i)
+    bytes[i] = static_cast<char>(i * 31 + 7);
   return bytes;
 }
 
@@ -32,14 +33,16 @@ TEST(RingBufferTest, SpreadsOverSegmentsAndReadsInOrder) {
   EXPECT_EQ(40000u - 100, ring.peek_views(100, &views));
   ASSERT_EQ(3u, views.size());
   std::string viewed;
-  for (const uv_buf_t& v : views) viewed.append(v.base, v.len);
+  for (const uv_buf_t& v : views)
+    viewed.append(v.base, v.len);
   EXPECT_EQ(data.substr(100), viewed);
 
   // Small reads across segment boundaries.
   std::string out;
   char chunk[1000];
   size_t n;
-  while ((n = ring.read(chunk, sizeof(chunk))) > 0) out.append(chunk, n);
+  while ((n = ring.read(chunk, sizeof(chunk))) > 0)
+    out.append(chunk, n);
   EXPECT_EQ(data, out);
   EXPECT_EQ(0u, ring.length());
   EXPECT_EQ(0u, ring.read(chunk, sizeof(chunk)));

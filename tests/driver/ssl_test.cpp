@@ -148,13 +148,13 @@ std::vector<VerifyRow> verify_rows() {
       {"NoChecksAcceptAnything", node1, false, CASS_SSL_VERIFY_NONE, "127.0.0.1", "", ok},
       {"IdentityImpliesChainCheck", node1, false, CASS_SSL_VERIFY_PEER_IDENTITY, "127.0.0.1", "",
        invalid},
-      {"DnsIdentityImpliesChainCheck", node1, false, CASS_SSL_VERIFY_PEER_IDENTITY_DNS,
-       "127.0.0.1", "node1.example.com", invalid},
+      {"DnsIdentityImpliesChainCheck", node1, false, CASS_SSL_VERIFY_PEER_IDENTITY_DNS, "127.0.0.1",
+       "node1.example.com", invalid},
       {"AddressMatches", node1, true, kIp, "127.0.0.1", "", ok},
       {"AddressMismatch", node1, true, kIp, "127.0.0.2", "", mismatch},
       {"Ipv6AddressMatches", spec_of({}, {}, {"::1"}), true, kIp, "::1", "", ok},
-      {"AddressNeverMatchesCommonName", spec_of({"127.0.0.1"}, {}, {}), true, kIp, "127.0.0.1",
-       "", mismatch},
+      {"AddressNeverMatchesCommonName", spec_of({"127.0.0.1"}, {}, {}), true, kIp, "127.0.0.1", "",
+       mismatch},
       {"AddressIgnoresDnsEntries", spec_of({"127.0.0.1"}, {"127.0.0.1"}, {}), true, kIp,
        "127.0.0.1", "", mismatch},
       {"MalformedAddressEntry", spec_of({}, {}, {}, {std::string("\x7f\0\0\x01\x01", 5)}), true,
@@ -164,16 +164,16 @@ std::vector<VerifyRow> verify_rows() {
        "NODE7.example.com", ok},
       {"DnsMismatch", node1, true, kDns, "127.0.0.1", "node2.example.com", mismatch},
       {"DnsWithoutResolvedName", node1, true, kDns, "127.0.0.1", "", mismatch},
-      {"DnsFallsBackToCommonName", spec_of({"node1.example.com"}, {}, {}), true, kDns,
-       "127.0.0.1", "node1.example.com", ok},
+      {"DnsFallsBackToCommonName", spec_of({"node1.example.com"}, {}, {}), true, kDns, "127.0.0.1",
+       "node1.example.com", ok},
       {"DnsSecondCommonName", spec_of({"first.example.com", "node1.example.com"}, {}, {}), true,
        kDns, "127.0.0.1", "node1.example.com", ok},
       {"DnsIgnoresCommonNameWhenSanPresent",
        spec_of({"node1.example.com"}, {"other.example.com"}, {}), true, kDns, "127.0.0.1",
        "node1.example.com", mismatch},
       {"DnsEmbeddedNulIsMalformed",
-       spec_of({}, {std::string("node1.example.com\0.evil.com", 26)}, {}), true, kDns,
-       "127.0.0.1", "node1.example.com", invalid},
+       spec_of({}, {std::string("node1.example.com\0.evil.com", 26)}, {}), true, kDns, "127.0.0.1",
+       "node1.example.com", invalid},
       {"AddressCheckWinsOverDns", node1, true,
        kChain | CASS_SSL_VERIFY_PEER_IDENTITY | CASS_SSL_VERIFY_PEER_IDENTITY_DNS, "127.0.0.1",
        "wrong.example.com", ok},
@@ -262,7 +262,8 @@ TEST(SslLoadTest, TrustedCertificates) {
   std::string pem = pki().ca.pem();
   EXPECT_EQ(CASS_ERROR_SSL_UNABLE_TO_LOAD_CERTIFICATE,
             cass_ssl_add_trusted_cert_n(client.ssl, pem.data(), pem.size() / 2));
-  EXPECT_EQ(CASS_ERROR_SSL_UNABLE_TO_LOAD_CERTIFICATE, cass_ssl_add_trusted_cert(client.ssl, nullptr));
+  EXPECT_EQ(CASS_ERROR_SSL_UNABLE_TO_LOAD_CERTIFICATE,
+            cass_ssl_add_trusted_cert(client.ssl, nullptr));
   EXPECT_EQ(CASS_ERROR_LIB_BAD_PARAMETERS, cass_ssl_add_trusted_cert(nullptr, pem.c_str()));
 }
 
@@ -310,7 +311,8 @@ TEST(SslLoadTest, CertificateChains) {
   std::string damaged_intermediate = identity.intermediate.pem();
   damaged_intermediate[80] = '!';
   std::string damaged = pki().server.pem() + damaged_intermediate;
-  EXPECT_EQ(CASS_ERROR_SSL_UNABLE_TO_LOAD_CERTIFICATE, cass_ssl_set_cert(client.ssl, damaged.c_str()));
+  EXPECT_EQ(CASS_ERROR_SSL_UNABLE_TO_LOAD_CERTIFICATE,
+            cass_ssl_set_cert(client.ssl, damaged.c_str()));
   EXPECT_TRUE(any_starts_with(logs.messages, "Unable to load certificate chain: "));
   EXPECT_EQ(0, X509_cmp(identity.leaf.get(), SSL_CTX_get0_certificate(ctx)));
   EXPECT_EQ(1, extra_chain_count(ctx));
@@ -411,7 +413,8 @@ std::string server_to_client(cass::SslSession* client, MemoryTlsServer& server,
   std::string received;
   char block[8192];
   int n;
-  while ((n = client->decrypt(block, sizeof(block))) > 0) received.append(block, n);
+  while ((n = client->decrypt(block, sizeof(block))) > 0)
+    received.append(block, n);
   EXPECT_FALSE(client->has_error()) << client->error_message();
   return received;
 }
@@ -431,7 +434,8 @@ TEST_P(SslVersionTest, HandshakeAndOneMegabyteEachWay) {
   EXPECT_EQ(GetParam(), SSL_version(static_cast<cass::OpenSslSession*>(session.get())->ssl()));
 
   std::string data(1024 * 1024, '\0');
-  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>((i * 7919) >> 3);
+  for (size_t i = 0; i < data.size(); ++i)
+    data[i] = static_cast<char>((i * 7919) >> 3);
   EXPECT_TRUE(client_to_server(session.get(), server, data) == data);
   EXPECT_TRUE(server_to_client(session.get(), server, data) == data);
 }

@@ -24,8 +24,12 @@ protected:
     TimerTest* test;
   };
 
-  static void record_a(cass::Timer* timer) { static_cast<Log*>(timer->data())->fired.push_back("a"); }
-  static void record_b(cass::Timer* timer) { static_cast<Log*>(timer->data())->fired.push_back("b"); }
+  static void record_a(cass::Timer* timer) {
+    static_cast<Log*>(timer->data())->fired.push_back("a");
+  }
+  static void record_b(cass::Timer* timer) {
+    static_cast<Log*>(timer->data())->fired.push_back("b");
+  }
   static void record_marker(cass::Timer* timer) {
     static_cast<Log*>(timer->data())->fired.push_back("marker");
   }

@@ -101,7 +101,8 @@ TestKey::~TestKey() {
 std::string TestKey::pem(const std::string& password) const {
   BIO* bio = BIO_new(BIO_s_mem());
   const EVP_CIPHER* cipher = password.empty() ? nullptr : EVP_aes_256_cbc();
-  check(PEM_write_bio_PKCS8PrivateKey(bio, pkey_, cipher, password.empty() ? nullptr : password.data(),
+  check(PEM_write_bio_PKCS8PrivateKey(bio, pkey_, cipher,
+                                      password.empty() ? nullptr : password.data(),
                                       static_cast<int>(password.size()), nullptr, nullptr) == 1,
         "key PEM");
   return bio_text(bio);
@@ -261,7 +262,8 @@ std::string MemoryTlsServer::read_all() {
   std::string result;
   char buffer[8192];
   int n;
-  while ((n = SSL_read(ssl_, buffer, sizeof(buffer))) > 0) result.append(buffer, static_cast<size_t>(n));
+  while ((n = SSL_read(ssl_, buffer, sizeof(buffer))) > 0)
+    result.append(buffer, static_cast<size_t>(n));
   return result;
 }
 

@@ -13,7 +13,9 @@ struct BioState {
   int empty_read_result;
 };
 
-BioState* state_of(BIO* bio) { return static_cast<BioState*>(BIO_get_data(bio)); }
+BioState* state_of(BIO* bio) {
+  return static_cast<BioState*>(BIO_get_data(bio));
+}
 
 uv_once_t method_once = UV_ONCE_INIT;
 BIO_METHOD* ring_buffer_method = nullptr;
@@ -103,29 +105,18 @@ int RingBufferBio::on_gets(BIO* bio, char* out, int size) {
 long RingBufferBio::on_ctrl(BIO* bio, int cmd, long num, void* ptr) {
   BioState* state = state_of(bio);
   switch (cmd) {
-    case BIO_CTRL_RESET:
-      state->ring->reset();
-      return 1;
-    case BIO_CTRL_EOF:
-      return state->ring->length() == 0 ? 1 : 0;
-    case BIO_C_SET_BUF_MEM_EOF_RETURN:
-      state->empty_read_result = static_cast<int>(num);
-      return 1;
-    case BIO_CTRL_INFO:
-      if (ptr != nullptr) *static_cast<char**>(ptr) = nullptr;
-      return static_cast<long>(state->ring->length());
-    case BIO_CTRL_PENDING:
-      return static_cast<long>(state->ring->length());
-    case BIO_CTRL_GET_CLOSE:
-      return BIO_get_shutdown(bio);
-    case BIO_CTRL_SET_CLOSE:
-      BIO_set_shutdown(bio, static_cast<int>(num));
-      return 1;
-    case BIO_CTRL_FLUSH:
-    case BIO_CTRL_DUP:
-      return 1;
-    default:
-      return 0;
+  case BIO_CTRL_RESET: state->ring->reset(); return 1;
+  case BIO_CTRL_EOF: return state->ring->length() == 0 ? 1 : 0;
+  case BIO_C_SET_BUF_MEM_EOF_RETURN: state->empty_read_result = static_cast<int>(num); return 1;
+  case BIO_CTRL_INFO:
+    if (ptr != nullptr) *static_cast<char**>(ptr) = nullptr;
+    return static_cast<long>(state->ring->length());
+  case BIO_CTRL_PENDING: return static_cast<long>(state->ring->length());
+  case BIO_CTRL_GET_CLOSE: return BIO_get_shutdown(bio);
+  case BIO_CTRL_SET_CLOSE: BIO_set_shutdown(bio, static_cast<int>(num)); return 1;
+  case BIO_CTRL_FLUSH:
+  case BIO_CTRL_DUP: return 1;
+  default: return 0;
   }
 }
 

@@ -13,8 +13,7 @@ bool istarts_with(StringRef text, StringRef prefix) {
 }
 
 bool iends_with(StringRef text, StringRef suffix) {
-  return suffix.size() <= text.size() &&
-         text.substr(text.size() - suffix.size()).iequals(suffix);
+  return suffix.size() <= text.size() && text.substr(text.size() - suffix.size()).iequals(suffix);
 }
 
 } // namespace
@@ -50,7 +49,9 @@ SslContextPtr SslContextFactory::create() {
   return SslContextPtr(context);
 }
 
-void SslContextFactory::init() { OpenSslContext::init_library(); }
+void SslContextFactory::init() {
+  OpenSslContext::init_library();
+}
 
 } // namespace cass
 
@@ -67,7 +68,9 @@ CassSsl* new_context() {
   return to_cass_ssl(context.get());
 }
 
-size_t length_of(const char* text) { return text != nullptr ? strlen(text) : 0; }
+size_t length_of(const char* text) {
+  return text != nullptr ? strlen(text) : 0;
+}
 
 } // namespace
 
@@ -78,7 +81,9 @@ CASS_EXPORT CassSsl* cass_ssl_new(void) {
   return new_context();
 }
 
-CASS_EXPORT CassSsl* cass_ssl_new_no_lib_init(void) { return new_context(); }
+CASS_EXPORT CassSsl* cass_ssl_new_no_lib_init(void) {
+  return new_context();
+}
 
 CASS_EXPORT void cass_ssl_free(CassSsl* ssl) {
   if (ssl != nullptr) to_ssl_context(ssl)->dec_ref();
@@ -112,9 +117,8 @@ CASS_EXPORT CassError cass_ssl_set_private_key(CassSsl* ssl, const char* key,
   return cass_ssl_set_private_key_n(ssl, key, length_of(key), password, length_of(password));
 }
 
-CASS_EXPORT CassError cass_ssl_set_private_key_n(CassSsl* ssl, const char* key,
-                                                 size_t key_length, const char* password,
-                                                 size_t password_length) {
+CASS_EXPORT CassError cass_ssl_set_private_key_n(CassSsl* ssl, const char* key, size_t key_length,
+                                                 const char* password, size_t password_length) {
   if (ssl == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   return to_ssl_context(ssl)->set_private_key(key, key_length, password, password_length);
 }

@@ -105,8 +105,12 @@ public:
 // (never in an internationalised "xn--" name). Empty names never match.
 bool match_wildcard_host(StringRef host, StringRef cert_name);
 
-inline SslContext* to_ssl_context(CassSsl* ssl) { return reinterpret_cast<SslContext*>(ssl); }
-inline CassSsl* to_cass_ssl(SslContext* context) { return reinterpret_cast<CassSsl*>(context); }
+inline SslContext* to_ssl_context(CassSsl* ssl) {
+  return reinterpret_cast<SslContext*>(ssl);
+}
+inline CassSsl* to_cass_ssl(SslContext* context) {
+  return reinterpret_cast<CassSsl*>(context);
+}
 
 } // namespace cass
 

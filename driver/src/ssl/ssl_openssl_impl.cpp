@@ -66,7 +66,9 @@ BIO* pem_bio(const char* text, size_t length) {
 }
 
 // Certificates are never encrypted; this keeps the library from asking a terminal.
-int no_password_callback(char*, int, int, void*) { return 0; }
+int no_password_callback(char*, int, int, void*) {
+  return 0;
+}
 
 struct Password {
   const char* data;
@@ -76,14 +78,16 @@ struct Password {
 int password_callback(char* buf, int size, int, void* user_data) {
   const Password* password = static_cast<const Password*>(user_data);
   if (password == nullptr || password->data == nullptr || size <= 0) return 0;
-  size_t n = password->length < static_cast<size_t>(size) ? password->length
-                                                          : static_cast<size_t>(size);
+  size_t n =
+      password->length < static_cast<size_t>(size) ? password->length : static_cast<size_t>(size);
   memcpy(buf, password->data, n);
   return static_cast<int>(n);
 }
 
 // The decision is taken after the handshake, by verify().
-int accept_every_certificate(int, X509_STORE_CTX*) { return 1; }
+int accept_every_certificate(int, X509_STORE_CTX*) {
+  return 1;
+}
 
 enum NameMatch { MALFORMED = 0, MATCH = 1, NO_MATCH = 2, NO_SAN_PRESENT = 3 };
 
@@ -124,8 +128,8 @@ struct GeneralNamesHolder {
 // the extension is absent, MALFORMED when it cannot be decoded (or appears more than once).
 GENERAL_NAMES* subject_alt_names(X509* cert, NameMatch* result) {
   int critical = -1;
-  GENERAL_NAMES* names = static_cast<GENERAL_NAMES*>(
-      X509_get_ext_d2i(cert, NID_subject_alt_name, &critical, nullptr));
+  GENERAL_NAMES* names =
+      static_cast<GENERAL_NAMES*>(X509_get_ext_d2i(cert, NID_subject_alt_name, &critical, nullptr));
   if (names == nullptr) *result = (critical == -1) ? NO_SAN_PRESENT : MALFORMED;
   return names;
 }
@@ -239,8 +243,9 @@ void OpenSslSession::check_error(int rc) {
   if (err == SSL_ERROR_NONE || err == SSL_ERROR_WANT_READ) return;
   std::string message = ssl_error_string();
   if (message.empty()) {
-    message = (err == SSL_ERROR_ZERO_RETURN) ? "The node closed the TLS session"
-                                             : "TLS failure (error kind " + std::to_string(err) + ")";
+    message = (err == SSL_ERROR_ZERO_RETURN)
+                  ? "The node closed the TLS session"
+                  : "TLS failure (error kind " + std::to_string(err) + ")";
   }
   set_error(CASS_ERROR_SSL_PROTOCOL_ERROR, message);
 }
@@ -292,7 +297,9 @@ void OpenSslSession::verify() {
 
 // ---- Context
 
-void OpenSslContext::init_library() { uv_once(&library_once, init_openssl); }
+void OpenSslContext::init_library() {
+  uv_once(&library_once, init_openssl);
+}
 
 OpenSslContext* OpenSslContext::create() {
   SSL_CTX* ssl_ctx = SSL_CTX_new(TLS_client_method());
@@ -312,7 +319,9 @@ OpenSslContext* OpenSslContext::create() {
   return new OpenSslContext(ssl_ctx, store);
 }
 
-OpenSslContext::~OpenSslContext() { SSL_CTX_free(ssl_ctx_); }
+OpenSslContext::~OpenSslContext() {
+  SSL_CTX_free(ssl_ctx_);
+}
 
 SslSession* OpenSslContext::create_session(const HostPtr& host) {
   return new OpenSslSession(host, verify_flags_, ssl_ctx_);
@@ -370,7 +379,8 @@ CassError OpenSslContext::set_cert(const char* cert, size_t cert_length) {
       chain[i] = nullptr;
     }
   }
-  for (size_t i = 0; i < chain.size(); ++i) X509_free(chain[i]);
+  for (size_t i = 0; i < chain.size(); ++i)
+    X509_free(chain[i]);
   X509_free(leaf);
   if (!ok) {
     ssl_log_errors("Unable to load certificate chain");
@@ -379,8 +389,8 @@ CassError OpenSslContext::set_cert(const char* cert, size_t cert_length) {
   return CASS_OK;
 }
 
-CassError OpenSslContext::set_private_key(const char* key, size_t key_length,
-                                          const char* password, size_t password_length) {
+CassError OpenSslContext::set_private_key(const char* key, size_t key_length, const char* password,
+                                          size_t password_length) {
   BIO* bio = pem_bio(key, key_length);
   if (bio == nullptr) return CASS_ERROR_SSL_UNABLE_TO_LOAD_PRIVATE_KEY;
   Password secret = {password, password_length};
