@@ -70,6 +70,8 @@ void php_driver_define_classes() {
 void php_driver_globals_ctor(void* record) {
   auto* globals = static_cast<zend_php_driver_globals*>(record);
   php_driver_log_setup();
+  globals->uuid_gen = nullptr;
+  globals->uuid_gen_pid = 0;
   globals->persistent_clusters = 0;
   globals->persistent_sessions = 0;
   for (zval& slot : globals->type_cache) {

@@ -46,6 +46,8 @@ enum php_driver_type_cache_slot {
 // One record per process (the engine is built without thread safety). Touched only on the PHP
 // request thread; driver threads never read it.
 ZEND_BEGIN_MODULE_GLOBALS(php_driver)
+CassUuidGen* uuid_gen;       // owned; null until first use (see util/uuid.hpp)
+int32_t uuid_gen_pid;        // the process id uuid_gen was made in; 0 until then
 int32_t persistent_clusters; // persistent clusters held in the engine's persistent list
 int32_t persistent_sessions; // persistent sessions held in the persistent list
 zval type_cache[PHP_DRIVER_TYPE_CACHE_SIZE]; // each IS_UNDEF or one Qor\Type object

@@ -7,6 +7,7 @@
 #include "testing/driver_log.hpp"
 #include "util/bytes.hpp"
 #include "util/object.hpp"
+#include "util/uuid.hpp"
 
 #include "testing/test_hooks_arginfo.h"
 
@@ -76,4 +77,26 @@ ZEND_FUNCTION(Qor_Testing_hexFromBytes) {
   php_driver_hex_from_bytes(ZSTR_VAL(bytes), ZSTR_LEN(bytes), &text, &text_length);
   RETVAL_STRINGL(text, text_length);
   efree(text);
+}
+
+ZEND_FUNCTION(Qor_Testing_makeUuid) {
+  zend_long version;
+  zend_long timestamp = 0;
+  bool timestamp_is_null = true;
+  PHP_DRIVER_PARSE_ARGS("l|l!", &version, &timestamp, &timestamp_is_null);
+  CassUuid uuid = {0, 0};
+  if (version == 4 && timestamp_is_null) {
+    php_driver_make_random_uuid(&uuid);
+  } else if (version == 1 && timestamp_is_null) {
+    php_driver_make_time_uuid(&uuid);
+  } else if (version == 1) {
+    php_driver_make_time_uuid_at(timestamp, &uuid);
+  } else {
+    php_driver_throw_bad_argument(ZEND_CALL_ARG(execute_data, 1), "version",
+                                  "1, or 4 without a timestamp");
+    return;
+  }
+  char text[CASS_UUID_STRING_LENGTH];
+  cass_uuid_string(uuid, text);
+  RETURN_STRING(text);
 }

@@ -23,3 +23,9 @@ function throwError(int $code, ?string $message = null, ?int $length = null): ne
 function throwBadArgument(mixed $value, string $name, string $expected): never {}
 
 function hexFromBytes(string $bytes): string {}
+
+/**
+ * A UUID from the process's generator in its text form: version 4 (random) or version 1 (for
+ * now, or for the given milliseconds since the epoch).
+ */
+function makeUuid(int $version, ?int $timestamp = null): string {}

@@ -1,5 +1,5 @@
 /* This is a generated file, edit the .stub.php file instead.
- * Stub hash: bd83cb96dc7671bb9dbb6ee0408ac2974d44c168 */
+ * Stub hash: 0d244586fdac90f7da7fcac2a869f8911ff01aa4 */
 
 ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_log, 0, 2, IS_VOID, 0)
 	ZEND_ARG_TYPE_INFO(0, level, IS_LONG, 0)
@@ -26,12 +26,18 @@ ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_hexFromBytes, 0, 1, 
 	ZEND_ARG_TYPE_INFO(0, bytes, IS_STRING, 0)
 ZEND_END_ARG_INFO()
 
+ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_makeUuid, 0, 1, IS_STRING, 0)
+	ZEND_ARG_TYPE_INFO(0, version, IS_LONG, 0)
+	ZEND_ARG_TYPE_INFO_WITH_DEFAULT_VALUE(0, timestamp, IS_LONG, 1, "null")
+ZEND_END_ARG_INFO()
+
 
 ZEND_FUNCTION(Qor_Testing_log);
 ZEND_FUNCTION(Qor_Testing_logLevel);
 ZEND_FUNCTION(Qor_Testing_throwError);
 ZEND_FUNCTION(Qor_Testing_throwBadArgument);
 ZEND_FUNCTION(Qor_Testing_hexFromBytes);
+ZEND_FUNCTION(Qor_Testing_makeUuid);
 
 
 static const zend_function_entry ext_functions[] = {
@@ -40,5 +46,6 @@ static const zend_function_entry ext_functions[] = {
 	ZEND_NS_FALIAS("Qor\\Testing", throwError, Qor_Testing_throwError, arginfo_Qor_Testing_throwError)
 	ZEND_NS_FALIAS("Qor\\Testing", throwBadArgument, Qor_Testing_throwBadArgument, arginfo_Qor_Testing_throwBadArgument)
 	ZEND_NS_FALIAS("Qor\\Testing", hexFromBytes, Qor_Testing_hexFromBytes, arginfo_Qor_Testing_hexFromBytes)
+	ZEND_NS_FALIAS("Qor\\Testing", makeUuid, Qor_Testing_makeUuid, arginfo_Qor_Testing_makeUuid)
 	ZEND_FE_END
 };
