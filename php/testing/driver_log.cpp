@@ -3,6 +3,7 @@
 #include "logger.hpp"
 
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -27,6 +28,25 @@ void php_driver_test_log(int level, const char* text, bool on_other_thread) {
   } else {
     log_at(level, text);
   }
+}
+
+void php_driver_test_log_from_threads(int threads, int lines, const char* text,
+                                      void (*between)(void* data), void* data) {
+  std::vector<std::thread> loggers;
+  struct Joiner {
+    std::vector<std::thread>& threads;
+    ~Joiner() {
+      for (std::thread& thread : threads)
+        thread.join();
+    }
+  } joiner{loggers};
+  for (int i = 0; i < threads; ++i) {
+    loggers.emplace_back([lines, text] {
+      for (int line = 0; line < lines; ++line)
+        LOG_ERROR("%s", text);
+    });
+  }
+  between(data);
 }
 
 int php_driver_test_log_level() {

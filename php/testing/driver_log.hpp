@@ -7,6 +7,11 @@
 // joined before returning. May throw std::system_error when no thread can be started.
 void php_driver_test_log(int level, const char* text, bool on_other_thread);
 
+// Starts `threads` threads that each log text `lines` times at ERROR, runs between() on the
+// calling thread while they do, then joins them. May throw std::system_error.
+void php_driver_test_log_from_threads(int threads, int lines, const char* text,
+                                      void (*between)(void* data), void* data);
+
 // The driver's current log level.
 int php_driver_test_log_level();
 

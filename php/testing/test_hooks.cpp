@@ -34,6 +34,55 @@ ZEND_FUNCTION(Qor_Testing_log) {
   });
 }
 
+namespace {
+
+struct path_cycle {
+  HashTable* paths;
+  int rounds;
+};
+
+void cycle_log_paths(void* data) {
+  auto* cycle = static_cast<path_cycle*>(data);
+  zend_string* name = zend_string_init("qor.log", sizeof("qor.log") - 1, 0);
+  for (int round = 0; round < cycle->rounds; ++round) {
+    zval* path;
+    ZEND_HASH_FOREACH_VAL(cycle->paths, path) {
+      zend_string* text = zval_get_string(path);
+      zend_alter_ini_entry_chars(name, ZSTR_VAL(text), ZSTR_LEN(text), PHP_INI_USER,
+                                 PHP_INI_STAGE_RUNTIME);
+      zend_string_release(text);
+    }
+    ZEND_HASH_FOREACH_END();
+  }
+  zend_string_release(name);
+}
+
+} // namespace
+
+ZEND_FUNCTION(Qor_Testing_logFromThreads) {
+  zend_long threads;
+  zend_long lines;
+  zend_string* message;
+  HashTable* paths = nullptr;
+  PHP_DRIVER_PARSE_ARGS("llS|h", &threads, &lines, &message, &paths);
+  if (threads < 1 || threads > 64) {
+    php_driver_throw_bad_argument(ZEND_CALL_ARG(execute_data, 1), "threads",
+                                  "an integer between 1 and 64");
+    return;
+  }
+  if (lines < 0 || lines > 100000) {
+    php_driver_throw_bad_argument(ZEND_CALL_ARG(execute_data, 2), "lines",
+                                  "an integer between 0 and 100000");
+    return;
+  }
+  php_driver_guard([&] {
+    std::string text(ZSTR_VAL(message), ZSTR_LEN(message));
+    path_cycle cycle = {paths, paths != nullptr ? 200 : 0};
+    php_driver_test_log_from_threads(static_cast<int>(threads), static_cast<int>(lines),
+                                     text.c_str(), cycle_log_paths, &cycle);
+  });
+}
+
 ZEND_FUNCTION(Qor_Testing_logLevel) {
   PHP_DRIVER_PARSE_NO_ARGS();
   RETURN_LONG(php_driver_test_log_level());

@@ -10,6 +10,12 @@ namespace Qor\Testing;
  */
 function log(int $level, string $message, bool $fromOtherThread = false): void {}
 
+/**
+ * Makes $threads threads log $message $lines times each at ERROR, while this thread sets
+ * "qor.log" to each of $paths in turn, over and over, until they are done.
+ */
+function logFromThreads(int $threads, int $lines, string $message, array $paths = []): void {}
+
 /** The driver's current log level (0 to 6). */
 function logLevel(): int {}
 

@@ -1,10 +1,17 @@
 /* This is a generated file, edit the .stub.php file instead.
- * Stub hash: 0d244586fdac90f7da7fcac2a869f8911ff01aa4 */
+ * Stub hash: 3be535d634bd4c3fbe8b4ddab4703f8aa0c9f7d6 */
 
 ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_log, 0, 2, IS_VOID, 0)
 	ZEND_ARG_TYPE_INFO(0, level, IS_LONG, 0)
 	ZEND_ARG_TYPE_INFO(0, message, IS_STRING, 0)
 	ZEND_ARG_TYPE_INFO_WITH_DEFAULT_VALUE(0, fromOtherThread, _IS_BOOL, 0, "false")
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_logFromThreads, 0, 3, IS_VOID, 0)
+	ZEND_ARG_TYPE_INFO(0, threads, IS_LONG, 0)
+	ZEND_ARG_TYPE_INFO(0, lines, IS_LONG, 0)
+	ZEND_ARG_TYPE_INFO(0, message, IS_STRING, 0)
+	ZEND_ARG_TYPE_INFO_WITH_DEFAULT_VALUE(0, paths, IS_ARRAY, 0, "[]")
 ZEND_END_ARG_INFO()
 
 ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_logLevel, 0, 0, IS_LONG, 0)
@@ -33,6 +40,7 @@ ZEND_END_ARG_INFO()
 
 
 ZEND_FUNCTION(Qor_Testing_log);
+ZEND_FUNCTION(Qor_Testing_logFromThreads);
 ZEND_FUNCTION(Qor_Testing_logLevel);
 ZEND_FUNCTION(Qor_Testing_throwError);
 ZEND_FUNCTION(Qor_Testing_throwBadArgument);
@@ -42,6 +50,7 @@ ZEND_FUNCTION(Qor_Testing_makeUuid);
 
 static const zend_function_entry ext_functions[] = {
 	ZEND_NS_FALIAS("Qor\\Testing", log, Qor_Testing_log, arginfo_Qor_Testing_log)
+	ZEND_NS_FALIAS("Qor\\Testing", logFromThreads, Qor_Testing_logFromThreads, arginfo_Qor_Testing_logFromThreads)
 	ZEND_NS_FALIAS("Qor\\Testing", logLevel, Qor_Testing_logLevel, arginfo_Qor_Testing_logLevel)
 	ZEND_NS_FALIAS("Qor\\Testing", throwError, Qor_Testing_throwError, arginfo_Qor_Testing_throwError)
 	ZEND_NS_FALIAS("Qor\\Testing", throwBadArgument, Qor_Testing_throwBadArgument, arginfo_Qor_Testing_throwBadArgument)
