@@ -16,6 +16,7 @@ var_dump(count($lines), count($whole));
 
 // The path changes under the loggers: every line still lands, whole, in one of the files.
 $paths = ["$dir/a.log", "$dir/b.log", "$dir/c.log"];
+ini_set('qor.log', $paths[0]);  // for the lines logged before the first change
 Qor\Testing\logFromThreads(4, 500, $message, $paths);
 $total = 0;
 foreach ($paths as $path) {
