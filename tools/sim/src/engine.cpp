@@ -698,9 +698,24 @@ struct Engine::Impl : TypeResolver {
     if (!type.is_collection()) {
       throw_invalid("Invalid operation (" + col.name + " = " + col.name + " + ?) for non counter column " + col.name);
     }
-    std::vector<std::optional<Bytes>> have;
-    if (cur) have = split_elements(*cur, true);
-    auto given = split_elements(arg, true);
+    // a map value counts pairs: read count * 2 elements
+    auto flat = [](const Bytes& v, size_t per) {
+      Reader r(v);
+      int32_t n = r.i32();
+      if (n < 0) throw_invalid("Invalid collection value");
+      std::vector<std::optional<Bytes>> out;
+      for (int64_t i = 0; i < static_cast<int64_t>(n) * static_cast<int64_t>(per); ++i) out.push_back(r.bytes());
+      return out;
+    };
+    size_t cur_per = type.kind == Kind::kMap ? 2 : 1;
+    size_t arg_per = (type.kind == Kind::kMap && op != Assignment::kSubtract) ? 2 : 1;
+    std::vector<std::optional<Bytes>> have, given;
+    try {
+      if (cur) have = flat(*cur, cur_per);
+      given = flat(arg, arg_per);
+    } catch (const DecodeError& e) {
+      throw_invalid("Invalid collection value for " + col.name + ": " + e.message);
+    }
     if (type.kind == Kind::kList) {
       if (op == Assignment::kAdd) have.insert(have.end(), given.begin(), given.end());
       else if (op == Assignment::kPrepend) have.insert(have.begin(), given.begin(), given.end());
@@ -733,13 +748,11 @@ struct Engine::Impl : TypeResolver {
     }
     std::sort(entries.begin(), entries.end(), [&](const auto& a, const auto& b) { return compare_values(kt, a.first, b.first) < 0; });
     if (entries.empty()) return std::nullopt;
-    std::vector<std::optional<Bytes>> flat;
-    for (auto& e : entries) {
-      flat.push_back(e.first);
-      if (per == 2) flat.push_back(e.second);
-    }
     Bytes out = be32(static_cast<int32_t>(entries.size()));
-    for (auto& f : flat) out += be32(static_cast<int32_t>(f->size())) + *f;
+    for (auto& e : entries) {
+      out += be32(static_cast<int32_t>(e.first.size())) + e.first;
+      if (per == 2) out += be32(static_cast<int32_t>(e.second ? e.second->size() : 0)) + e.second.value_or(Bytes());
+    }
     return out;
   }
 
