@@ -6,7 +6,6 @@ extern "C" {
 
 #include "util/log.hpp"
 
-#include <SAPI.h>
 #include <main/fopen_wrappers.h>
 #include <main/php_globals.h>
 
@@ -45,11 +44,14 @@ const CassLogLevel level_values[] = {CASS_LOG_CRITICAL, CASS_LOG_ERROR, CASS_LOG
 // Room for a message whose every byte became a four-byte escape.
 constexpr size_t escaped_size = 4 * CASS_LOG_MAX_MESSAGE_SIZE + 1;
 
-size_t escape_message(const char* text, char* out, size_t out_size) {
+// Writes text (length bytes) into out with CR, LF, ESC and every other control character but TAB
+// escaped (\r, \n, \x1b), so one record is always one line and carries no terminal escape
+// sequence. Stops early rather than overrun out_size; out always ends with a NUL.
+void escape_message(const char* text, size_t length, char* out, size_t out_size) {
   static const char hex[] = "0123456789abcdef";
   size_t n = 0;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != '\0'; ++p) {
-    unsigned char c = *p;
+  for (size_t i = 0; i < length; ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
     if (c >= 0x20 && c != 0x7f) {
       if (n + 1 >= out_size) break;
       out[n++] = static_cast<char>(c);
@@ -69,7 +71,6 @@ size_t escape_message(const char* text, char* out, size_t out_size) {
     }
   }
   out[n] = '\0';
-  return n;
 }
 
 // Copies the current path with malloc; null when there is none.
@@ -182,7 +183,8 @@ void php_driver_log_callback(const CassLogMessage* message, void*) {
   active_callbacks.fetch_sub(1);
 
   char text[escaped_size];
-  escape_message(message->message, text, sizeof(text));
+  escape_message(message->message, strnlen(message->message, sizeof(message->message)), text,
+                 sizeof(text));
   const char* level = cass_log_level_string(message->severity);
 
   int fd = -1;
