@@ -352,6 +352,100 @@ CASS_EXPORT CassError cass_data_type_add_sub_value_type_by_name_n(CassDataType* 
                                                                   CassValueType sub_value_type);
 
 /* ---------------------------------------------------------------------------------------------
+ * Values and iterators
+ *
+ * A CassValue is a borrowed view of one value inside a result: a row column, a collection or
+ * tuple item, a user-type field. It is valid while its result lives. Getters write their outputs
+ * only on success: CASS_ERROR_LIB_NULL_VALUE_SPECIFIED for a missing or null value,
+ * CASS_ERROR_LIB_INVALID_VALUE_TYPE for a value of another type (the string and bytes getters
+ * take any type), CASS_ERROR_LIB_NOT_ENOUGH_DATA for content shorter than the type needs and
+ * CASS_ERROR_LIB_INVALID_DATA for content of another impossible size (a longer fixed-width
+ * value, an inet of other than 4 or 16 bytes, a decimal under 4 bytes). Nothing is ever read
+ * past a value's content.
+ *
+ * Iterators are owned by the caller and freed with cass_iterator_free. Values they hand out are
+ * borrowed and change at the next cass_iterator_next. Collection, tuple and user-type iterators
+ * stop at the end of the value's content, even when the count or the type promised more.
+ * ------------------------------------------------------------------------------------------- */
+
+typedef struct CassValue_ CassValue;
+typedef struct CassIterator_ CassIterator;
+
+typedef enum {
+  CASS_ITERATOR_TYPE_RESULT = 0,
+  CASS_ITERATOR_TYPE_ROW = 1,
+  CASS_ITERATOR_TYPE_COLLECTION = 2,
+  CASS_ITERATOR_TYPE_MAP = 3,
+  CASS_ITERATOR_TYPE_TUPLE = 4,
+  CASS_ITERATOR_TYPE_USER_TYPE_FIELD = 5,
+  CASS_ITERATOR_TYPE_META_FIELD = 6,
+  CASS_ITERATOR_TYPE_KEYSPACE_META = 7,
+  CASS_ITERATOR_TYPE_TABLE_META = 8,
+  CASS_ITERATOR_TYPE_TYPE_META = 9,
+  CASS_ITERATOR_TYPE_FUNCTION_META = 10,
+  CASS_ITERATOR_TYPE_AGGREGATE_META = 11,
+  CASS_ITERATOR_TYPE_COLUMN_META = 12,
+  CASS_ITERATOR_TYPE_INDEX_META = 13,
+  CASS_ITERATOR_TYPE_MATERIALIZED_VIEW_META = 14
+} CassIteratorType;
+
+/* Borrowed; null for a value without a type. */
+CASS_EXPORT const CassDataType* cass_value_data_type(const CassValue* value);
+/* CASS_VALUE_TYPE_UNKNOWN for a value without a type. */
+CASS_EXPORT CassValueType cass_value_type(const CassValue* value);
+CASS_EXPORT cass_bool_t cass_value_is_null(const CassValue* value);
+CASS_EXPORT cass_bool_t cass_value_is_collection(const CassValue* value);
+/* Lists and sets: items; maps: pairs; tuples: component types; user types: fields. */
+CASS_EXPORT size_t cass_value_item_count(const CassValue* value);
+/* The element (key) and the value type of a collection; CASS_VALUE_TYPE_UNKNOWN otherwise. */
+CASS_EXPORT CassValueType cass_value_primary_sub_type(const CassValue* value);
+CASS_EXPORT CassValueType cass_value_secondary_sub_type(const CassValue* value);
+
+CASS_EXPORT CassError cass_value_get_int8(const CassValue* value, cass_int8_t* output);
+CASS_EXPORT CassError cass_value_get_int16(const CassValue* value, cass_int16_t* output);
+CASS_EXPORT CassError cass_value_get_int32(const CassValue* value, cass_int32_t* output);
+/* date */
+CASS_EXPORT CassError cass_value_get_uint32(const CassValue* value, cass_uint32_t* output);
+/* bigint, counter, timestamp, time */
+CASS_EXPORT CassError cass_value_get_int64(const CassValue* value, cass_int64_t* output);
+CASS_EXPORT CassError cass_value_get_float(const CassValue* value, cass_float_t* output);
+CASS_EXPORT CassError cass_value_get_double(const CassValue* value, cass_double_t* output);
+/* The content byte as it stands: a byte of 2 gives 2. */
+CASS_EXPORT CassError cass_value_get_bool(const CassValue* value, cass_bool_t* output);
+/* uuid, timeuuid */
+CASS_EXPORT CassError cass_value_get_uuid(const CassValue* value, CassUuid* output);
+CASS_EXPORT CassError cass_value_get_inet(const CassValue* value, CassInet* output);
+/* varint points into the result. */
+CASS_EXPORT CassError cass_value_get_decimal(const CassValue* value, const cass_byte_t** varint,
+                                             size_t* varint_size, cass_int32_t* scale);
+/* Any type: the content as it stands (not NUL-terminated). */
+CASS_EXPORT CassError cass_value_get_string(const CassValue* value, const char** output,
+                                            size_t* output_size);
+CASS_EXPORT CassError cass_value_get_bytes(const CassValue* value, const cass_byte_t** output,
+                                           size_t* output_size);
+
+/* Null for a null value or a value of another kind. */
+CASS_EXPORT CassIterator* cass_iterator_from_collection(const CassValue* value);
+CASS_EXPORT CassIterator* cass_iterator_from_map(const CassValue* value);
+CASS_EXPORT CassIterator* cass_iterator_from_tuple(const CassValue* value);
+CASS_EXPORT CassIterator* cass_iterator_fields_from_user_type(const CassValue* value);
+/* Null is allowed. */
+CASS_EXPORT void cass_iterator_free(CassIterator* iterator);
+CASS_EXPORT CassIteratorType cass_iterator_type(CassIterator* iterator);
+CASS_EXPORT cass_bool_t cass_iterator_next(CassIterator* iterator);
+/* Collection (every item, a map's keys and values in turn) and tuple iterators; else null. */
+CASS_EXPORT const CassValue* cass_iterator_get_value(const CassIterator* iterator);
+/* Map iterators; else null. */
+CASS_EXPORT const CassValue* cass_iterator_get_map_key(const CassIterator* iterator);
+CASS_EXPORT const CassValue* cass_iterator_get_map_value(const CassIterator* iterator);
+/* User-type field iterators with a current field; else CASS_ERROR_LIB_BAD_PARAMETERS. */
+CASS_EXPORT CassError cass_iterator_get_user_type_field_name(const CassIterator* iterator,
+                                                             const char** name,
+                                                             size_t* name_length);
+CASS_EXPORT const CassValue* cass_iterator_get_user_type_field_value(
+    const CassIterator* iterator);
+
+/* ---------------------------------------------------------------------------------------------
  * Session metrics
  *
  * Filled by cass_session_get_metrics: request latencies in microseconds (mean and standard
