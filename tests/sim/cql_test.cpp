@@ -80,6 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
         LiteralCase{"list", "list<int>", "[1, 2]", "00000002 00000004 00000001 00000004 00000002"},
         LiteralCase{"set_sorted_unique", "set<int>", "{2, 1, 2}", "00000002 00000004 00000001 00000004 00000002"},
         LiteralCase{"empty_set", "set<int>", "{}", "00000000"},
+        LiteralCase{"set_with_nan_sorts_nan_last", "set<double>", "{NaN, 1.0, NaN}",
+                    "00000002 00000008 3ff0000000000000 00000008 7ff8000000000000"},
         LiteralCase{"map_sorted_by_key", "map<text, int>", "{'b': 2, 'a': 1}",
                     "00000002 00000001 61 00000004 00000001 00000001 62 00000004 00000002"},
         LiteralCase{"tuple", "tuple<int, text>", "(1, 'a')", "00000004 00000001 00000001 61"},
@@ -197,6 +199,15 @@ TEST(Parser, SyntaxErrors) {
       EXPECT_EQ(e.code, kErrSyntax) << q << ": " << e.message;
     }
   }
+}
+
+TEST(Parser, HostileNestingAndSizesAreErrorsNotCrashes) {
+  std::string deep = "INSERT INTO t (c) VALUES (" + std::string(100000, '[') + std::string(100000, ']') + ")";
+  EXPECT_THROW(parse_statement(deep), CqlError);
+  std::string type = "CREATE TABLE t (k int PRIMARY KEY, v ";
+  for (int i = 0; i < 10000; ++i) type += "list<";
+  EXPECT_THROW(parse_statement(type + "int" + std::string(10000, '>') + ")"), CqlError);
+  EXPECT_THROW(encode_literal("varint", std::string(100000, '9')), CqlError);
 }
 
 TEST(Identifiers, QuotingFollowsCase) {

@@ -354,8 +354,9 @@ void Cluster::run_on_loop(const std::function<void()>& fn) {
       fn();
       done.set_value();
     });
+    // Sent under the lock, so the handle cannot be closed between the check and the send.
+    uv_async_send(&loop_->async);
   }
-  uv_async_send(&loop_->async);
   fut.wait();
 }
 
@@ -759,6 +760,9 @@ void Cluster::handle_frame(Connection& c, const FrameHeader& h, const Bytes& bod
     error(version, err);
   } catch (const DecodeError& d) {
     error(version, CqlError{kErrProtocol, d.message, "", "", ""});
+  } catch (const std::exception& x) {
+    // Anything else is the simulator's own fault: report it as a server error, keep serving.
+    error(version, CqlError{kErrServer, std::string("qor-sim internal error: ") + x.what(), "", "", ""});
   }
   record(n, std::move(e));
   if (change) broadcast_schema_change(*change);

@@ -549,6 +549,7 @@ private:
   }
 
   void skip_type() {
+    DepthGuard guard(&depth_);
     const Token& t = peek();
     if (t.kind == Token::kString) {
       next();
@@ -565,6 +566,7 @@ private:
 
 public:
   TypePtr type(const std::string& keyspace, const TypeResolver* resolver) {
+    DepthGuard guard(&depth_);
     const Token& t = peek();
     if (t.kind == Token::kString) {
       next();
@@ -633,7 +635,18 @@ private:
     return t;
   }
 
+  // Nested literals and types recurse; a bound keeps hostile input from exhausting the stack.
+  struct DepthGuard {
+    explicit DepthGuard(int* d) : depth(d) {
+      if (++*depth > kMaxDepth) syntax("Literal or type nested more than " + std::to_string(kMaxDepth) + " levels deep");
+    }
+    ~DepthGuard() { --*depth; }
+    int* depth;
+  };
+  static constexpr int kMaxDepth = 64;
+
   TermPtr term() {
+    DepthGuard guard(&depth_);
     const Token& t = peek();
     auto r = std::make_shared<Term>();
     switch (t.kind) {
@@ -1025,6 +1038,7 @@ private:
   const std::string& text_;
   std::vector<Token> toks_;
   size_t pos_ = 0;
+  int depth_ = 0;
   std::vector<BindMarker> markers_;
 };
 

@@ -57,6 +57,8 @@ Bytes varint_from_decimal(std::string digits) {
     digits.erase(0, 1);
   }
   if (digits.empty()) throw_invalid("Invalid varint");
+  // The conversion is quadratic in the digits; no real value needs more than this.
+  if (digits.size() > 4096) throw_invalid("Integer literal too long for a varint");
   for (char c : digits) {
     if (c < '0' || c > '9') throw_invalid("Invalid varint '" + digits + "'");
   }
@@ -742,14 +744,19 @@ int compare_values(const Type& type, const Bytes& a, const Bytes& b) {
         int64_t ia = read_be(a), ib = read_be(b);
         std::memcpy(&x, &ia, 8);
         std::memcpy(&y, &ib, 8);
-      } else {
+      } else if (a.size() == 4 && b.size() == 4) {
         int32_t ia = static_cast<int32_t>(read_be(a)), ib = static_cast<int32_t>(read_be(b));
         float fx, fy;
         std::memcpy(&fx, &ia, 4);
         std::memcpy(&fy, &ib, 4);
         x = fx;
         y = fy;
+      } else {
+        return compare_bytes(a, b);
       }
+      // A total order (NaN after every number, equal to itself) keeps sorting well defined.
+      bool nx = std::isnan(x), ny = std::isnan(y);
+      if (nx || ny) return nx == ny ? 0 : nx ? 1 : -1;
       return x < y ? -1 : x > y ? 1 : 0;
     }
     case Kind::kVarint:
