@@ -79,7 +79,12 @@ void php_driver_globals_ctor(void* record) {
   }
 }
 
-void php_driver_globals_dtor(void*) {
+void php_driver_globals_dtor(void* record) {
+  auto* globals = static_cast<zend_php_driver_globals*>(record);
+  if (globals->uuid_gen != nullptr) {
+    cass_uuid_gen_free(globals->uuid_gen);
+    globals->uuid_gen = nullptr;
+  }
   php_driver_log_teardown();
 }
 
