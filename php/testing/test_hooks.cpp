@@ -1,5 +1,6 @@
-// Functions that tests use to reach into the module: making the driver log, throwing the
-// module's exceptions for any error code. They exist only in builds configured with
+// Functions that tests use to reach into the module: making the driver log (from other threads
+// too), throwing the module's exceptions for any error code, and the byte and UUID helpers that
+// no PHP class uses yet. They exist only in builds configured with
 // QOR_PHP_TEST_HOOKS (on for test builds); release builds register no global functions.
 #include "php_driver.hpp"
 
