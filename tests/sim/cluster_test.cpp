@@ -344,6 +344,16 @@ TEST_F(ClusterTest, PipelinedRequestsAreAnsweredOnTheirStreams) {
   }
 }
 
+TEST_F(ClusterTest, TracedRequestsGetATracingIdBeforeTheResult) {
+  start(1);
+  auto c = client(1);
+  c->send(kOpQuery, query_body("SELECT key FROM system.local", 4), 7, kFlagTracing);
+  Frame f = c->read();
+  EXPECT_EQ(f.header.flags, kFlagTracing);
+  ASSERT_GE(f.body.size(), 20u);
+  EXPECT_EQ(hex(f.body.substr(16, 4)), "00000002") << "the rows result follows the 16-byte id";
+}
+
 TEST_F(ClusterTest, PagingOverTheWire) {
   start(1);
   cluster_->execute("CREATE KEYSPACE pg WITH replication = {'class': 'SimpleStrategy', 'replication_factor': '1'}");

@@ -296,6 +296,16 @@ TEST(ResponseEncoding, Events) {
             hex(unhex("000d" + text_hex("SCHEMA_CHANGE") + "0007" + text_hex("DROPPED") + "0008" + text_hex("KEYSPACE") + kKs)));
 }
 
+TEST(ResponseEncoding, PrefixOrderIsTracingWarningsPayload) {
+  uint8_t flags = 0;
+  Bytes p = response_prefix(4, unhex("00112233445566778899aabbccddeeff"), {"w"}, {{"k", "v"}}, &flags);
+  EXPECT_EQ(flags, kFlagTracing | kFlagWarning | kFlagCustomPayload);
+  EXPECT_EQ(hex(p), hex(unhex("00112233445566778899aabbccddeeff" "0001 0001 77" "0001 0001 6b 00000001 76")));
+  uint8_t v3flags = 0;
+  EXPECT_EQ(response_prefix(3, std::nullopt, {"w"}, {{"k", "v"}}, &v3flags), "") << "warnings and payloads came with v4";
+  EXPECT_EQ(v3flags, 0);
+}
+
 struct OptionCase {
   const char* name;
   const char* type;

@@ -2,6 +2,8 @@
 // generated system tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine.hpp"
 #include "sim_test_util.hpp"
 
@@ -279,6 +281,64 @@ TEST_F(EngineTest, SystemSchemaTablesDescribeTheEngineSchema) {
   // the driver's full schema read: every one of these tables exists
   for (const char* t : {"keyspaces", "tables", "views", "columns", "indexes", "types", "functions", "aggregates"}) {
     EXPECT_NO_THROW(run(std::string("SELECT * FROM system_schema.") + t)) << t;
+  }
+}
+
+// The exact texts the driver's control connection, schema refresh and schema agreement wait send,
+// with the columns each reads.
+TEST_F(EngineTest, AnswersTheDriversControlAndSchemaQueries) {
+  run("CREATE TYPE ks.a (x int)");
+  run("CREATE TABLE ks.t (k int PRIMARY KEY, v int)");
+  struct Case {
+    std::string query;
+    std::vector<std::string> columns;  // must be present
+    size_t rows;
+  } cases[] = {
+      {"SELECT schema_version FROM system.local WHERE key='local'", {"schema_version"}, 1},
+      {"SELECT peer, rpc_address, schema_version FROM system.peers", {"peer", "rpc_address", "schema_version"}, 1},
+      {"SELECT data_center, rack, release_version, partitioner, tokens FROM system.local WHERE key='local'",
+       {"data_center", "rack", "release_version", "partitioner", "tokens"}, 1},
+      {"SELECT data_center, rack, release_version FROM system.local WHERE key='local'", {"data_center"}, 1},
+      {"SELECT peer, data_center, rack, release_version, rpc_address, tokens FROM system.peers", {"tokens"}, 1},
+      {"SELECT peer, data_center, rack, release_version, rpc_address FROM system.peers", {"rpc_address"}, 1},
+      {"SELECT peer, data_center, rack, release_version, rpc_address, tokens FROM system.peers WHERE peer = '127.0.0.2'",
+       {"peer"}, 1},
+      {"SELECT * FROM system_schema.keyspaces WHERE keyspace_name='ks'", {"keyspace_name", "durable_writes", "replication"}, 1},
+      {"SELECT * FROM system_schema.tables WHERE keyspace_name='ks' AND table_name='t'",
+       {"keyspace_name", "table_name", "bloom_filter_fp_chance", "caching", "comment", "default_time_to_live",
+        "gc_grace_seconds", "id", "speculative_retry", "max_index_interval", "min_index_interval",
+        "memtable_flush_period_in_ms", "read_repair_chance", "dclocal_read_repair_chance", "crc_check_chance",
+        "compaction", "compression", "extensions", "flags"},
+       1},
+      {"SELECT * FROM system_schema.views WHERE keyspace_name='ks' AND view_name='t'",
+       {"keyspace_name", "view_name", "base_table_name", "base_table_id", "include_all_columns", "where_clause"}, 0},
+      {"SELECT * FROM system_schema.columns WHERE keyspace_name='ks' AND table_name='t'",
+       {"keyspace_name", "table_name", "column_name", "clustering_order", "column_name_bytes", "kind", "position", "type"}, 2},
+      {"SELECT * FROM system_schema.indexes WHERE keyspace_name='ks' AND table_name='t'", {"kind", "options"}, 0},
+      {"SELECT * FROM system_schema.types WHERE keyspace_name='ks' AND type_name='a'",
+       {"keyspace_name", "type_name", "field_names", "field_types"}, 1},
+      {"SELECT * FROM system_schema.functions", {"keyspace_name", "function_name", "argument_names", "argument_types",
+                                                  "return_type", "body", "language", "called_on_null_input"}, 0},
+      {"SELECT * FROM system_schema.aggregates", {"keyspace_name", "aggregate_name", "argument_types", "return_type",
+                                                   "state_type", "final_func", "state_func", "initcond"}, 0},
+  };
+  for (const auto& c : cases) {
+    Result r = run(c.query);
+    std::vector<std::string> names;
+    for (const auto& col : r.columns) names.push_back(col.name);
+    for (const auto& want : c.columns) {
+      EXPECT_NE(std::find(names.begin(), names.end(), want), names.end()) << c.query << " lacks " << want;
+    }
+    EXPECT_EQ(r.rows.size(), c.rows) << c.query;
+  }
+  // the function refresh binds the keyspace, the name and the argument types as a list of texts
+  for (const char* q : {"SELECT * FROM system_schema.functions WHERE keyspace_name=? AND function_name=? AND argument_types=?",
+                        "SELECT * FROM system_schema.aggregates WHERE keyspace_name=? AND aggregate_name=? AND argument_types=?"}) {
+    BoundValues v(3);
+    v[0] = WireValue{WireValue::kValue, "ks", ""};
+    v[1] = WireValue{WireValue::kValue, "f", ""};
+    v[2] = WireValue{WireValue::kValue, unhex("00000001 00000003") + "int", ""};
+    EXPECT_TRUE(run(q, v).rows.empty()) << q;
   }
 }
 

@@ -535,8 +535,8 @@ void Cluster::handle_frame(Connection& c, const FrameHeader& h, const Bytes& bod
   auto reply = [&](int version, uint8_t opcode, Bytes rbody) {
     e.response_opcode = opcode;
     if ((h.flags & kFlagTracing) && opcode == kOpResult) {
-      out_flags |= kFlagTracing;
-      rbody = random_uuid() + rbody;
+      // A traced request gets a session id; no trace is kept behind it.
+      rbody = response_prefix(version, random_uuid(), {}, {}, &out_flags) + rbody;
     }
     c.out += encode_frame(version, out_flags, h.stream, opcode, rbody);
   };

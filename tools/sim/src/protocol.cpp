@@ -209,6 +209,25 @@ Bytes supported_body() {
   return out;
 }
 
+Bytes response_prefix(int version, const std::optional<Bytes>& tracing_id, const std::vector<std::string>& warnings,
+                      const std::vector<std::pair<std::string, Bytes>>& payload, uint8_t* flags) {
+  Bytes out;
+  Writer w(&out);
+  if (tracing_id) {
+    *flags |= kFlagTracing;
+    w.raw(*tracing_id);
+  }
+  if (version >= 4 && !warnings.empty()) {
+    *flags |= kFlagWarning;
+    w.string_list(warnings);
+  }
+  if (version >= 4 && !payload.empty()) {
+    *flags |= kFlagCustomPayload;
+    w.bytes_map(payload);
+  }
+  return out;
+}
+
 Bytes value_for_version(const Type& type, const Bytes& v3, int version) {
   if (version >= 3 || !type.is_collection()) return v3;
   return collection_to_v2(type, v3);

@@ -105,6 +105,11 @@ Bytes node_event_body(const std::string& type, const std::string& change, const 
 // The RESULT body (kind and all) of a schema change, as its event carries it without the type.
 Bytes schema_change_fields(const SchemaChange& change, int version);
 
+// The optional parts a response body begins with, in the protocol's order: the tracing id, the
+// warnings (v4) and the custom payload (v4). Adds their header flags to `flags`.
+Bytes response_prefix(int version, const std::optional<Bytes>& tracing_id, const std::vector<std::string>& warnings,
+                      const std::vector<std::pair<std::string, Bytes>>& payload, uint8_t* flags);
+
 // A protocol-3 value in the form a `version` frame carries (collections shrink below v3).
 Bytes value_for_version(const Type& type, const Bytes& v3, int version);
 
