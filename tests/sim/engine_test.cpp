@@ -127,6 +127,21 @@ TEST_F(EngineTest, DeletesRowsRangesColumnsAndPartitions) {
   EXPECT_TRUE(run("SELECT * FROM ks.t").rows.empty());
 }
 
+TEST_F(EngineTest, LightweightExistenceConditions) {
+  run("CREATE TABLE ks.t (k int PRIMARY KEY, v int)");
+  Result first = run("INSERT INTO ks.t (k, v) VALUES (1, 1) IF NOT EXISTS");
+  ASSERT_EQ(first.columns[0].name, "[applied]");
+  EXPECT_EQ(hex(*first.rows[0][0]), "01");
+  Result second = run("INSERT INTO ks.t (k, v) VALUES (1, 2) IF NOT EXISTS");
+  EXPECT_EQ(hex(*second.rows[0][0]), "00");
+  EXPECT_EQ(column(second, "v"), (std::vector<std::string>{"00000001"})) << "the existing row comes back";
+  Result missing = run("UPDATE ks.t SET v = 3 WHERE k = 2 IF EXISTS");
+  EXPECT_EQ(hex(*missing.rows[0][0]), "00");
+  EXPECT_TRUE(run("SELECT * FROM ks.t WHERE k = 2").rows.empty()) << "a failed condition writes nothing";
+  EXPECT_EQ(error_of("UPDATE ks.t SET v = 3 WHERE k = 1 IF v = 1"), kErrInvalid);
+  EXPECT_EQ(error_of("DELETE FROM ks.t WHERE k = 1 IF v = 1"), kErrInvalid);
+}
+
 TEST_F(EngineTest, PagingWalksTheWholeResult) {
   run("CREATE TABLE ks.p (k int, c int, PRIMARY KEY (k, c))");
   for (int i = 0; i < 25; ++i) run("INSERT INTO ks.p (k, c) VALUES (" + std::to_string(i % 3) + ", " + std::to_string(i) + ")");

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Drives a 3-node qor-sim with Debian's python3-cassandra driver as a black-box client.
 
-Usage: check_python_client.py PATH/TO/qor-sim
+Usage: check_python_client.py PATH/TO/qor-sim [PROTOCOL_VERSION]
 
 Starts the simulator on a free port, then checks that the client discovers all three nodes,
 loads the schema metadata without errors, round-trips a column of every CQL type through
@@ -61,13 +61,14 @@ def start_sim(binary):
 
 def main():
     binary = sys.argv[1]
+    protocol = int(sys.argv[2]) if len(sys.argv) > 2 else 4
     handler = FailOnError()
     logging.getLogger("cassandra").addHandler(handler)
     logging.getLogger("cassandra").setLevel(logging.WARNING)
 
     proc, info = start_sim(binary)
     try:
-        run(info["port"], handler)
+        run(info["port"], handler, protocol)
     finally:
         proc.terminate()
         try:
@@ -81,10 +82,10 @@ def main():
     return 1 if failed else 0
 
 
-def run(port, handler):
+def run(port, handler, protocol):
     profile = ExecutionProfile(load_balancing_policy=RoundRobinPolicy(),
                                consistency_level=ConsistencyLevel.ONE, request_timeout=20)
-    cluster = Cluster(["127.0.0.1"], port=port, protocol_version=4, compression=False,
+    cluster = Cluster(["127.0.0.1"], port=port, protocol_version=protocol, compression=False,
                       execution_profiles={EXEC_PROFILE_DEFAULT: profile}, connect_timeout=10)
     session = cluster.connect()
     try:

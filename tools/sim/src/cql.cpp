@@ -814,6 +814,7 @@ private:
       st->if_not_exists = true;
       return;
     }
+    st->column_conditions = true;
     do {
       identifier();
       if (accept_keyword("IN")) {

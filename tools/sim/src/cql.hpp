@@ -112,7 +112,8 @@ struct Statement {
   bool select_json = false;
   std::vector<std::pair<std::string, std::string>> selectors;  // column, alias
   bool allow_filtering = false;
-  bool conditional = false;  // IF ... on DML: not supported by the engine
+  bool conditional = false;        // IF EXISTS / IF NOT EXISTS / IF conditions on DML
+  bool column_conditions = false;  // IF col = v ...: not supported by the engine
 
   // BATCH
   int batch_type = 0;  // 0 logged, 1 unlogged, 2 counter

@@ -780,7 +780,8 @@ struct Engine::Impl : TypeResolver {
     bool only_static = !st.assignments.empty();
     for (const auto& a : st.assignments) only_static = only_static && t.columns[t.require(a.column)].kind == ColumnDefn::kStatic;
     auto cks = key_values(t, fs, t.ck, !only_static, "clustering keys");
-    if (st.conditional && !st.if_not_exists && st.where.empty()) throw_invalid("Conditions are not supported by qor-sim");
+    if (st.column_conditions) throw_invalid("Conditions on column values are not supported by qor-sim");
+    if (st.if_not_exists) throw CqlError{kErrSyntax, "IF NOT EXISTS is only valid for INSERT", "", "", ""};
     int_param(st.ttl, ctx, "[ttl]");
     bool any_applied = false;
     for (const auto& pk : pks) {
@@ -853,6 +854,8 @@ struct Engine::Impl : TypeResolver {
   Result del(const Statement& st, ExecContext& ctx) {
     TableDef& t = table(st, ctx, st.name);
     check_writable(t);
+    if (st.column_conditions) throw_invalid("Conditions on column values are not supported by qor-sim");
+    if (st.if_not_exists) throw CqlError{kErrSyntax, "IF NOT EXISTS is only valid for INSERT", "", "", ""};
     auto fs = filters(t, st, ctx);
     auto pks = key_values(t, fs, t.pk, true, "partition key parts");
     std::vector<Filter> ck_filters;
