@@ -24,26 +24,30 @@ struct Rows {
 void skip_option(Reader& r) {
   uint16_t id = r.u16();
   switch (id) {
-    case 0x0000: r.string(); break;
-    case 0x0020:
-    case 0x0022: skip_option(r); break;
-    case 0x0021: skip_option(r); skip_option(r); break;
-    case 0x0030: {
+  case 0x0000: r.string(); break;
+  case 0x0020:
+  case 0x0022: skip_option(r); break;
+  case 0x0021:
+    skip_option(r);
+    skip_option(r);
+    break;
+  case 0x0030: {
+    r.string();
+    r.string();
+    uint16_t n = r.u16();
+    for (uint16_t i = 0; i < n; ++i) {
       r.string();
-      r.string();
-      uint16_t n = r.u16();
-      for (uint16_t i = 0; i < n; ++i) {
-        r.string();
-        skip_option(r);
-      }
-      break;
+      skip_option(r);
     }
-    case 0x0031: {
-      uint16_t n = r.u16();
-      for (uint16_t i = 0; i < n; ++i) skip_option(r);
-      break;
-    }
-    default: break;
+    break;
+  }
+  case 0x0031: {
+    uint16_t n = r.u16();
+    for (uint16_t i = 0; i < n; ++i)
+      skip_option(r);
+    break;
+  }
+  default: break;
   }
 }
 
@@ -74,7 +78,8 @@ Rows decode_rows(const Frame& f) {
   int32_t n = r.i32();
   for (int32_t i = 0; i < n; ++i) {
     Row row;
-    for (int32_t c = 0; c < cols; ++c) row.push_back(r.bytes());
+    for (int32_t c = 0; c < cols; ++c)
+      row.push_back(r.bytes());
     out.rows.push_back(row);
   }
   return out;
@@ -105,7 +110,8 @@ protected:
   bool all_closed() {
     for (int i = 0; i < 500; ++i) {
       bool any = false;
-      for (int n = 1; n <= cluster_->size(); ++n) any = any || cluster_->connection_count(n) > 0;
+      for (int n = 1; n <= cluster_->size(); ++n)
+        any = any || cluster_->connection_count(n) > 0;
       if (!any) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -127,12 +133,17 @@ TEST_F(ClusterTest, EveryNodeAnswersOnTheSharedPortWithItsOwnLocalRow) {
     EXPECT_EQ(supported.header.opcode, kOpSupported);
     EXPECT_EQ(supported.header.version, 4);
     ASSERT_TRUE(c->startup());
-    Rows local = decode_rows(c->call(kOpQuery, query_body("SELECT rpc_address, host_id FROM system.local WHERE key='local'", 4)));
+    Rows local = decode_rows(
+        c->call(kOpQuery,
+                query_body("SELECT rpc_address, host_id FROM system.local WHERE key='local'", 4)));
     ASSERT_EQ(local.rows.size(), 1u);
-    EXPECT_EQ(hex(*local.rows[0][0]), hex(Bytes("\x7f\x00\x00", 3) + Bytes(1, static_cast<char>(n))));
-    Rows peers = decode_rows(c->call(kOpQuery, query_body("SELECT peer, rpc_address, tokens FROM system.peers", 4)));
+    EXPECT_EQ(hex(*local.rows[0][0]),
+              hex(Bytes("\x7f\x00\x00", 3) + Bytes(1, static_cast<char>(n))));
+    Rows peers = decode_rows(
+        c->call(kOpQuery, query_body("SELECT peer, rpc_address, tokens FROM system.peers", 4)));
     EXPECT_EQ(peers.rows.size(), 2u);
-    for (const auto& row : peers.rows) EXPECT_NE(*row[0], *local.rows[0][0]) << "a node is never its own peer";
+    for (const auto& row : peers.rows)
+      EXPECT_NE(*row[0], *local.rows[0][0]) << "a node is never its own peer";
   }
   EXPECT_TRUE(all_closed());
 }
@@ -144,13 +155,15 @@ TEST_F(ClusterTest, VersionsAboveTheNodesHighestAreRefusedInItsOwnFrameVersion) 
   auto c = client(1, 5, false);
   Frame f = c->call(kOpOptions, "");
   EXPECT_EQ(error_code(f), kErrProtocol);
-  EXPECT_EQ(error_message(f), "Invalid or unsupported protocol version (5); highest supported version is 4");
+  EXPECT_EQ(error_message(f),
+            "Invalid or unsupported protocol version (5); highest supported version is 4");
   EXPECT_EQ(f.header.version, 4);
 
   auto old = client(2, 3, false);
   Frame g = old->call(kOpStartup, "");
   EXPECT_EQ(g.header.version, 2) << "the answer comes in the node's highest version";
-  EXPECT_EQ(error_message(g), "Invalid or unsupported protocol version (3); highest supported version is 2");
+  EXPECT_EQ(error_message(g),
+            "Invalid or unsupported protocol version (3); highest supported version is 2");
 
   // the same connection then settles on version 2 and works
   RawClient v2client(2);
@@ -167,7 +180,9 @@ TEST_F(ClusterTest, VersionsAboveTheNodesHighestAreRefusedInItsOwnFrameVersion) 
 TEST_F(ClusterTest, StartupRules) {
   start(1);
   auto c = client(1, 4, false);
-  EXPECT_EQ(error_code(c->call(kOpQuery, query_body("SELECT * FROM system.local", 4))), kErrProtocol) << "before STARTUP";
+  EXPECT_EQ(error_code(c->call(kOpQuery, query_body("SELECT * FROM system.local", 4))),
+            kErrProtocol)
+      << "before STARTUP";
   Bytes lz4;
   Writer(&lz4).string_map({{"CQL_VERSION", "3.0.0"}, {"COMPRESSION", "lz4"}});
   EXPECT_EQ(error_code(c->call(kOpStartup, lz4)), kErrProtocol) << "no compression is offered";
@@ -182,7 +197,8 @@ TEST_F(ClusterTest, StartupRules) {
   Writer(&bad_register).string_list({"NOPE"});
   EXPECT_EQ(error_code(c->call(kOpRegister, bad_register)), kErrProtocol);
   EXPECT_EQ(error_code(c->call(kOpQuery, unhex("0000"))), kErrProtocol) << "a truncated body";
-  EXPECT_EQ(c->call(kOpOptions, "").header.opcode, kOpSupported) << "the connection survives its errors";
+  EXPECT_EQ(c->call(kOpOptions, "").header.opcode, kOpSupported)
+      << "the connection survives its errors";
 }
 
 TEST_F(ClusterTest, SchemaEventsReachOnlyRegisteredConnectionsInTheirVersion) {
@@ -195,8 +211,11 @@ TEST_F(ClusterTest, SchemaEventsReachOnlyRegisteredConnectionsInTheirVersion) {
   EXPECT_EQ(old->call(kOpRegister, types).header.opcode, kOpReady);
   auto quiet = client(1);
   auto writer = client(2);
-  Frame created = writer->call(kOpQuery, query_body(
-      "CREATE KEYSPACE ev WITH replication = {'class': 'SimpleStrategy', 'replication_factor': '1'}", 4), 9);
+  Frame created = writer->call(kOpQuery,
+                               query_body("CREATE KEYSPACE ev WITH replication = {'class': "
+                                          "'SimpleStrategy', 'replication_factor': '1'}",
+                                          4),
+                               9);
   ASSERT_EQ(created.header.opcode, kOpResult) << error_message(created);
   EXPECT_EQ(created.header.stream, 9);
 
@@ -204,18 +223,22 @@ TEST_F(ClusterTest, SchemaEventsReachOnlyRegisteredConnectionsInTheirVersion) {
   ASSERT_TRUE(event.ok);
   EXPECT_EQ(event.header.opcode, kOpEvent);
   EXPECT_EQ(event.header.stream, -1);
-  EXPECT_EQ(hex(event.body), hex(schema_change_event_body({"CREATED", "KEYSPACE", "ev", "", {}}, 4)));
+  EXPECT_EQ(hex(event.body),
+            hex(schema_change_event_body({"CREATED", "KEYSPACE", "ev", "", {}}, 4)));
   Frame v2event = old->read();
-  EXPECT_EQ(hex(v2event.body), hex(unhex("000d" + text_hex("SCHEMA_CHANGE") + "0007" + text_hex("CREATED") + "0002 6576 0000")));
+  EXPECT_EQ(hex(v2event.body), hex(unhex("000d" + text_hex("SCHEMA_CHANGE") + "0007" +
+                                         text_hex("CREATED") + "0002 6576 0000")));
   EXPECT_FALSE(quiet->read(200).ok) << "no event without REGISTER";
   EXPECT_FALSE(writer->read(200).ok);
 
   ASSERT_TRUE(cluster_->stop_node(2));
   Frame down = listener->read();
-  EXPECT_EQ(hex(down.body), hex(node_event_body("STATUS_CHANGE", "DOWN", unhex("7f000002"), cluster_->port())));
+  EXPECT_EQ(hex(down.body),
+            hex(node_event_body("STATUS_CHANGE", "DOWN", unhex("7f000002"), cluster_->port())));
   ASSERT_TRUE(cluster_->start_node(2));
   Frame up = listener->read();
-  EXPECT_EQ(hex(up.body), hex(node_event_body("STATUS_CHANGE", "UP", unhex("7f000002"), cluster_->port())));
+  EXPECT_EQ(hex(up.body),
+            hex(node_event_body("STATUS_CHANGE", "UP", unhex("7f000002"), cluster_->port())));
 }
 
 TEST_F(ClusterTest, StoppedNodesCloseConnectionsRefuseNewOnesAndForgetPreparedStatements) {
@@ -237,7 +260,9 @@ TEST_F(ClusterTest, StoppedNodesCloseConnectionsRefuseNewOnesAndForgetPreparedSt
   RawClient refused;
   EXPECT_FALSE(refused.connect(cluster_->address(2), cluster_->port()));
   auto other = client(1);
-  EXPECT_EQ(decode_rows(other->call(kOpQuery, query_body("SELECT key FROM system.local", 4))).rows.size(), 1u)
+  EXPECT_EQ(
+      decode_rows(other->call(kOpQuery, query_body("SELECT key FROM system.local", 4))).rows.size(),
+      1u)
       << "the other node goes on";
 
   ASSERT_TRUE(cluster_->start_node(2));
@@ -262,7 +287,8 @@ TEST_F(ClusterTest, StoppedNodesCloseConnectionsRefuseNewOnesAndForgetPreparedSt
 
 TEST_F(ClusterTest, RequestLogKeepsTheDecodedFields) {
   start(1);
-  cluster_->execute("CREATE KEYSPACE lg WITH replication = {'class': 'SimpleStrategy', 'replication_factor': '1'}");
+  cluster_->execute("CREATE KEYSPACE lg WITH replication = {'class': 'SimpleStrategy', "
+                    "'replication_factor': '1'}");
   cluster_->execute("CREATE TABLE lg.t (k int PRIMARY KEY, v int)");
   auto c = client(1);
   cluster_->clear_log(1);
@@ -272,7 +298,7 @@ TEST_F(ClusterTest, RequestLogKeepsTheDecodedFields) {
   w.i32(4);
   w.raw(be32(7));
   w.i32(-2);  // unset
-  w.i32(100);  // page size
+  w.i32(100); // page size
   w.i32(2);
   w.raw("ps");
   w.i64(12345);
@@ -280,7 +306,7 @@ TEST_F(ClusterTest, RequestLogKeepsTheDecodedFields) {
   Writer b(&body);
   b.bytes_map({{"tag", "xy"}});
   b.long_string("INSERT INTO lg.t (k, v) VALUES (?, ?)");
-  b.u16(6);  // LOCAL_QUORUM
+  b.u16(6); // LOCAL_QUORUM
   b.byte(0x01 | 0x04 | 0x08 | 0x20);
   b.raw(params);
   c->send(kOpQuery, body, 42, kFlagCustomPayload);
@@ -334,7 +360,8 @@ TEST_F(ClusterTest, PipelinedRequestsAreAnsweredOnTheirStreams) {
   auto c = client(1);
   Bytes all;
   for (int s = 1; s <= 200; ++s) {
-    all += RawClient::request(4, kOpQuery, query_body("SELECT key FROM system.local", 4), static_cast<int16_t>(s * 100));
+    all += RawClient::request(4, kOpQuery, query_body("SELECT key FROM system.local", 4),
+                              static_cast<int16_t>(s * 100));
   }
   ASSERT_TRUE(c->send_raw(all));
   for (int s = 1; s <= 200; ++s) {
@@ -356,9 +383,11 @@ TEST_F(ClusterTest, TracedRequestsGetATracingIdBeforeTheResult) {
 
 TEST_F(ClusterTest, PagingOverTheWire) {
   start(1);
-  cluster_->execute("CREATE KEYSPACE pg WITH replication = {'class': 'SimpleStrategy', 'replication_factor': '1'}");
+  cluster_->execute("CREATE KEYSPACE pg WITH replication = {'class': 'SimpleStrategy', "
+                    "'replication_factor': '1'}");
   cluster_->execute("CREATE TABLE pg.t (k int, c int, PRIMARY KEY (k, c))");
-  for (int i = 0; i < 5; ++i) cluster_->execute("INSERT INTO pg.t (k, c) VALUES (1, " + std::to_string(i) + ")");
+  for (int i = 0; i < 5; ++i)
+    cluster_->execute("INSERT INTO pg.t (k, c) VALUES (1, " + std::to_string(i) + ")");
   auto c = client(1);
   Rows first = decode_rows(c->call(kOpQuery, query_body("SELECT c FROM pg.t", 4, 0x04, be32(2))));
   EXPECT_EQ(first.rows.size(), 2u);
@@ -366,7 +395,8 @@ TEST_F(ClusterTest, PagingOverTheWire) {
   EXPECT_TRUE(first.flags & 0x0002);
   Bytes extra = be32(2);
   Writer(&extra).bytes(*first.paging_state);
-  Rows second = decode_rows(c->call(kOpQuery, query_body("SELECT c FROM pg.t", 4, 0x04 | 0x08, extra)));
+  Rows second =
+      decode_rows(c->call(kOpQuery, query_body("SELECT c FROM pg.t", 4, 0x04 | 0x08, extra)));
   ASSERT_EQ(second.rows.size(), 2u);
   EXPECT_EQ(hex(*second.rows[0][0]), "00000002");
 }
@@ -394,11 +424,11 @@ TEST_F(ClusterTest, ShutdownWithOpenConnectionsAndPartialFrames) {
   start(3);
   auto a = client(1);
   auto b = client(3);
-  b->send_raw(unhex("04 00 0001 07 00000100 0000"));  // a frame cut short
+  b->send_raw(unhex("04 00 0001 07 00000100 0000")); // a frame cut short
   cluster_->shutdown();
   EXPECT_TRUE(a->wait_closed());
   EXPECT_TRUE(b->wait_closed());
-  cluster_->shutdown();  // twice is fine
+  cluster_->shutdown(); // twice is fine
 }
 
-}  // namespace
+} // namespace

@@ -29,11 +29,12 @@ TEST_P(FrameEncoding, HeaderBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Versions, FrameEncoding,
-    ::testing::Values(FrameCase{"v4_ready_stream5", 4, 5, kOpReady, "84 00 0005 02 00000000"},
-                      FrameCase{"v3_event_stream_minus1", 3, -1, kOpEvent, "83 00 ffff 0c 00000000"},
-                      FrameCase{"v2_ready_one_byte_stream", 2, 5, kOpReady, "82 00 05 02 00000000"},
-                      FrameCase{"v1_event_stream_minus1", 1, -1, kOpEvent, "81 00 ff 0c 00000000"},
-                      FrameCase{"v4_highest_stream", 4, 32767, kOpResult, "84 00 7fff 08 00000000"}),
+    ::testing::Values(
+        FrameCase{"v4_ready_stream5", 4, 5, kOpReady, "84 00 0005 02 00000000"},
+        FrameCase{"v3_event_stream_minus1", 3, -1, kOpEvent, "83 00 ffff 0c 00000000"},
+        FrameCase{"v2_ready_one_byte_stream", 2, 5, kOpReady, "82 00 05 02 00000000"},
+        FrameCase{"v1_event_stream_minus1", 1, -1, kOpEvent, "81 00 ff 0c 00000000"},
+        FrameCase{"v4_highest_stream", 4, 32767, kOpResult, "84 00 7fff 08 00000000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FrameHeader, ReadsEightAndNineByteHeaders) {
@@ -69,15 +70,14 @@ FrameHeader header(int version, uint8_t opcode, uint8_t flags = 0) {
   return h;
 }
 
-const char* kQueryV4 =
-    "0000000f 53454c454354202a2046524f4d2074"  // [long string] "SELECT * FROM t"
-    "0001"                                    // consistency ONE
-    "7d"                                      // values, page size, paging state, serial, timestamp, names
-    "0002 0001 61 00000001 2a 0001 62 fffffffe"  // a = 0x2a, b = unset
-    "00001388"                                // page size 5000
-    "00000002 abcd"                           // paging state
-    "0008"                                    // serial consistency SERIAL
-    "0000000000000064";                       // timestamp 100
+const char* kQueryV4 = "0000000f 53454c454354202a2046524f4d2074" // [long string] "SELECT * FROM t"
+                       "0001"                                    // consistency ONE
+                       "7d" // values, page size, paging state, serial, timestamp, names
+                       "0002 0001 61 00000001 2a 0001 62 fffffffe" // a = 0x2a, b = unset
+                       "00001388"                                  // page size 5000
+                       "00000002 abcd"                             // paging state
+                       "0008"                                      // serial consistency SERIAL
+                       "0000000000000064";                         // timestamp 100
 
 TEST(RequestDecoding, QueryWithEveryFlag) {
   Request r = decode_request(header(4, kOpQuery), unhex(kQueryV4));
@@ -110,7 +110,8 @@ TEST(RequestDecoding, Version2RejectsFlagsOfLaterVersions) {
 TEST(RequestDecoding, EveryTruncationOfABodyIsAnError) {
   Bytes full = unhex(kQueryV4);
   for (size_t n = 0; n < full.size(); ++n) {
-    EXPECT_THROW(decode_request(header(4, kOpQuery), full.substr(0, n)), DecodeError) << "prefix of " << n << " bytes";
+    EXPECT_THROW(decode_request(header(4, kOpQuery), full.substr(0, n)), DecodeError)
+        << "prefix of " << n << " bytes";
   }
 }
 
@@ -118,24 +119,26 @@ TEST(RequestDecoding, NegativeLengthsAreRejected) {
   // a long string of length -5
   EXPECT_THROW(decode_request(header(4, kOpQuery), unhex("fffffffb 0001 00")), DecodeError);
   // a value length of -3 is neither null nor unset
-  EXPECT_THROW(decode_request(header(4, kOpQuery), unhex("00000001 78 0001 01 0001 fffffffd")), DecodeError);
+  EXPECT_THROW(decode_request(header(4, kOpQuery), unhex("00000001 78 0001 01 0001 fffffffd")),
+               DecodeError);
 }
 
 TEST(RequestDecoding, StartupOptionsAndRegisterTypes) {
-  Request s = decode_request(header(1, kOpStartup), unhex("0001 000b" + text_hex("CQL_VERSION") + "0005" + text_hex("3.0.0")));
+  Request s = decode_request(header(1, kOpStartup), unhex("0001 000b" + text_hex("CQL_VERSION") +
+                                                          "0005" + text_hex("3.0.0")));
   ASSERT_EQ(s.options.size(), 1u);
   EXPECT_EQ(s.options[0].first, "CQL_VERSION");
   EXPECT_EQ(s.options[0].second, "3.0.0");
 
-  Request r = decode_request(header(3, kOpRegister),
-                             unhex("0002 000d" + text_hex("STATUS_CHANGE") + "000d" + text_hex("SCHEMA_CHANGE")));
+  Request r = decode_request(header(3, kOpRegister), unhex("0002 000d" + text_hex("STATUS_CHANGE") +
+                                                           "000d" + text_hex("SCHEMA_CHANGE")));
   EXPECT_EQ(r.event_types, (std::vector<std::string>{"STATUS_CHANGE", "SCHEMA_CHANGE"}));
 }
 
 TEST(RequestDecoding, QueryAndExecuteOfVersion1) {
   Request q = decode_request(header(1, kOpQuery), unhex("00000006" + text_hex("USE ks") + "0004"));
   EXPECT_EQ(q.query, "USE ks");
-  EXPECT_EQ(q.params.consistency, 4);  // QUORUM
+  EXPECT_EQ(q.params.consistency, 4); // QUORUM
 
   // v1 EXECUTE: <id><n><value_1>...<value_n><consistency>
   Request e = decode_request(header(1, kOpExecute), unhex("0002 cafe 0002 00000000 ffffffff 0001"));
@@ -153,11 +156,12 @@ TEST(RequestDecoding, QueryAndExecuteOfVersion1) {
 }
 
 TEST(RequestDecoding, BatchOfVersion3) {
-  Bytes body = unhex(
-      "01 0002"                                   // unlogged, two queries
-      "00 00000006" + text_hex("INSERT") + "0000"  // a query string, no values
-      "01 0001 ff 0001 ffffffff"                  // a prepared id, one null value
-      "0001 30 0009 0000000000000001");           // ONE, serial LOCAL_SERIAL, timestamp 1
+  Bytes body = unhex("01 0002" // unlogged, two queries
+                     "00 00000006" +
+                     text_hex("INSERT") +
+                     "0000"                            // a query string, no values
+                     "01 0001 ff 0001 ffffffff"        // a prepared id, one null value
+                     "0001 30 0009 0000000000000001"); // ONE, serial LOCAL_SERIAL, timestamp 1
   Request r = decode_request(header(3, kOpBatch), body);
   EXPECT_EQ(r.batch_type, 1);
   ASSERT_EQ(r.children.size(), 2u);
@@ -173,11 +177,13 @@ TEST(RequestDecoding, BatchOfVersion3) {
   // version 2 ends the body after the consistency
   Request r2 = decode_request(header(2, kOpBatch), unhex("00 0000 0001"));
   EXPECT_EQ(r2.batch_type, 0);
-  EXPECT_THROW(decode_request(header(3, kOpBatch), unhex("03 0000 0001 00")), DecodeError) << "batch type 3";
+  EXPECT_THROW(decode_request(header(3, kOpBatch), unhex("03 0000 0001 00")), DecodeError)
+      << "batch type 3";
 }
 
 TEST(RequestDecoding, CustomPayloadOfVersion4) {
-  Bytes body = unhex("0001 0001 6b 00000002 0102" "00000001 78 0001 00");
+  Bytes body = unhex("0001 0001 6b 00000002 0102"
+                     "00000001 78 0001 00");
   Request r = decode_request(header(4, kOpQuery, kFlagCustomPayload), body);
   ASSERT_EQ(r.custom_payload.size(), 1u);
   EXPECT_EQ(r.custom_payload[0].first, "k");
@@ -192,23 +198,30 @@ TEST(RequestDecoding, ResponseOpcodesAreNotRequests) {
 
 TEST(ResponseEncoding, ErrorBodies) {
   EXPECT_EQ(hex(error_body(CqlError{kErrProtocol, "x", "", "", ""})), "0000000a000178");
-  EXPECT_EQ(hex(error_body(CqlError{kErrAlreadyExists, "x", "ks", "", ""})), "00002400000178" "00026b73" "0000");
-  EXPECT_EQ(hex(error_body(CqlError{kErrUnprepared, "x", "", "", unhex("cafe")})), "00002500000178" "0002cafe");
+  EXPECT_EQ(hex(error_body(CqlError{kErrAlreadyExists, "x", "ks", "", ""})), "00002400000178"
+                                                                             "00026b73"
+                                                                             "0000");
+  EXPECT_EQ(hex(error_body(CqlError{kErrUnprepared, "x", "", "", unhex("cafe")})), "00002500000178"
+                                                                                   "0002cafe");
 }
 
 TEST(ResponseEncoding, SupportedOffersNoCompression) {
-  EXPECT_EQ(hex(supported_body()), hex(unhex("0002 000b" + text_hex("CQL_VERSION") + "0001 0005" + text_hex("3.4.4") +
-                                             "000b" + text_hex("COMPRESSION") + "0000")));
+  EXPECT_EQ(hex(supported_body()),
+            hex(unhex("0002 000b" + text_hex("CQL_VERSION") + "0001 0005" + text_hex("3.4.4") +
+                      "000b" + text_hex("COMPRESSION") + "0000")));
 }
 
-ColumnSpec spec(const char* name, Kind kind) { return ColumnSpec{"ks", "t", name, make_type(kind)}; }
+ColumnSpec spec(const char* name, Kind kind) {
+  return ColumnSpec{"ks", "t", name, make_type(kind)};
+}
 
 TEST(ResponseEncoding, SimpleResults) {
   EXPECT_EQ(hex(result_body(Result{}, 4, false)), "00000001");
   Result ks;
   ks.kind = Result::kSetKeyspace;
   ks.keyspace = "ks";
-  EXPECT_EQ(hex(result_body(ks, 4, false)), "00000003" "00026b73");
+  EXPECT_EQ(hex(result_body(ks, 4, false)), "00000003"
+                                            "00026b73");
 }
 
 TEST(ResponseEncoding, RowsWithPagingStateAndGlobalTableSpec) {
@@ -218,15 +231,16 @@ TEST(ResponseEncoding, RowsWithPagingStateAndGlobalTableSpec) {
   r.rows = {Row{be32(1), std::nullopt}};
   r.paging_state = Bytes("PS");
   EXPECT_EQ(hex(result_body(r, 4, false)),
-            hex(unhex("00000002"                       // kind rows
-                      "00000003 00000002"              // global spec + has more pages, two columns
-                      "00000002 5053"                  // paging state
-                      "0002 6b73 0001 74"              // ks.t
-                      "0001 6b 0009 0001 76 000d"      // k int, v varchar
+            hex(unhex("00000002"                  // kind rows
+                      "00000003 00000002"         // global spec + has more pages, two columns
+                      "00000002 5053"             // paging state
+                      "0002 6b73 0001 74"         // ks.t
+                      "0001 6b 0009 0001 76 000d" // k int, v varchar
                       "00000001 00000004 00000001 ffffffff")));
   // skip metadata leaves the flags, the count and the paging state
-  EXPECT_EQ(hex(result_body(r, 4, true)),
-            hex(unhex("00000002 00000006 00000002 00000002 5053 00000001 00000004 00000001 ffffffff")));
+  EXPECT_EQ(
+      hex(result_body(r, 4, true)),
+      hex(unhex("00000002 00000006 00000002 00000002 5053 00000001 00000004 00000001 ffffffff")));
 }
 
 TEST(ResponseEncoding, RowsOfVersion2ShrinkCollections) {
@@ -252,10 +266,12 @@ TEST(ResponseEncoding, PreparedByVersion) {
   r.prepared = p;
   const std::string binds = "0002 6b73 0001 74 0001 6b 0009";
   EXPECT_EQ(hex(result_body(r, 4, false)),
-            hex(unhex("00000004 0002 cafe 00000001 00000001 00000001 0000" + binds + "00000004 00000000")));
+            hex(unhex("00000004 0002 cafe 00000001 00000001 00000001 0000" + binds +
+                      "00000004 00000000")));
   EXPECT_EQ(hex(result_body(r, 3, false)),
             hex(unhex("00000004 0002 cafe 00000001 00000001" + binds + "00000004 00000000")));
-  EXPECT_EQ(hex(result_body(r, 1, false)), hex(unhex("00000004 0002 cafe 00000001 00000001" + binds)));
+  EXPECT_EQ(hex(result_body(r, 1, false)),
+            hex(unhex("00000004 0002 cafe 00000001 00000001" + binds)));
 }
 
 struct ChangeCase {
@@ -278,31 +294,52 @@ const std::string kKs = "0002 6b73";
 INSTANTIATE_TEST_SUITE_P(
     Targets, SchemaChangeEncoding,
     ::testing::Values(
-        ChangeCase{"v3_table", {"CREATED", "TABLE", "ks", "t", {}}, 3, kCreated + "0005" + text_hex("TABLE") + kKs + "0001 74"},
-        ChangeCase{"v4_keyspace", {"CREATED", "KEYSPACE", "ks", "", {}}, 4, kCreated + "0008" + text_hex("KEYSPACE") + kKs},
-        ChangeCase{"v4_type", {"CREATED", "TYPE", "ks", "a", {}}, 4, kCreated + "0004" + text_hex("TYPE") + kKs + "0001 61"},
-        ChangeCase{"v4_function", {"CREATED", "FUNCTION", "ks", "f", {"int"}}, 4,
-                   kCreated + "0008" + text_hex("FUNCTION") + kKs + "0001 66 0001 0003" + text_hex("int")},
+        ChangeCase{"v3_table",
+                   {"CREATED", "TABLE", "ks", "t", {}},
+                   3,
+                   kCreated + "0005" + text_hex("TABLE") + kKs + "0001 74"},
+        ChangeCase{"v4_keyspace",
+                   {"CREATED", "KEYSPACE", "ks", "", {}},
+                   4,
+                   kCreated + "0008" + text_hex("KEYSPACE") + kKs},
+        ChangeCase{"v4_type",
+                   {"CREATED", "TYPE", "ks", "a", {}},
+                   4,
+                   kCreated + "0004" + text_hex("TYPE") + kKs + "0001 61"},
+        ChangeCase{"v4_function",
+                   {"CREATED", "FUNCTION", "ks", "f", {"int"}},
+                   4,
+                   kCreated + "0008" + text_hex("FUNCTION") + kKs + "0001 66 0001 0003" +
+                       text_hex("int")},
         ChangeCase{"v2_table", {"CREATED", "TABLE", "ks", "t", {}}, 2, kCreated + kKs + "0001 74"},
-        ChangeCase{"v1_keyspace", {"CREATED", "KEYSPACE", "ks", "", {}}, 1, kCreated + kKs + "0000"},
-        ChangeCase{"v2_type_reads_as_keyspace_update", {"CREATED", "TYPE", "ks", "a", {}}, 2,
+        ChangeCase{
+            "v1_keyspace", {"CREATED", "KEYSPACE", "ks", "", {}}, 1, kCreated + kKs + "0000"},
+        ChangeCase{"v2_type_reads_as_keyspace_update",
+                   {"CREATED", "TYPE", "ks", "a", {}},
+                   2,
                    "0007" + text_hex("UPDATED") + kKs + "0000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ResponseEncoding, Events) {
   EXPECT_EQ(hex(node_event_body("STATUS_CHANGE", "UP", unhex("7f000002"), 9042)),
-            hex(unhex("000d" + text_hex("STATUS_CHANGE") + "0002" + text_hex("UP") + "04 7f000002 00002352")));
+            hex(unhex("000d" + text_hex("STATUS_CHANGE") + "0002" + text_hex("UP") +
+                      "04 7f000002 00002352")));
   EXPECT_EQ(hex(schema_change_event_body({"DROPPED", "KEYSPACE", "ks", "", {}}, 4)),
-            hex(unhex("000d" + text_hex("SCHEMA_CHANGE") + "0007" + text_hex("DROPPED") + "0008" + text_hex("KEYSPACE") + kKs)));
+            hex(unhex("000d" + text_hex("SCHEMA_CHANGE") + "0007" + text_hex("DROPPED") + "0008" +
+                      text_hex("KEYSPACE") + kKs)));
 }
 
 TEST(ResponseEncoding, PrefixOrderIsTracingWarningsPayload) {
   uint8_t flags = 0;
-  Bytes p = response_prefix(4, unhex("00112233445566778899aabbccddeeff"), {"w"}, {{"k", "v"}}, &flags);
+  Bytes p =
+      response_prefix(4, unhex("00112233445566778899aabbccddeeff"), {"w"}, {{"k", "v"}}, &flags);
   EXPECT_EQ(flags, kFlagTracing | kFlagWarning | kFlagCustomPayload);
-  EXPECT_EQ(hex(p), hex(unhex("00112233445566778899aabbccddeeff" "0001 0001 77" "0001 0001 6b 00000001 76")));
+  EXPECT_EQ(hex(p), hex(unhex("00112233445566778899aabbccddeeff"
+                              "0001 0001 77"
+                              "0001 0001 6b 00000001 76")));
   uint8_t v3flags = 0;
-  EXPECT_EQ(response_prefix(3, std::nullopt, {"w"}, {{"k", "v"}}, &v3flags), "") << "warnings and payloads came with v4";
+  EXPECT_EQ(response_prefix(3, std::nullopt, {"w"}, {{"k", "v"}}, &v3flags), "")
+      << "warnings and payloads came with v4";
   EXPECT_EQ(v3flags, 0);
 }
 
@@ -352,9 +389,12 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"tuple", "tuple<int, text>", 3, "0031 0002 0009 000d"},
                       OptionCase{"udt", "frozen<a>", 3, "0030 0002 6b73 0001 61 0001 0001 78 0009"},
                       OptionCase{"date_v4", "date", 4, "0011"},
-                      OptionCase{"date_v3_is_custom", "date", 3, "0000 002e" + kMarshal + text_hex("SimpleDateType")},
-                      OptionCase{"duration_is_custom", "duration", 4, "0000 002c" + kMarshal + text_hex("DurationType")},
-                      OptionCase{"custom", "'com.example.T'", 4, "0000 000d" + text_hex("com.example.T")}),
+                      OptionCase{"date_v3_is_custom", "date", 3,
+                                 "0000 002e" + kMarshal + text_hex("SimpleDateType")},
+                      OptionCase{"duration_is_custom", "duration", 4,
+                                 "0000 002c" + kMarshal + text_hex("DurationType")},
+                      OptionCase{"custom", "'com.example.T'", 4,
+                                 "0000 000d" + text_hex("com.example.T")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CollectionForms, Version2UsesShortCountsAndLengths) {
@@ -365,7 +405,8 @@ TEST(CollectionForms, Version2UsesShortCountsAndLengths) {
   Bytes v2 = collection_to_v2(*list, v3);
   EXPECT_EQ(hex(v2), hex(unhex("0002 0004 00000001 0004 00000002")));
   EXPECT_EQ(hex(collection_from_v2(*list, v2)), hex(v3));
-  EXPECT_THROW(collection_from_v2(*list, unhex("0002 0004 00000001")), DecodeError) << "one element short";
+  EXPECT_THROW(collection_from_v2(*list, unhex("0002 0004 00000001")), DecodeError)
+      << "one element short";
 }
 
-}  // namespace
+} // namespace

@@ -20,7 +20,8 @@ std::unique_ptr<Cluster> make_cluster(int nodes, int port, std::string* error) {
   return c;
 }
 
-std::string http(int port, const std::string& method, const std::string& path, const std::string& body = "") {
+std::string http(int port, const std::string& method, const std::string& path,
+                 const std::string& body = "") {
   int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
   a.sin_family = AF_INET;
@@ -30,13 +31,15 @@ std::string http(int port, const std::string& method, const std::string& path, c
     ::close(fd);
     return "";
   }
-  std::string req = method + " " + path + " HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(body.size()) +
+  std::string req = method + " " + path +
+                    " HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(body.size()) +
                     "\r\n\r\n" + body;
   ::send(fd, req.data(), req.size(), MSG_NOSIGNAL);
   std::string out;
   char buf[4096];
   ssize_t n;
-  while ((n = ::recv(fd, buf, sizeof buf, 0)) > 0) out.append(buf, static_cast<size_t>(n));
+  while ((n = ::recv(fd, buf, sizeof buf, 0)) > 0)
+    out.append(buf, static_cast<size_t>(n));
   ::close(fd);
   return out;
 }
@@ -53,13 +56,16 @@ TEST(ControlServer, DrivesTheClusterAndShutsDown) {
 
   std::string r;
   EXPECT_EQ(server.handle("POST", "/nodes/2/stop", "", &r), 200);
-  EXPECT_NE(r.find("\"node\":2,\"address\":\"127.0.0.2\",\"running\":false"), std::string::npos) << r;
+  EXPECT_NE(r.find("\"node\":2,\"address\":\"127.0.0.2\",\"running\":false"), std::string::npos)
+      << r;
   EXPECT_EQ(server.handle("POST", "/nodes/2/start", "", &r), 200);
-  EXPECT_NE(r.find("\"node\":2,\"address\":\"127.0.0.2\",\"running\":true"), std::string::npos) << r;
+  EXPECT_NE(r.find("\"node\":2,\"address\":\"127.0.0.2\",\"running\":true"), std::string::npos)
+      << r;
   EXPECT_EQ(server.handle("POST", "/nodes/7/stop", "", &r), 404);
   EXPECT_EQ(server.handle("GET", "/nope", "", &r), 404);
 
-  EXPECT_EQ(server.handle("POST", "/query", "SELECT * FROM qor_demo.users", &r), 200) << "the demo keyspace is served";
+  EXPECT_EQ(server.handle("POST", "/query", "SELECT * FROM qor_demo.users", &r), 200)
+      << "the demo keyspace is served";
   EXPECT_NE(r.find("\"rows\":3"), std::string::npos) << r;
   EXPECT_EQ(server.handle("POST", "/query", "SELECT * FROM nope.t", &r), 400);
   EXPECT_NE(r.find("\"code\":8704"), std::string::npos) << r;
@@ -85,4 +91,4 @@ TEST(ControlServer, DrivesTheClusterAndShutsDown) {
   serving.join();
 }
 
-}  // namespace
+} // namespace

@@ -62,13 +62,16 @@ INSTANTIATE_TEST_SUITE_P(
         LiteralCase{"text_quote_escape", "text", "'it''s'", "69742773"},
         LiteralCase{"text_dollar_quoted", "text", "$$a'b$$", "612762"},
         LiteralCase{"blob", "blob", "0xCAFE", "cafe"},
-        LiteralCase{"uuid", "uuid", "01234567-89ab-cdef-0123-456789abcdef", "0123456789abcdef0123456789abcdef"},
+        LiteralCase{"uuid", "uuid", "01234567-89ab-cdef-0123-456789abcdef",
+                    "0123456789abcdef0123456789abcdef"},
         LiteralCase{"inet4", "inet", "'127.0.0.1'", "7f000001"},
         LiteralCase{"inet6", "inet", "'::1'", "00000000000000000000000000000001"},
         LiteralCase{"timestamp_ms", "timestamp", "1000", "00000000000003e8"},
-        LiteralCase{"timestamp_text", "timestamp", "'1970-01-01 00:00:01+0000'", "00000000000003e8"},
+        LiteralCase{"timestamp_text", "timestamp", "'1970-01-01 00:00:01+0000'",
+                    "00000000000003e8"},
         LiteralCase{"timestamp_iso", "timestamp", "'2024-02-29T12:00:00Z'", "0000018df4bc5600"},
-        LiteralCase{"timestamp_offset", "timestamp", "'2024-02-29 12:30:00+01:30'", "0000018df4856780"},
+        LiteralCase{"timestamp_offset", "timestamp", "'2024-02-29 12:30:00+01:30'",
+                    "0000018df4856780"},
         LiteralCase{"date_epoch", "date", "'1970-01-01'", "80000000"},
         LiteralCase{"date_before_epoch", "date", "'1969-12-31'", "7fffffff"},
         LiteralCase{"date_number", "date", "2147483648", "80000000"},
@@ -78,16 +81,20 @@ INSTANTIATE_TEST_SUITE_P(
         LiteralCase{"duration_hour_is_a_long_vint", "duration", "1h", "0000 fc068c61714000"},
         LiteralCase{"duration_iso", "duration", "P1DT1S", "00 02 f0773594 00"},
         LiteralCase{"list", "list<int>", "[1, 2]", "00000002 00000004 00000001 00000004 00000002"},
-        LiteralCase{"set_sorted_unique", "set<int>", "{2, 1, 2}", "00000002 00000004 00000001 00000004 00000002"},
+        LiteralCase{"set_sorted_unique", "set<int>", "{2, 1, 2}",
+                    "00000002 00000004 00000001 00000004 00000002"},
         LiteralCase{"empty_set", "set<int>", "{}", "00000000"},
         LiteralCase{"set_with_nan_sorts_nan_last", "set<double>", "{NaN, 1.0, NaN}",
                     "00000002 00000008 3ff0000000000000 00000008 7ff8000000000000"},
         LiteralCase{"map_sorted_by_key", "map<text, int>", "{'b': 2, 'a': 1}",
                     "00000002 00000001 61 00000004 00000001 00000001 62 00000004 00000002"},
         LiteralCase{"tuple", "tuple<int, text>", "(1, 'a')", "00000004 00000001 00000001 61"},
-        LiteralCase{"tuple_with_null", "tuple<int, text>", "(1, null)", "00000004 00000001 ffffffff"},
-        LiteralCase{"tuple_as_list_literal", "tuple<int, text>", "[1, 'a']", "00000004 00000001 00000001 61"},
-        LiteralCase{"nested_frozen", "frozen<list<frozen<set<int>>>>", "[{1}]", "00000001 0000000c 00000001 00000004 00000001"}),
+        LiteralCase{"tuple_with_null", "tuple<int, text>", "(1, null)",
+                    "00000004 00000001 ffffffff"},
+        LiteralCase{"tuple_as_list_literal", "tuple<int, text>", "[1, 'a']",
+                    "00000004 00000001 00000001 61"},
+        LiteralCase{"nested_frozen", "frozen<list<frozen<set<int>>>>", "[{1}]",
+                    "00000001 0000000c 00000001 00000004 00000001"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BadLiteral {
@@ -108,16 +115,21 @@ TEST_P(BadLiterals, AreInvalidRequests) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Types, BadLiterals,
-    ::testing::Values(BadLiteral{"int_overflow", "int", "2147483648"}, BadLiteral{"string_for_int", "int", "'1'"},
-                      BadLiteral{"tinyint_overflow", "tinyint", "128"}, BadLiteral{"int_for_text", "text", "1"},
-                      BadLiteral{"timeuuid_of_version_4", "timeuuid", "01234567-89ab-4def-8123-456789abcdef"},
-                      BadLiteral{"bad_inet", "inet", "'nope'"}, BadLiteral{"bad_timestamp", "timestamp", "'yesterday'"},
-                      BadLiteral{"odd_blob", "blob", "0xabc"}, BadLiteral{"null_in_list", "list<int>", "[1, null]"},
-                      BadLiteral{"too_long_tuple", "tuple<int>", "(1, 2)"}, BadLiteral{"ascii_non_ascii", "ascii", "'\xc3\xa9'"},
-                      BadLiteral{"bad_duration_unit", "duration", "'1q'"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Types, BadLiterals,
+                         ::testing::Values(BadLiteral{"int_overflow", "int", "2147483648"},
+                                           BadLiteral{"string_for_int", "int", "'1'"},
+                                           BadLiteral{"tinyint_overflow", "tinyint", "128"},
+                                           BadLiteral{"int_for_text", "text", "1"},
+                                           BadLiteral{"timeuuid_of_version_4", "timeuuid",
+                                                      "01234567-89ab-4def-8123-456789abcdef"},
+                                           BadLiteral{"bad_inet", "inet", "'nope'"},
+                                           BadLiteral{"bad_timestamp", "timestamp", "'yesterday'"},
+                                           BadLiteral{"odd_blob", "blob", "0xabc"},
+                                           BadLiteral{"null_in_list", "list<int>", "[1, null]"},
+                                           BadLiteral{"too_long_tuple", "tuple<int>", "(1, 2)"},
+                                           BadLiteral{"ascii_non_ascii", "ascii", "'\xc3\xa9'"},
+                                           BadLiteral{"bad_duration_unit", "duration", "'1q'"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BoundValues, AreCheckedAgainstTheirType) {
   StatementPtr st = parse_statement("INSERT INTO t (c) VALUES (?)");
@@ -137,8 +149,8 @@ TEST(BoundValues, AreCheckedAgainstTheirType) {
 }
 
 TEST(Parser, StatementShapes) {
-  StatementPtr s = parse_statement(
-      "select \"MixedCase\", v AS w FROM Ks.T WHERE k = :key AND c >= ? AND c < 5 LIMIT 10 ALLOW FILTERING;");
+  StatementPtr s = parse_statement("select \"MixedCase\", v AS w FROM Ks.T WHERE k = :key AND c >= "
+                                   "? AND c < 5 LIMIT 10 ALLOW FILTERING;");
   EXPECT_EQ(s->kind, Statement::kSelect);
   EXPECT_EQ(s->keyspace, "ks");
   EXPECT_EQ(s->name, "t");
@@ -152,9 +164,10 @@ TEST(Parser, StatementShapes) {
   EXPECT_EQ(s->markers[1].name, "");
   EXPECT_TRUE(s->allow_filtering);
 
-  StatementPtr t = parse_statement(
-      "CREATE TABLE IF NOT EXISTS ks.t (a int, b text, c int static, d frozen<map<text, list<int>>>, "
-      "PRIMARY KEY ((a, b), d)) WITH CLUSTERING ORDER BY (d DESC) AND comment = 'hi' -- trailing comment");
+  StatementPtr t = parse_statement("CREATE TABLE IF NOT EXISTS ks.t (a int, b text, c int static, "
+                                   "d frozen<map<text, list<int>>>, "
+                                   "PRIMARY KEY ((a, b), d)) WITH CLUSTERING ORDER BY (d DESC) AND "
+                                   "comment = 'hi' -- trailing comment");
   EXPECT_EQ(t->kind, Statement::kCreateTable);
   EXPECT_TRUE(t->if_not_exists);
   EXPECT_EQ(t->partition_key, (std::vector<std::string>{"a", "b"}));
@@ -164,7 +177,8 @@ TEST(Parser, StatementShapes) {
   ASSERT_EQ(t->clustering_order.size(), 1u);
   EXPECT_TRUE(t->clustering_order[0].second);
 
-  StatementPtr u = parse_statement("UPDATE t USING TTL 5 SET n = n + 1, l = [0] + l, m['k'] = ? WHERE k IN (1, 2)");
+  StatementPtr u = parse_statement(
+      "UPDATE t USING TTL 5 SET n = n + 1, l = [0] + l, m['k'] = ? WHERE k IN (1, 2)");
   ASSERT_EQ(u->assignments.size(), 3u);
   EXPECT_EQ(u->assignments[0].op, Assignment::kAdd);
   EXPECT_EQ(u->assignments[1].op, Assignment::kPrepend);
@@ -180,7 +194,8 @@ TEST(Parser, StatementShapes) {
 }
 
 TEST(Parser, UdtLiteralsAndMapsAndNamedMarkers) {
-  StatementPtr s = parse_statement("INSERT INTO t (a, b, c) VALUES ({street: 'x', zip:null}, {'k': :v}, {f:1})");
+  StatementPtr s =
+      parse_statement("INSERT INTO t (a, b, c) VALUES ({street: 'x', zip:null}, {'k': :v}, {f:1})");
   EXPECT_EQ(s->insert_values[0]->field_names, (std::vector<std::string>{"street", "zip"}));
   EXPECT_TRUE(s->insert_values[1]->field_names.empty());
   ASSERT_EQ(s->markers.size(), 1u);
@@ -189,9 +204,10 @@ TEST(Parser, UdtLiteralsAndMapsAndNamedMarkers) {
 }
 
 TEST(Parser, SyntaxErrors) {
-  for (const char* q : {"SELEC * FROM t", "SELECT * FROM", "SELECT * FROM t WHERE", "INSERT INTO t (a) VALUES",
-                        "CREATE TABLE t (k int PRIMARY KEY", "SELECT 'unterminated FROM t", "DROP", "", ";",
-                        "SELECT * FROM t LIMIT 1 garbage", "UPDATE t SET a = 1"}) {
+  for (const char* q :
+       {"SELEC * FROM t", "SELECT * FROM", "SELECT * FROM t WHERE", "INSERT INTO t (a) VALUES",
+        "CREATE TABLE t (k int PRIMARY KEY", "SELECT 'unterminated FROM t", "DROP", "", ";",
+        "SELECT * FROM t LIMIT 1 garbage", "UPDATE t SET a = 1"}) {
     try {
       parse_statement(q);
       ADD_FAILURE() << "parsed: " << q;
@@ -202,10 +218,12 @@ TEST(Parser, SyntaxErrors) {
 }
 
 TEST(Parser, HostileNestingAndSizesAreErrorsNotCrashes) {
-  std::string deep = "INSERT INTO t (c) VALUES (" + std::string(100000, '[') + std::string(100000, ']') + ")";
+  std::string deep =
+      "INSERT INTO t (c) VALUES (" + std::string(100000, '[') + std::string(100000, ']') + ")";
   EXPECT_THROW(parse_statement(deep), CqlError);
   std::string type = "CREATE TABLE t (k int PRIMARY KEY, v ";
-  for (int i = 0; i < 10000; ++i) type += "list<";
+  for (int i = 0; i < 10000; ++i)
+    type += "list<";
   EXPECT_THROW(parse_statement(type + "int" + std::string(10000, '>') + ")"), CqlError);
   EXPECT_THROW(encode_literal("varint", std::string(100000, '9')), CqlError);
 }
@@ -218,4 +236,4 @@ TEST(Identifiers, QuotingFollowsCase) {
   EXPECT_EQ(quote_identifier("a\"b"), "\"a\"\"b\"");
 }
 
-}  // namespace
+} // namespace

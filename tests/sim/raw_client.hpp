@@ -18,7 +18,7 @@ namespace qorsim_test {
 struct Frame {
   qorsim::FrameHeader header;
   qorsim::Bytes body;
-  bool ok = false;  // false: timed out or the connection closed
+  bool ok = false; // false: timed out or the connection closed
 };
 
 class RawClient {
@@ -44,13 +44,16 @@ public:
     fd_ = -1;
   }
 
-  static qorsim::Bytes request(int version, uint8_t opcode, const qorsim::Bytes& body, int16_t stream, uint8_t flags = 0) {
+  static qorsim::Bytes request(int version, uint8_t opcode, const qorsim::Bytes& body,
+                               int16_t stream, uint8_t flags = 0) {
     qorsim::Bytes f;
     qorsim::Writer w(&f);
     w.byte(static_cast<uint8_t>(version));
     w.byte(flags);
-    if (version >= 3) w.u16(static_cast<uint16_t>(stream));
-    else w.byte(static_cast<uint8_t>(stream));
+    if (version >= 3)
+      w.u16(static_cast<uint16_t>(stream));
+    else
+      w.byte(static_cast<uint8_t>(stream));
     w.byte(opcode);
     w.i32(static_cast<int32_t>(body.size()));
     w.raw(body);
@@ -84,7 +87,9 @@ public:
           return f;
         }
       }
-      int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
+      int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      deadline - std::chrono::steady_clock::now())
+                                      .count());
       if (left <= 0) return f;
       pollfd p{fd_, POLLIN, 0};
       if (::poll(&p, 1, left) <= 0) return f;
@@ -131,7 +136,8 @@ private:
 };
 
 // Body of a QUERY: the query, a consistency and flags (v2+); `extra` follows the flags.
-inline qorsim::Bytes query_body(const std::string& q, int version, uint8_t flags = 0, const qorsim::Bytes& extra = "") {
+inline qorsim::Bytes query_body(const std::string& q, int version, uint8_t flags = 0,
+                                const qorsim::Bytes& extra = "") {
   qorsim::Bytes b;
   qorsim::Writer w(&b);
   w.long_string(q);
@@ -154,4 +160,4 @@ inline std::string error_message(const Frame& f) {
   return r.string();
 }
 
-}  // namespace qorsim_test
+} // namespace qorsim_test

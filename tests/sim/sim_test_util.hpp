@@ -22,6 +22,8 @@ inline qorsim::Bytes unhex(const std::string& text) {
 }
 
 // ASCII text as hex, for readable expectations: text_hex("ks") == "6b73".
-inline std::string text_hex(const std::string& s) { return qorsim::hex(s); }
+inline std::string text_hex(const std::string& s) {
+  return qorsim::hex(s);
+}
 
-}  // namespace qorsim_test
+} // namespace qorsim_test

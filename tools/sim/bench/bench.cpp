@@ -30,12 +30,13 @@ void put16(std::string& b, uint16_t v) {
 }
 
 void put32(std::string& b, uint32_t v) {
-  for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<char>(v >> s));
+  for (int s = 24; s >= 0; s -= 8)
+    b.push_back(static_cast<char>(v >> s));
 }
 
 std::string frame(uint16_t stream, uint8_t opcode, const std::string& body) {
   std::string f;
-  f.push_back(4);  // protocol v4 request
+  f.push_back(4); // protocol v4 request
   f.push_back(0);
   put16(f, stream);
   f.push_back(static_cast<char>(opcode));
@@ -57,7 +58,7 @@ std::string query_body(const std::string& q) {
   std::string b;
   put32(b, static_cast<uint32_t>(q.size()));
   b += q;
-  put16(b, 1);  // consistency ONE
+  put16(b, 1); // consistency ONE
   b.push_back(0);
   return b;
 }
@@ -77,7 +78,8 @@ size_t consume(std::string& buf, uint64_t* errors) {
   size_t pos = 0, frames = 0;
   while (buf.size() - pos >= 9) {
     uint32_t len = 0;
-    for (int i = 5; i < 9; ++i) len = (len << 8) | static_cast<uint8_t>(buf[pos + i]);
+    for (int i = 5; i < 9; ++i)
+      len = (len << 8) | static_cast<uint8_t>(buf[pos + i]);
     if (buf.size() - pos < 9 + len) break;
     if (buf[pos + 4] == 0x00) ++*errors;
     pos += 9 + len;
@@ -87,7 +89,7 @@ size_t consume(std::string& buf, uint64_t* errors) {
   return frames;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
   std::string host = "127.0.0.1", query = "SELECT key FROM system.local WHERE key='local'";
@@ -95,12 +97,18 @@ int main(int argc, char** argv) {
   double seconds = 5;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i];
-    if (a == "--port") port = std::atoi(argv[i + 1]);
-    else if (a == "--host") host = argv[i + 1];
-    else if (a == "--connections") connections = std::atoi(argv[i + 1]);
-    else if (a == "--depth") depth = std::atoi(argv[i + 1]);
-    else if (a == "--seconds") seconds = std::atof(argv[i + 1]);
-    else if (a == "--query") query = argv[i + 1];
+    if (a == "--port")
+      port = std::atoi(argv[i + 1]);
+    else if (a == "--host")
+      host = argv[i + 1];
+    else if (a == "--connections")
+      connections = std::atoi(argv[i + 1]);
+    else if (a == "--depth")
+      depth = std::atoi(argv[i + 1]);
+    else if (a == "--seconds")
+      seconds = std::atof(argv[i + 1]);
+    else if (a == "--query")
+      query = argv[i + 1];
   }
   if (connections < 1 || depth < 1 || depth > 32768 || seconds <= 0 || seconds > 600) {
     std::fprintf(stderr, "invalid arguments\n");
@@ -140,7 +148,8 @@ int main(int argc, char** argv) {
       }
       std::string body = query_body(query);
       std::string batch;
-      for (int s = 0; s < depth; ++s) batch += frame(static_cast<uint16_t>(s), 0x07, body);
+      for (int s = 0; s < depth; ++s)
+        batch += frame(static_cast<uint16_t>(s), 0x07, body);
       if (!write_all(fd, batch)) failed = true;
       uint64_t local = 0, outstanding = static_cast<uint64_t>(depth);
       bool sending = true;
@@ -158,7 +167,8 @@ int main(int argc, char** argv) {
         if (sending && got > 0) {
           // refill as many as completed (stream ids are reused freely: responses are not matched)
           std::string more;
-          for (size_t i = 0; i < got; ++i) more += frame(static_cast<uint16_t>(i % static_cast<size_t>(depth)), 0x07, body);
+          for (size_t i = 0; i < got; ++i)
+            more += frame(static_cast<uint16_t>(i % static_cast<size_t>(depth)), 0x07, body);
           if (!write_all(fd, more)) failed = true;
           outstanding += got;
         }
@@ -168,14 +178,17 @@ int main(int argc, char** argv) {
       ::close(fd);
     });
   }
-  for (auto& t : threads) t.join();
+  for (auto& t : threads)
+    t.join();
   double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   if (failed) {
-    std::fprintf(stderr, "a connection failed (is qor-sim running on %s:%d?)\n", host.c_str(), port);
+    std::fprintf(stderr, "a connection failed (is qor-sim running on %s:%d?)\n", host.c_str(),
+                 port);
     return 1;
   }
-  std::printf("%llu requests in %.2f s on %d connection(s), depth %d: %.0f requests/s (%llu errors)\n",
-              static_cast<unsigned long long>(done.load()), elapsed, connections, depth, done.load() / elapsed,
-              static_cast<unsigned long long>(errors.load()));
+  std::printf(
+      "%llu requests in %.2f s on %d connection(s), depth %d: %.0f requests/s (%llu errors)\n",
+      static_cast<unsigned long long>(done.load()), elapsed, connections, depth,
+      done.load() / elapsed, static_cast<unsigned long long>(errors.load()));
   return errors.load() ? 1 : 0;
 }

@@ -9,12 +9,14 @@ void Writer::u16(uint16_t v) {
 
 void Writer::i32(int32_t v) {
   uint32_t u = static_cast<uint32_t>(v);
-  for (int s = 24; s >= 0; s -= 8) byte(static_cast<uint8_t>(u >> s));
+  for (int s = 24; s >= 0; s -= 8)
+    byte(static_cast<uint8_t>(u >> s));
 }
 
 void Writer::i64(int64_t v) {
   uint64_t u = static_cast<uint64_t>(v);
-  for (int s = 56; s >= 0; s -= 8) byte(static_cast<uint8_t>(u >> s));
+  for (int s = 56; s >= 0; s -= 8)
+    byte(static_cast<uint8_t>(u >> s));
 }
 
 void Writer::string(const std::string& s) {
@@ -47,7 +49,8 @@ void Writer::short_bytes(const Bytes& b) {
 
 void Writer::string_list(const std::vector<std::string>& l) {
   u16(static_cast<uint16_t>(l.size()));
-  for (const auto& s : l) string(s);
+  for (const auto& s : l)
+    string(s);
 }
 
 void Writer::string_map(const std::vector<std::pair<std::string, std::string>>& m) {
@@ -83,7 +86,8 @@ void Writer::inet(const Bytes& addr, int32_t port) {
 
 void Writer::patch_i32(size_t at, int32_t v) {
   uint32_t u = static_cast<uint32_t>(v);
-  for (int i = 0; i < 4; ++i) (*out_)[at + i] = static_cast<char>(u >> (24 - 8 * i));
+  for (int i = 0; i < 4; ++i)
+    (*out_)[at + i] = static_cast<char>(u >> (24 - 8 * i));
 }
 
 void Reader::need(size_t n, const char* what) {
@@ -99,7 +103,8 @@ uint8_t Reader::byte() {
 
 uint16_t Reader::u16() {
   need(2, "a short");
-  uint16_t v = static_cast<uint16_t>((static_cast<uint8_t>(p_[0]) << 8) | static_cast<uint8_t>(p_[1]));
+  uint16_t v =
+      static_cast<uint16_t>((static_cast<uint8_t>(p_[0]) << 8) | static_cast<uint8_t>(p_[1]));
   p_ += 2;
   return v;
 }
@@ -107,7 +112,8 @@ uint16_t Reader::u16() {
 int32_t Reader::i32() {
   need(4, "an int");
   uint32_t v = 0;
-  for (int i = 0; i < 4; ++i) v = (v << 8) | static_cast<uint8_t>(p_[i]);
+  for (int i = 0; i < 4; ++i)
+    v = (v << 8) | static_cast<uint8_t>(p_[i]);
   p_ += 4;
   return static_cast<int32_t>(v);
 }
@@ -115,7 +121,8 @@ int32_t Reader::i32() {
 int64_t Reader::i64() {
   need(8, "a long");
   uint64_t v = 0;
-  for (int i = 0; i < 8; ++i) v = (v << 8) | static_cast<uint8_t>(p_[i]);
+  for (int i = 0; i < 8; ++i)
+    v = (v << 8) | static_cast<uint8_t>(p_[i]);
   p_ += 8;
   return static_cast<int64_t>(v);
 }
@@ -173,7 +180,8 @@ WireValue Reader::value(bool allow_unset) {
 std::vector<std::string> Reader::string_list() {
   uint16_t n = u16();
   std::vector<std::string> l;
-  for (uint16_t i = 0; i < n; ++i) l.push_back(string());
+  for (uint16_t i = 0; i < n; ++i)
+    l.push_back(string());
   return l;
 }
 
@@ -219,7 +227,8 @@ Bytes be64(int64_t v) {
 int64_t read_be(const Bytes& b) {
   if (b.empty()) return 0;
   int64_t v = static_cast<int8_t>(b[0]);
-  for (size_t i = 1; i < b.size() && i < 8; ++i) v = (v * 256) | static_cast<uint8_t>(b[i]);
+  for (size_t i = 1; i < b.size() && i < 8; ++i)
+    v = (v * 256) | static_cast<uint8_t>(b[i]);
   return v;
 }
 
@@ -234,4 +243,4 @@ std::string hex(const Bytes& b) {
   return s;
 }
 
-}  // namespace qorsim
+} // namespace qorsim

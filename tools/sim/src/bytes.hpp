@@ -12,7 +12,7 @@
 
 namespace qorsim {
 
-using Bytes = std::string;  // raw bytes; std::string keeps them contiguous and comparable
+using Bytes = std::string; // raw bytes; std::string keeps them contiguous and comparable
 
 // Raised by Reader on any length or bound violation; the node answers it with a protocol error.
 struct DecodeError {
@@ -29,17 +29,17 @@ public:
   void i64(int64_t v);
   void raw(const Bytes& b) { out_->append(b); }
   void raw(const char* p, size_t n) { out_->append(p, n); }
-  void string(const std::string& s);       // [string]: u16 length
-  void long_string(const std::string& s);  // [long string]: i32 length
-  void bytes(const Bytes& b);              // [bytes]: i32 length
+  void string(const std::string& s);      // [string]: u16 length
+  void long_string(const std::string& s); // [long string]: i32 length
+  void bytes(const Bytes& b);             // [bytes]: i32 length
   void null_bytes() { i32(-1); }
   void opt_bytes(const std::optional<Bytes>& b);
-  void short_bytes(const Bytes& b);  // [short bytes]: u16 length
+  void short_bytes(const Bytes& b); // [short bytes]: u16 length
   void string_list(const std::vector<std::string>& l);
   void string_map(const std::vector<std::pair<std::string, std::string>>& m);
   void string_multimap(const std::vector<std::pair<std::string, std::vector<std::string>>>& m);
   void bytes_map(const std::vector<std::pair<std::string, Bytes>>& m);
-  void inet(const Bytes& addr4or16, int32_t port);  // [inet]: size byte, address, port
+  void inet(const Bytes& addr4or16, int32_t port); // [inet]: size byte, address, port
 
   size_t size() const { return out_->size(); }
   void patch_i32(size_t at, int32_t v);
@@ -52,7 +52,7 @@ private:
 struct WireValue {
   enum Kind { kValue, kNull, kUnset } kind = kNull;
   Bytes data;
-  std::string name;  // with the names-for-values flag
+  std::string name; // with the names-for-values flag
 };
 
 class Reader {
@@ -66,7 +66,7 @@ public:
   int64_t i64();
   std::string string();
   std::string long_string();
-  std::optional<Bytes> bytes();  // nullopt for a negative length
+  std::optional<Bytes> bytes(); // nullopt for a negative length
   Bytes short_bytes();
   WireValue value(bool allow_unset);
   std::vector<std::string> string_list();
@@ -87,8 +87,8 @@ private:
 Bytes be32(int32_t v);
 Bytes be64(int64_t v);
 Bytes be16(int16_t v);
-int64_t read_be(const Bytes& b);  // sign-extended, for 1..8 bytes
+int64_t read_be(const Bytes& b); // sign-extended, for 1..8 bytes
 
 std::string hex(const Bytes& b);
 
-}  // namespace qorsim
+} // namespace qorsim

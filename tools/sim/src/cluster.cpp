@@ -17,14 +17,14 @@ struct Cluster::Loop {
   uv_async_t async;
   std::mutex mutex;
   std::deque<std::function<void()>> tasks;
-  bool closed = false;  // no task is taken any more
+  bool closed = false; // no task is taken any more
   char read_buffer[64 * 1024];
 };
 
 struct Cluster::Node {
-  int index = 0;  // 1-based
+  int index = 0; // 1-based
   std::string address_text;
-  Bytes address;  // 4 bytes
+  Bytes address; // 4 bytes
   NodeConfig config;
   Bytes host_id;
   std::vector<std::string> tokens;
@@ -46,12 +46,12 @@ struct Cluster::Connection {
   uint64_t id = 0;
   std::string in;
   std::string out;
-  int version = 0;  // settled by the first frame with a supported version
+  int version = 0; // settled by the first frame with a supported version
   bool started = false;
   bool closing = false;
   bool close_after_flush = false;
   std::string keyspace;
-  uint32_t events = 0;  // 1 topology, 2 status, 4 schema
+  uint32_t events = 0; // 1 topology, 2 status, 4 schema
 };
 
 namespace {
@@ -64,11 +64,14 @@ struct WriteReq {
 constexpr uint32_t kTopologyEvents = 1, kStatusEvents = 2, kSchemaEvents = 4;
 
 int64_t now_us() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
 
-void on_handle_closed_delete_tcp(uv_handle_t* h) { delete reinterpret_cast<uv_tcp_t*>(h); }
+void on_handle_closed_delete_tcp(uv_handle_t* h) {
+  delete reinterpret_cast<uv_tcp_t*>(h);
+}
 
 // Every connection ends here: it leaves its node's set at once and is freed by the close callback
 // (pending writes are cancelled and their requests freed first).
@@ -77,26 +80,27 @@ void close_connection(Cluster::Connection* c) {
   c->closing = true;
   c->node->connections.erase(c);
   c->node->open--;
-  uv_close(reinterpret_cast<uv_handle_t*>(&c->tcp), [](uv_handle_t* h) { delete static_cast<Cluster::Connection*>(h->data); });
+  uv_close(reinterpret_cast<uv_handle_t*>(&c->tcp),
+           [](uv_handle_t* h) { delete static_cast<Cluster::Connection*>(h->data); });
 }
 
 std::string json_escape(const std::string& s) {
   std::string o;
   for (unsigned char c : s) {
     switch (c) {
-      case '"': o += "\\\""; break;
-      case '\\': o += "\\\\"; break;
-      case '\n': o += "\\n"; break;
-      case '\r': o += "\\r"; break;
-      case '\t': o += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          snprintf(buf, sizeof buf, "\\u%04x", c);
-          o += buf;
-        } else {
-          o.push_back(static_cast<char>(c));
-        }
+    case '"': o += "\\\""; break;
+    case '\\': o += "\\\\"; break;
+    case '\n': o += "\\n"; break;
+    case '\r': o += "\\r"; break;
+    case '\t': o += "\\t"; break;
+    default:
+      if (c < 0x20) {
+        char buf[8];
+        snprintf(buf, sizeof buf, "\\u%04x", c);
+        o += buf;
+      } else {
+        o.push_back(static_cast<char>(c));
+      }
     }
   }
   return o;
@@ -109,15 +113,18 @@ std::string values_json(const std::vector<WireValue>& values) {
     if (i) o += ",";
     o += "{";
     if (!v.name.empty()) o += "\"name\":\"" + json_escape(v.name) + "\",";
-    if (v.kind == WireValue::kNull) o += "\"null\":true";
-    else if (v.kind == WireValue::kUnset) o += "\"unset\":true";
-    else o += "\"hex\":\"" + hex(v.data) + "\"";
+    if (v.kind == WireValue::kNull)
+      o += "\"null\":true";
+    else if (v.kind == WireValue::kUnset)
+      o += "\"unset\":true";
+    else
+      o += "\"hex\":\"" + hex(v.data) + "\"";
     o += "}";
   }
   return o + "]";
 }
 
-}  // namespace
+} // namespace
 
 std::string log_entry_json(const LogEntry& e) {
   std::string o = "{";
@@ -131,7 +138,8 @@ std::string log_entry_json(const LogEntry& e) {
   if (!e.query.empty()) o += ",\"query\":\"" + json_escape(e.query) + "\"";
   if (!e.prepared_id.empty()) o += ",\"prepared_id\":\"" + hex(e.prepared_id) + "\"";
   if (e.consistency >= 0) o += ",\"consistency\":" + std::to_string(e.consistency);
-  if (e.serial_consistency >= 0) o += ",\"serial_consistency\":" + std::to_string(e.serial_consistency);
+  if (e.serial_consistency >= 0)
+    o += ",\"serial_consistency\":" + std::to_string(e.serial_consistency);
   if (!e.values.empty()) o += ",\"values\":" + values_json(e.values);
   if (e.page_size >= 0) o += ",\"page_size\":" + std::to_string(e.page_size);
   if (e.paging_state) o += ",\"paging_state\":\"" + hex(*e.paging_state) + "\"";
@@ -149,8 +157,10 @@ std::string log_entry_json(const LogEntry& e) {
     for (size_t i = 0; i < e.children.size(); ++i) {
       const auto& c = e.children[i];
       o += i ? ",{" : "{";
-      if (c.prepared) o += "\"prepared_id\":\"" + hex(c.prepared_id) + "\"";
-      else o += "\"query\":\"" + json_escape(c.query) + "\"";
+      if (c.prepared)
+        o += "\"prepared_id\":\"" + hex(c.prepared_id) + "\"";
+      else
+        o += "\"query\":\"" + json_escape(c.query) + "\"";
       o += ",\"values\":" + values_json(c.values) + "}";
     }
     o += "]";
@@ -165,7 +175,8 @@ std::string log_entry_json(const LogEntry& e) {
   }
   if (!e.event_types.empty()) {
     o += ",\"event_types\":[";
-    for (size_t i = 0; i < e.event_types.size(); ++i) o += (i ? ",\"" : "\"") + json_escape(e.event_types[i]) + "\"";
+    for (size_t i = 0; i < e.event_types.size(); ++i)
+      o += (i ? ",\"" : "\"") + json_escape(e.event_types[i]) + "\"";
     o += "]";
   }
   o += ",\"response\":\"" + std::string(opcode_name(e.response_opcode)) + "\"";
@@ -184,11 +195,15 @@ Cluster::Cluster(ClusterConfig config) : config_(std::move(config)), loop_(new L
     node->cluster = this;
     node->address_text = "127.0.0." + std::to_string(i + 1);
     node->address = Bytes("\x7f\x00\x00", 3) + Bytes(1, static_cast<char>(i + 1));
-    if (static_cast<size_t>(i) < config_.node_configs.size()) node->config = config_.node_configs[static_cast<size_t>(i)];
-    node->host_id = be64(static_cast<int64_t>(0x51A5000000004000ULL | static_cast<uint64_t>(i + 1))) +
-                    be64(static_cast<int64_t>(0x8000000000000000ULL | (0x5eedULL << 16) | static_cast<uint64_t>(i + 1)));
+    if (static_cast<size_t>(i) < config_.node_configs.size())
+      node->config = config_.node_configs[static_cast<size_t>(i)];
+    node->host_id =
+        be64(static_cast<int64_t>(0x51A5000000004000ULL | static_cast<uint64_t>(i + 1))) +
+        be64(static_cast<int64_t>(0x8000000000000000ULL | (0x5eedULL << 16) |
+                                  static_cast<uint64_t>(i + 1)));
     for (int j = 0; j < per; ++j) {
-      uint64_t slot = static_cast<uint64_t>(j) * static_cast<uint64_t>(n) + static_cast<uint64_t>(i);
+      uint64_t slot =
+          static_cast<uint64_t>(j) * static_cast<uint64_t>(n) + static_cast<uint64_t>(i);
       uint64_t u = slot * step + step / 2 + 0x8000000000000000ULL;
       node->tokens.push_back(std::to_string(static_cast<int64_t>(u)));
     }
@@ -197,7 +212,9 @@ Cluster::Cluster(ClusterConfig config) : config_(std::move(config)), loop_(new L
   if (config_.demo_keyspace) engine_.create_demo_keyspace();
 }
 
-Cluster::~Cluster() { shutdown(); }
+Cluster::~Cluster() {
+  shutdown();
+}
 
 std::string Cluster::address(int node) const {
   if (node < 1 || node > size()) return "";
@@ -208,11 +225,12 @@ bool Cluster::start(std::string* error) {
   if (started_) return true;
   uv_loop_init(&loop_->loop);
   loop_->async.data = this;
-  uv_async_init(&loop_->loop, &loop_->async, [](uv_async_t* a) { static_cast<Cluster*>(a->data)->drain_tasks(); });
+  uv_async_init(&loop_->loop, &loop_->async,
+                [](uv_async_t* a) { static_cast<Cluster*>(a->data)->drain_tasks(); });
   bool ok = false;
   for (int attempt = 0; attempt < 50 && !ok; ++attempt) {
     ok = bind_all(config_.port, error);
-    if (!ok && config_.port != 0) break;  // a fixed port is not retried
+    if (!ok && config_.port != 0) break; // a fixed port is not retried
     if (!ok) {
       // let the closed listeners go away before trying another port
       uv_run(&loop_->loop, UV_RUN_NOWAIT);
@@ -233,7 +251,8 @@ bool Cluster::start(std::string* error) {
 bool Cluster::bind_all(int port, std::string* error) {
   for (auto& n : nodes_) {
     if (!bind_node(*n, port, error)) {
-      for (auto& m : nodes_) close_node(*m);
+      for (auto& m : nodes_)
+        close_node(*m);
       return false;
     }
     if (port == 0) {
@@ -255,44 +274,48 @@ bool Cluster::bind_node(Node& n, int port, std::string* error) {
   n.server->data = &n;
   int rc = uv_tcp_bind(n.server, reinterpret_cast<const sockaddr*>(&addr), 0);
   if (rc == 0) {
-    rc = uv_listen(reinterpret_cast<uv_stream_t*>(n.server), 128, [](uv_stream_t* server, int status) {
-      Node* node = static_cast<Node*>(server->data);
-      if (status < 0) return;
-      auto* c = new Connection;
-      c->cluster = node->cluster;
-      c->node = node;
-      c->id = node->cluster->next_connection_id_++;
-      uv_tcp_init(server->loop, &c->tcp);
-      c->tcp.data = c;
-      if (uv_accept(server, reinterpret_cast<uv_stream_t*>(&c->tcp)) != 0) {
-        uv_close(reinterpret_cast<uv_handle_t*>(&c->tcp), [](uv_handle_t* h) { delete static_cast<Connection*>(h->data); });
-        return;
-      }
-      uv_tcp_nodelay(&c->tcp, 1);
-      node->connections.insert(c);
-      node->open++;
-      node->accepted++;
-      uv_read_start(
-          reinterpret_cast<uv_stream_t*>(&c->tcp),
-          [](uv_handle_t* h, size_t, uv_buf_t* buf) {
-            auto* conn = static_cast<Connection*>(h->data);
-            buf->base = conn->cluster->loop_->read_buffer;
-            buf->len = sizeof conn->cluster->loop_->read_buffer;
-          },
-          [](uv_stream_t* s, ssize_t nread, const uv_buf_t* buf) {
-            auto* conn = static_cast<Connection*>(s->data);
-            if (nread < 0) {
-              close_connection(conn);
-              return;
-            }
-            if (nread == 0 || conn->closing) return;
-            conn->in.append(buf->base, static_cast<size_t>(nread));
-            conn->cluster->process(*conn);
-          });
-    });
+    rc = uv_listen(reinterpret_cast<uv_stream_t*>(n.server), 128,
+                   [](uv_stream_t* server, int status) {
+                     Node* node = static_cast<Node*>(server->data);
+                     if (status < 0) return;
+                     auto* c = new Connection;
+                     c->cluster = node->cluster;
+                     c->node = node;
+                     c->id = node->cluster->next_connection_id_++;
+                     uv_tcp_init(server->loop, &c->tcp);
+                     c->tcp.data = c;
+                     if (uv_accept(server, reinterpret_cast<uv_stream_t*>(&c->tcp)) != 0) {
+                       uv_close(reinterpret_cast<uv_handle_t*>(&c->tcp),
+                                [](uv_handle_t* h) { delete static_cast<Connection*>(h->data); });
+                       return;
+                     }
+                     uv_tcp_nodelay(&c->tcp, 1);
+                     node->connections.insert(c);
+                     node->open++;
+                     node->accepted++;
+                     uv_read_start(
+                         reinterpret_cast<uv_stream_t*>(&c->tcp),
+                         [](uv_handle_t* h, size_t, uv_buf_t* buf) {
+                           auto* conn = static_cast<Connection*>(h->data);
+                           buf->base = conn->cluster->loop_->read_buffer;
+                           buf->len = sizeof conn->cluster->loop_->read_buffer;
+                         },
+                         [](uv_stream_t* s, ssize_t nread, const uv_buf_t* buf) {
+                           auto* conn = static_cast<Connection*>(s->data);
+                           if (nread < 0) {
+                             close_connection(conn);
+                             return;
+                           }
+                           if (nread == 0 || conn->closing) return;
+                           conn->in.append(buf->base, static_cast<size_t>(nread));
+                           conn->cluster->process(*conn);
+                         });
+                   });
   }
   if (rc != 0) {
-    if (error) *error = "cannot listen on " + n.address_text + ":" + std::to_string(port) + ": " + uv_strerror(rc);
+    if (error)
+      *error = "cannot listen on " + n.address_text + ":" + std::to_string(port) + ": " +
+               uv_strerror(rc);
     uv_close(reinterpret_cast<uv_handle_t*>(n.server), on_handle_closed_delete_tcp);
     n.server = nullptr;
     return false;
@@ -308,14 +331,16 @@ void Cluster::close_node(Node& n) {
   }
   n.running = false;
   std::vector<Connection*> conns(n.connections.begin(), n.connections.end());
-  for (Connection* c : conns) close_connection(c);
+  for (Connection* c : conns)
+    close_connection(c);
   n.prepared.clear();
 }
 
 void Cluster::shutdown() {
   if (!started_) return;
   run_on_loop([this] {
-    for (auto& n : nodes_) close_node(*n);
+    for (auto& n : nodes_)
+      close_node(*n);
     {
       std::lock_guard<std::mutex> lock(loop_->mutex);
       loop_->closed = true;
@@ -391,7 +416,8 @@ bool Cluster::start_node(int node, std::string* error) {
 bool Cluster::is_running(int node) const {
   if (node < 1 || node > size()) return false;
   bool r = false;
-  const_cast<Cluster*>(this)->run_on_loop([&] { r = nodes_[static_cast<size_t>(node - 1)]->running; });
+  const_cast<Cluster*>(this)->run_on_loop(
+      [&] { r = nodes_[static_cast<size_t>(node - 1)]->running; });
   return r;
 }
 
@@ -423,7 +449,8 @@ Result Cluster::execute(const std::string& query) {
   ExecContext ctx;
   NodeView self = view_of(*nodes_[0]);
   ctx.self = &self;
-  for (size_t i = 1; i < nodes_.size(); ++i) ctx.peers.push_back(view_of(*nodes_[i]));
+  for (size_t i = 1; i < nodes_.size(); ++i)
+    ctx.peers.push_back(view_of(*nodes_[i]));
   Result r = engine_.execute(query, ctx);
   if (r.kind == Result::kSchemaChange) {
     run_on_loop([&] { broadcast_schema_change(r.change); });
@@ -488,8 +515,7 @@ void flush(Cluster::Connection* c) {
   }
 }
 
-}  // namespace
-
+} // namespace
 
 void Cluster::process(Connection& c) {
   size_t pos = 0;
@@ -501,9 +527,10 @@ void Cluster::process(Connection& c) {
       // Not a request, or a body no node would take: answer once and hang up.
       int v = std::max(1, std::min<int>(h.version, c.node->config.max_protocol_version));
       CqlError e{kErrProtocol,
-                 h.response ? "Invalid frame: a response was sent to the server"
-                            : "Request is too big: length " + std::to_string(h.length) + " exceeds maximum allowed length " +
-                                  std::to_string(kMaxBodyLength),
+                 h.response
+                     ? "Invalid frame: a response was sent to the server"
+                     : "Request is too big: length " + std::to_string(h.length) +
+                           " exceeds maximum allowed length " + std::to_string(kMaxBodyLength),
                  "", "", ""};
       c.out += encode_frame(v, 0, h.stream, kOpError, error_body(e));
       c.close_after_flush = true;
@@ -550,7 +577,9 @@ void Cluster::handle_frame(Connection& c, const FrameHeader& h, const Bytes& bod
   if (h.version < min || h.version > max) {
     int v = h.version > max ? max : min;
     char msg[160];
-    snprintf(msg, sizeof msg, "Invalid or unsupported protocol version (%d); highest supported version is %d", h.version, max);
+    snprintf(msg, sizeof msg,
+             "Invalid or unsupported protocol version (%d); highest supported version is %d",
+             h.version, max);
     error(v, CqlError{kErrProtocol, msg, "", "", ""});
     record(n, std::move(e));
     return;
@@ -558,7 +587,8 @@ void Cluster::handle_frame(Connection& c, const FrameHeader& h, const Bytes& bod
   if (c.version != 0 && c.version != h.version) {
     error(c.version, CqlError{kErrProtocol,
                               "Invalid message version. Got " + std::to_string(h.version) +
-                                  " but previous messages on this connection had version " + std::to_string(c.version),
+                                  " but previous messages on this connection had version " +
+                                  std::to_string(c.version),
                               "", "", ""});
     record(n, std::move(e));
     return;
@@ -568,7 +598,8 @@ void Cluster::handle_frame(Connection& c, const FrameHeader& h, const Bytes& bod
 
   Request req;
   try {
-    if (h.flags & kFlagCompression) throw DecodeError{"Compressed frames are not supported: no compression was negotiated"};
+    if (h.flags & kFlagCompression)
+      throw DecodeError{"Compressed frames are not supported: no compression was negotiated"};
     req = decode_request(h, body);
   } catch (const DecodeError& d) {
     error(version, CqlError{kErrProtocol, d.message, "", "", ""});
@@ -589,7 +620,8 @@ void Cluster::handle_frame(Connection& c, const FrameHeader& h, const Bytes& bod
   }
   if (h.opcode == kOpBatch) {
     e.batch_type = req.batch_type;
-    for (const auto& ch : req.children) e.children.push_back(LoggedChild{ch.prepared, ch.query, ch.id, ch.values});
+    for (const auto& ch : req.children)
+      e.children.push_back(LoggedChild{ch.prepared, ch.query, ch.id, ch.values});
   }
   e.options = req.options;
   e.event_types = req.event_types;
@@ -597,164 +629,179 @@ void Cluster::handle_frame(Connection& c, const FrameHeader& h, const Bytes& bod
   std::optional<SchemaChange> change;
   try {
     switch (h.opcode) {
-      case kOpOptions:
-        reply(version, kOpSupported, supported_body());
-        break;
-      case kOpStartup: {
-        if (c.started) throw CqlError{kErrProtocol, "Unexpected message STARTUP, the connection is already initialized", "", "", ""};
-        bool cql_version = false;
-        for (const auto& o : req.options) {
-          if (o.first == "CQL_VERSION") cql_version = true;
-          if (o.first == "COMPRESSION" && !o.second.empty()) {
-            throw CqlError{kErrProtocol, "Unknown compression algorithm: " + o.second, "", "", ""};
-          }
+    case kOpOptions: reply(version, kOpSupported, supported_body()); break;
+    case kOpStartup: {
+      if (c.started)
+        throw CqlError{kErrProtocol,
+                       "Unexpected message STARTUP, the connection is already initialized", "", "",
+                       ""};
+      bool cql_version = false;
+      for (const auto& o : req.options) {
+        if (o.first == "CQL_VERSION") cql_version = true;
+        if (o.first == "COMPRESSION" && !o.second.empty()) {
+          throw CqlError{kErrProtocol, "Unknown compression algorithm: " + o.second, "", "", ""};
         }
-        if (!cql_version) throw CqlError{kErrProtocol, "Missing value CQL_VERSION in STARTUP message", "", "", ""};
-        c.started = true;
+      }
+      if (!cql_version)
+        throw CqlError{kErrProtocol, "Missing value CQL_VERSION in STARTUP message", "", "", ""};
+      c.started = true;
+      reply(version, kOpReady, Bytes());
+      break;
+    }
+    default: {
+      if (!c.started) {
+        throw CqlError{kErrProtocol,
+                       std::string("Unexpected message ") + opcode_name(h.opcode) +
+                           ", expecting STARTUP or OPTIONS",
+                       "", "", ""};
+      }
+      switch (h.opcode) {
+      case kOpRegister: {
+        uint32_t mask = 0;
+        for (const auto& t : req.event_types) {
+          if (t == "TOPOLOGY_CHANGE")
+            mask |= kTopologyEvents;
+          else if (t == "STATUS_CHANGE")
+            mask |= kStatusEvents;
+          else if (t == "SCHEMA_CHANGE")
+            mask |= kSchemaEvents;
+          else
+            throw CqlError{kErrProtocol, "Invalid value '" + t + "' for Type", "", "", ""};
+        }
+        c.events |= mask;
         reply(version, kOpReady, Bytes());
         break;
       }
-      default: {
-        if (!c.started) {
-          throw CqlError{kErrProtocol,
-                         std::string("Unexpected message ") + opcode_name(h.opcode) + ", expecting STARTUP or OPTIONS", "", "",
-                         ""};
+      case kOpQuery: {
+        ExecContext ctx;
+        ctx.keyspace = c.keyspace;
+        NodeView self = view_of(n);
+        ctx.self = &self;
+        for (const auto& other : nodes_) {
+          if (other.get() != &n) ctx.peers.push_back(view_of(*other));
         }
-        switch (h.opcode) {
-          case kOpRegister: {
-            uint32_t mask = 0;
-            for (const auto& t : req.event_types) {
-              if (t == "TOPOLOGY_CHANGE") mask |= kTopologyEvents;
-              else if (t == "STATUS_CHANGE") mask |= kStatusEvents;
-              else if (t == "SCHEMA_CHANGE") mask |= kSchemaEvents;
-              else throw CqlError{kErrProtocol, "Invalid value '" + t + "' for Type", "", "", ""};
-            }
-            c.events |= mask;
-            reply(version, kOpReady, Bytes());
-            break;
+        ctx.page_size = req.params.page_size;
+        ctx.paging_state = req.params.paging_state;
+        ctx.values = req.params.values;
+        if (!ctx.values.empty() && (req.params.named_values || version < 3)) {
+          auto p = engine_.prepare(req.query, c.keyspace);
+          if (req.params.named_values) {
+            ctx.values = Engine::order_named_values(p->statement->markers, p->binds, ctx.values);
           }
-          case kOpQuery: {
-            ExecContext ctx;
-            ctx.keyspace = c.keyspace;
-            NodeView self = view_of(n);
-            ctx.self = &self;
-            for (const auto& other : nodes_) {
-              if (other.get() != &n) ctx.peers.push_back(view_of(*other));
-            }
-            ctx.page_size = req.params.page_size;
-            ctx.paging_state = req.params.paging_state;
-            ctx.values = req.params.values;
-            if (!ctx.values.empty() && (req.params.named_values || version < 3)) {
-              auto p = engine_.prepare(req.query, c.keyspace);
-              if (req.params.named_values) {
-                ctx.values = Engine::order_named_values(p->statement->markers, p->binds, ctx.values);
-              }
-              if (version < 3) {
-                for (size_t i = 0; i < ctx.values.size() && i < p->binds.size(); ++i) {
-                  if (ctx.values[i].kind == WireValue::kValue) {
-                    try {
-                      ctx.values[i].data = collection_from_v2(*p->binds[i].type, ctx.values[i].data);
-                    } catch (const DecodeError& d) {
-                      throw_invalid("Invalid collection value for " + p->binds[i].name + ": " + d.message);
-                    }
-                  }
+          if (version < 3) {
+            for (size_t i = 0; i < ctx.values.size() && i < p->binds.size(); ++i) {
+              if (ctx.values[i].kind == WireValue::kValue) {
+                try {
+                  ctx.values[i].data = collection_from_v2(*p->binds[i].type, ctx.values[i].data);
+                } catch (const DecodeError& d) {
+                  throw_invalid("Invalid collection value for " + p->binds[i].name + ": " +
+                                d.message);
                 }
               }
             }
-            Result r = engine_.execute(req.query, ctx);
-            c.keyspace = ctx.keyspace;
-            if (r.kind == Result::kSchemaChange) change = r.change;
-            reply(version, kOpResult, result_body(r, version, req.params.skip_metadata));
-            break;
           }
-          case kOpPrepare: {
-            auto p = engine_.prepare(req.query, c.keyspace);
-            n.prepared[p->id] = p;
-            Result r;
-            r.kind = Result::kPrepared;
-            r.prepared = p;
-            reply(version, kOpResult, result_body(r, version, false));
-            break;
-          }
-          case kOpExecute: {
-            auto it = n.prepared.find(req.prepared_id);
-            if (it == n.prepared.end()) {
-              throw CqlError{kErrUnprepared,
-                             "Prepared query with ID " + hex(req.prepared_id) +
-                                 " not found (either the query was not prepared on this host (maybe the host has been "
-                                 "restarted?) or you have prepared too many queries and it has been evicted from the "
-                                 "internal cache)",
-                             "", "", req.prepared_id};
-            }
-            const Prepared& p = *it->second;
-            e.query = p.query;
-            ExecContext ctx;
-            ctx.keyspace = p.keyspace.empty() ? c.keyspace : p.keyspace;
-            NodeView self = view_of(n);
-            ctx.self = &self;
-            for (const auto& other : nodes_) {
-              if (other.get() != &n) ctx.peers.push_back(view_of(*other));
-            }
-            ctx.page_size = req.params.page_size;
-            ctx.paging_state = req.params.paging_state;
-            ctx.values = req.params.named_values
-                             ? Engine::order_named_values(p.statement->markers, p.binds, req.params.values)
-                             : req.params.values;
-            if (version < 3) {
-              for (size_t i = 0; i < ctx.values.size() && i < p.binds.size(); ++i) {
-                if (ctx.values[i].kind == WireValue::kValue) {
-                  try {
-                    ctx.values[i].data = collection_from_v2(*p.binds[i].type, ctx.values[i].data);
-                  } catch (const DecodeError& d) {
-                    throw_invalid("Invalid collection value for " + p.binds[i].name + ": " + d.message);
-                  }
-                }
-              }
-            }
-            Result r = engine_.execute(*p.statement, ctx);
-            if (r.kind == Result::kSetKeyspace) c.keyspace = ctx.keyspace;
-            if (r.kind == Result::kSchemaChange) change = r.change;
-            reply(version, kOpResult, result_body(r, version, req.params.skip_metadata));
-            break;
-          }
-          case kOpBatch: {
-            std::vector<std::pair<std::shared_ptr<const Prepared>, BoundValues>> work;
-            for (const auto& ch : req.children) {
-              std::shared_ptr<const Prepared> p;
-              if (ch.prepared) {
-                auto it = n.prepared.find(ch.id);
-                if (it == n.prepared.end()) {
-                  throw CqlError{kErrUnprepared, "Prepared query with ID " + hex(ch.id) + " not found", "", "", ch.id};
-                }
-                p = it->second;
-              } else {
-                p = engine_.prepare(ch.query, c.keyspace);
-              }
-              auto k = p->statement->kind;
-              if (k != Statement::kInsert && k != Statement::kUpdate && k != Statement::kDelete) {
-                throw_invalid("Invalid statement in batch: only UPDATE, INSERT and DELETE statements are allowed.");
-              }
-              BoundValues values = ch.values;
-              if (version < 3) {
-                for (size_t i = 0; i < values.size() && i < p->binds.size(); ++i) {
-                  if (values[i].kind == WireValue::kValue) values[i].data = collection_from_v2(*p->binds[i].type, values[i].data);
-                }
-              }
-              work.emplace_back(p, std::move(values));
-            }
-            for (auto& w : work) {
-              ExecContext ctx;
-              ctx.keyspace = w.first->keyspace.empty() ? c.keyspace : w.first->keyspace;
-              ctx.values = std::move(w.second);
-              engine_.execute(*w.first->statement, ctx);
-            }
-            reply(version, kOpResult, result_body(Result{}, version, false));
-            break;
-          }
-          default:
-            throw CqlError{kErrProtocol, std::string("Unexpected message ") + opcode_name(h.opcode), "", "", ""};
         }
+        Result r = engine_.execute(req.query, ctx);
+        c.keyspace = ctx.keyspace;
+        if (r.kind == Result::kSchemaChange) change = r.change;
+        reply(version, kOpResult, result_body(r, version, req.params.skip_metadata));
+        break;
       }
+      case kOpPrepare: {
+        auto p = engine_.prepare(req.query, c.keyspace);
+        n.prepared[p->id] = p;
+        Result r;
+        r.kind = Result::kPrepared;
+        r.prepared = p;
+        reply(version, kOpResult, result_body(r, version, false));
+        break;
+      }
+      case kOpExecute: {
+        auto it = n.prepared.find(req.prepared_id);
+        if (it == n.prepared.end()) {
+          throw CqlError{kErrUnprepared,
+                         "Prepared query with ID " + hex(req.prepared_id) +
+                             " not found (either the query was not prepared on this host (maybe "
+                             "the host has been "
+                             "restarted?) or you have prepared too many queries and it has been "
+                             "evicted from the "
+                             "internal cache)",
+                         "", "", req.prepared_id};
+        }
+        const Prepared& p = *it->second;
+        e.query = p.query;
+        ExecContext ctx;
+        ctx.keyspace = p.keyspace.empty() ? c.keyspace : p.keyspace;
+        NodeView self = view_of(n);
+        ctx.self = &self;
+        for (const auto& other : nodes_) {
+          if (other.get() != &n) ctx.peers.push_back(view_of(*other));
+        }
+        ctx.page_size = req.params.page_size;
+        ctx.paging_state = req.params.paging_state;
+        ctx.values =
+            req.params.named_values
+                ? Engine::order_named_values(p.statement->markers, p.binds, req.params.values)
+                : req.params.values;
+        if (version < 3) {
+          for (size_t i = 0; i < ctx.values.size() && i < p.binds.size(); ++i) {
+            if (ctx.values[i].kind == WireValue::kValue) {
+              try {
+                ctx.values[i].data = collection_from_v2(*p.binds[i].type, ctx.values[i].data);
+              } catch (const DecodeError& d) {
+                throw_invalid("Invalid collection value for " + p.binds[i].name + ": " + d.message);
+              }
+            }
+          }
+        }
+        Result r = engine_.execute(*p.statement, ctx);
+        if (r.kind == Result::kSetKeyspace) c.keyspace = ctx.keyspace;
+        if (r.kind == Result::kSchemaChange) change = r.change;
+        reply(version, kOpResult, result_body(r, version, req.params.skip_metadata));
+        break;
+      }
+      case kOpBatch: {
+        std::vector<std::pair<std::shared_ptr<const Prepared>, BoundValues>> work;
+        for (const auto& ch : req.children) {
+          std::shared_ptr<const Prepared> p;
+          if (ch.prepared) {
+            auto it = n.prepared.find(ch.id);
+            if (it == n.prepared.end()) {
+              throw CqlError{kErrUnprepared, "Prepared query with ID " + hex(ch.id) + " not found",
+                             "", "", ch.id};
+            }
+            p = it->second;
+          } else {
+            p = engine_.prepare(ch.query, c.keyspace);
+          }
+          auto k = p->statement->kind;
+          if (k != Statement::kInsert && k != Statement::kUpdate && k != Statement::kDelete) {
+            throw_invalid("Invalid statement in batch: only UPDATE, INSERT and DELETE statements "
+                          "are allowed.");
+          }
+          BoundValues values = ch.values;
+          if (version < 3) {
+            for (size_t i = 0; i < values.size() && i < p->binds.size(); ++i) {
+              if (values[i].kind == WireValue::kValue)
+                values[i].data = collection_from_v2(*p->binds[i].type, values[i].data);
+            }
+          }
+          work.emplace_back(p, std::move(values));
+        }
+        for (auto& w : work) {
+          ExecContext ctx;
+          ctx.keyspace = w.first->keyspace.empty() ? c.keyspace : w.first->keyspace;
+          ctx.values = std::move(w.second);
+          engine_.execute(*w.first->statement, ctx);
+        }
+        reply(version, kOpResult, result_body(Result{}, version, false));
+        break;
+      }
+      default:
+        throw CqlError{kErrProtocol, std::string("Unexpected message ") + opcode_name(h.opcode), "",
+                       "", ""};
+      }
+    }
     }
   } catch (const CqlError& err) {
     error(version, err);
@@ -762,7 +809,8 @@ void Cluster::handle_frame(Connection& c, const FrameHeader& h, const Bytes& bod
     error(version, CqlError{kErrProtocol, d.message, "", "", ""});
   } catch (const std::exception& x) {
     // Anything else is the simulator's own fault: report it as a server error, keep serving.
-    error(version, CqlError{kErrServer, std::string("qor-sim internal error: ") + x.what(), "", "", ""});
+    error(version,
+          CqlError{kErrServer, std::string("qor-sim internal error: ") + x.what(), "", "", ""});
   }
   record(n, std::move(e));
   if (change) broadcast_schema_change(*change);
@@ -774,23 +822,26 @@ void Cluster::broadcast_schema_change(const SchemaChange& change) {
     std::vector<Connection*> conns(n->connections.begin(), n->connections.end());
     for (Connection* c : conns) {
       if (!(c->events & kSchemaEvents) || c->closing) continue;
-      c->out += encode_frame(c->version, 0, -1, kOpEvent, schema_change_event_body(change, c->version));
+      c->out +=
+          encode_frame(c->version, 0, -1, kOpEvent, schema_change_event_body(change, c->version));
       flush(c);
     }
   }
 }
 
-void Cluster::broadcast_node_event(const Node& about, const std::string& type, const std::string& change) {
+void Cluster::broadcast_node_event(const Node& about, const std::string& type,
+                                   const std::string& change) {
   uint32_t mask = type == "STATUS_CHANGE" ? kStatusEvents : kTopologyEvents;
   for (auto& n : nodes_) {
     if (n.get() == &about) continue;
     std::vector<Connection*> conns(n->connections.begin(), n->connections.end());
     for (Connection* c : conns) {
       if (!(c->events & mask) || c->closing) continue;
-      c->out += encode_frame(c->version, 0, -1, kOpEvent, node_event_body(type, change, about.address, port_));
+      c->out += encode_frame(c->version, 0, -1, kOpEvent,
+                             node_event_body(type, change, about.address, port_));
       flush(c);
     }
   }
 }
 
-}  // namespace qorsim
+} // namespace qorsim

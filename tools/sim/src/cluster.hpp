@@ -29,12 +29,12 @@ struct NodeConfig {
 };
 
 struct ClusterConfig {
-  int nodes = 1;             // 1 to 9
-  int port = 0;              // 0: a free port is chosen
+  int nodes = 1; // 1 to 9
+  int port = 0;  // 0: a free port is chosen
   int tokens_per_node = 1;
   std::string cluster_name = "qor-sim";
-  std::vector<NodeConfig> node_configs;  // per node; missing entries take the defaults
-  size_t log_limit = 100000;             // request log entries kept per node (oldest dropped)
+  std::vector<NodeConfig> node_configs; // per node; missing entries take the defaults
+  size_t log_limit = 100000;            // request log entries kept per node (oldest dropped)
   bool demo_keyspace = false;
 };
 
@@ -47,13 +47,13 @@ struct LoggedChild {
 
 // One request as a node decoded it.
 struct LogEntry {
-  int64_t time_us = 0;  // wall clock, microseconds since 1970
+  int64_t time_us = 0; // wall clock, microseconds since 1970
   uint64_t connection_id = 0;
   int version = 0;
   uint8_t opcode = 0;
   int16_t stream = 0;
   uint8_t flags = 0;
-  std::string keyspace;  // the connection's keyspace when the request arrived
+  std::string keyspace; // the connection's keyspace when the request arrived
   std::string query;
   Bytes prepared_id;
   int consistency = -1;
@@ -66,10 +66,10 @@ struct LogEntry {
   std::vector<std::pair<std::string, Bytes>> custom_payload;
   int batch_type = -1;
   std::vector<LoggedChild> children;
-  std::vector<std::pair<std::string, std::string>> options;  // STARTUP
-  std::vector<std::string> event_types;                      // REGISTER
+  std::vector<std::pair<std::string, std::string>> options; // STARTUP
+  std::vector<std::string> event_types;                     // REGISTER
   uint8_t response_opcode = 0;
-  int32_t error_code = -1;  // when the response was an ERROR
+  int32_t error_code = -1; // when the response was an ERROR
 };
 
 std::string log_entry_json(const LogEntry& e);
@@ -88,7 +88,7 @@ public:
 
   int port() const { return port_; }
   int size() const { return static_cast<int>(nodes_.size()); }
-  std::string address(int node) const;  // node numbers start at 1
+  std::string address(int node) const; // node numbers start at 1
 
   // Stops a node: its listener and every connection close; the other nodes' registered
   // connections hear STATUS_CHANGE DOWN. Its prepared statements are forgotten.
@@ -99,8 +99,8 @@ public:
 
   std::vector<LogEntry> log(int node) const;
   void clear_log(int node);
-  size_t connection_count(int node) const;  // open now
-  uint64_t accepted_count(int node) const;  // since the cluster started
+  size_t connection_count(int node) const; // open now
+  uint64_t accepted_count(int node) const; // since the cluster started
 
   Engine& engine() { return engine_; }
   // Runs a statement on the shared engine, with node 1's view for system tables.
@@ -137,4 +137,4 @@ private:
   uint64_t next_connection_id_ = 1;
 };
 
-}  // namespace qorsim
+} // namespace qorsim

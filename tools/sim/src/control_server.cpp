@@ -34,12 +34,12 @@ std::string json_str(const std::string& s) {
 
 const char* status_text(int code) {
   switch (code) {
-    case 200: return "OK";
-    case 400: return "Bad Request";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 413: return "Payload Too Large";
-    default: return "Internal Server Error";
+  case 200: return "OK";
+  case 400: return "Bad Request";
+  case 404: return "Not Found";
+  case 405: return "Method Not Allowed";
+  case 413: return "Payload Too Large";
+  default: return "Internal Server Error";
   }
 }
 
@@ -56,7 +56,7 @@ bool write_all(int fd, const std::string& data) {
 
 constexpr size_t kMaxRequest = 1 << 20;
 
-}  // namespace
+} // namespace
 
 ControlServer::ControlServer(Factory factory) : factory_(std::move(factory)) {}
 
@@ -81,7 +81,8 @@ bool ControlServer::start(int nodes, int cluster_port, int port, std::string* er
   addr.sin_family = AF_INET;
   addr.sin_port = htons(static_cast<uint16_t>(port));
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listen_fd_, 16) != 0) {
+  if (::bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+      ::listen(listen_fd_, 16) != 0) {
     *error = "cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + std::strerror(errno);
     return false;
   }
@@ -124,9 +125,11 @@ void ControlServer::run() {
         header_end = req.find("\r\n\r\n");
         if (header_end != std::string::npos) {
           std::string headers = req.substr(0, header_end);
-          for (auto& ch : headers) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+          for (auto& ch : headers)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
           size_t cl = headers.find("content-length:");
-          if (cl != std::string::npos) content_length = std::strtoul(headers.c_str() + cl + 15, nullptr, 10);
+          if (cl != std::string::npos)
+            content_length = std::strtoul(headers.c_str() + cl + 15, nullptr, 10);
         }
       }
       if (header_end != std::string::npos && req.size() >= header_end + 4 + content_length) break;
@@ -159,17 +162,18 @@ void ControlServer::run() {
       code = 413;
       response = "{\"error\":\"request too large or incomplete\"}";
     }
-    std::string out = "HTTP/1.1 " + std::to_string(code) + " " + status_text(code) +
-                      "\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
-                      std::to_string(response.size()) + "\r\n\r\n" + response;
+    std::string out =
+        "HTTP/1.1 " + std::to_string(code) + " " + status_text(code) +
+        "\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
+        std::to_string(response.size()) + "\r\n\r\n" + response;
     write_all(fd, out);
     ::close(fd);
   }
   if (cluster_) cluster_->shutdown();
 }
 
-int ControlServer::handle(const std::string& method, const std::string& path, const std::string& body,
-                          std::string* response) {
+int ControlServer::handle(const std::string& method, const std::string& path,
+                          const std::string& body, std::string* response) {
   auto err = [&](int code, const std::string& msg) {
     *response = "{\"error\":" + json_str(msg) + "}";
     return code;
@@ -178,7 +182,8 @@ int ControlServer::handle(const std::string& method, const std::string& path, co
     std::string o = "{\"port\":" + std::to_string(cluster_->port()) + ",\"nodes\":[";
     for (int i = 1; i <= cluster_->size(); ++i) {
       o += (i > 1 ? "," : "") + std::string("{\"node\":") + std::to_string(i) +
-           ",\"address\":" + json_str(cluster_->address(i)) + ",\"running\":" + (cluster_->is_running(i) ? "true" : "false") +
+           ",\"address\":" + json_str(cluster_->address(i)) +
+           ",\"running\":" + (cluster_->is_running(i) ? "true" : "false") +
            ",\"connections\":" + std::to_string(cluster_->connection_count(i)) +
            ",\"accepted\":" + std::to_string(cluster_->accepted_count(i)) + "}";
     }
@@ -212,8 +217,10 @@ int ControlServer::handle(const std::string& method, const std::string& path, co
   if (path == "/query" && method == "POST") {
     try {
       Result r = cluster_->execute(body);
-      static const char* kinds[] = {"", "void", "rows", "set_keyspace", "prepared", "schema_change"};
-      *response = std::string("{\"kind\":\"") + kinds[r.kind] + "\",\"rows\":" + std::to_string(r.rows.size()) + "}";
+      static const char* kinds[] = {"",         "void",         "rows", "set_keyspace",
+                                    "prepared", "schema_change"};
+      *response = std::string("{\"kind\":\"") + kinds[r.kind] +
+                  "\",\"rows\":" + std::to_string(r.rows.size()) + "}";
       return 200;
     } catch (const CqlError& e) {
       *response = "{\"error\":" + json_str(e.message) + ",\"code\":" + std::to_string(e.code) + "}";
@@ -254,4 +261,4 @@ int ControlServer::handle(const std::string& method, const std::string& path, co
   return err(404, "unknown endpoint " + method + " " + path);
 }
 
-}  // namespace qorsim
+} // namespace qorsim

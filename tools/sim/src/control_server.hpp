@@ -39,7 +39,8 @@ public:
   void stop();
 
   // Handles one request (method, path, body) and returns the status code and JSON body.
-  int handle(const std::string& method, const std::string& path, const std::string& body, std::string* response);
+  int handle(const std::string& method, const std::string& path, const std::string& body,
+             std::string* response);
 
 private:
   Factory factory_;
@@ -50,4 +51,4 @@ private:
   std::atomic<bool> stopping_{false};
 };
 
-}  // namespace qorsim
+} // namespace qorsim

@@ -5,22 +5,42 @@
 
 namespace qorsim {
 
-void throw_invalid(const std::string& message) { throw CqlError{kErrInvalid, message, "", "", ""}; }
+void throw_invalid(const std::string& message) {
+  throw CqlError{kErrInvalid, message, "", "", ""};
+}
 
 namespace {
 
 struct Token {
-  enum Kind { kIdent, kQuotedIdent, kString, kInteger, kFloat, kUuid, kBlob, kDuration, kSymbol, kMarker,
-              kNamedMarker, kEnd } kind;
+  enum Kind {
+    kIdent,
+    kQuotedIdent,
+    kString,
+    kInteger,
+    kFloat,
+    kUuid,
+    kBlob,
+    kDuration,
+    kSymbol,
+    kMarker,
+    kNamedMarker,
+    kEnd
+  } kind;
   std::string text;
   size_t begin = 0;
   size_t end = 0;
 };
 
-bool ident_start(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool ident_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool ident_start(char c) {
+  return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+}
+bool ident_char(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
 
-[[noreturn]] void syntax(const std::string& message) { throw CqlError{kErrSyntax, message, "", "", ""}; }
+[[noreturn]] void syntax(const std::string& message) {
+  throw CqlError{kErrSyntax, message, "", "", ""};
+}
 
 bool is_uuid_at(const std::string& s, size_t i) {
   if (i + 36 > s.size()) return false;
@@ -43,22 +63,28 @@ size_t duration_length_at(const std::string& s, size_t i) {
     bool digit = false;
     while (k < s.size() && std::isalnum(static_cast<unsigned char>(s[k]))) {
       char u = static_cast<char>(std::toupper(static_cast<unsigned char>(s[k])));
-      if (std::isdigit(static_cast<unsigned char>(u))) digit = true;
-      else if (!std::strchr("YMWDTHS", u)) return 0;
+      if (std::isdigit(static_cast<unsigned char>(u)))
+        digit = true;
+      else if (!std::strchr("YMWDTHS", u))
+        return 0;
       ++k;
     }
     return digit && (k == s.size() || !ident_char(s[k])) ? k - i : 0;
   }
   bool any = false;
   while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) {
-    while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
+    while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])))
+      ++j;
     size_t u = j;
-    while (u < s.size() && std::isalpha(static_cast<unsigned char>(s[u]))) ++u;
+    while (u < s.size() && std::isalpha(static_cast<unsigned char>(s[u])))
+      ++u;
     std::string unit = s.substr(j, u - j);
-    for (auto& c : unit) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (auto& c : unit)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     static const char* units[] = {"y", "mo", "w", "d", "h", "m", "s", "ms", "us", "ns"};
     bool ok = false;
-    for (auto* un : units) ok = ok || unit == un;
+    for (auto* un : units)
+      ok = ok || unit == un;
     if (!ok) return 0;
     any = true;
     j = u;
@@ -71,15 +97,14 @@ bool follows_term(const std::vector<Token>& out) {
   if (out.empty()) return false;
   const Token& p = out.back();
   switch (p.kind) {
-    case Token::kSymbol:
-      return p.text == ")" || p.text == "]" || p.text == "}";
-    case Token::kIdent: {
-      std::string u;
-      for (char ch : p.text) u.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(ch))));
-      return !(u == "LIMIT" || u == "TTL" || u == "TIMESTAMP" || u == "IN");
-    }
-    default:
-      return true;
+  case Token::kSymbol: return p.text == ")" || p.text == "]" || p.text == "}";
+  case Token::kIdent: {
+    std::string u;
+    for (char ch : p.text)
+      u.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(ch))));
+    return !(u == "LIMIT" || u == "TTL" || u == "TIMESTAMP" || u == "IN");
+  }
+  default: return true;
   }
 }
 
@@ -93,11 +118,13 @@ std::vector<Token> tokenize(const std::string& s) {
       continue;
     }
     if (c == '-' && i + 1 < s.size() && s[i + 1] == '-') {
-      while (i < s.size() && s[i] != '\n') ++i;
+      while (i < s.size() && s[i] != '\n')
+        ++i;
       continue;
     }
     if (c == '/' && i + 1 < s.size() && s[i + 1] == '/') {
-      while (i < s.size() && s[i] != '\n') ++i;
+      while (i < s.size() && s[i] != '\n')
+        ++i;
       continue;
     }
     if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
@@ -114,11 +141,13 @@ std::vector<Token> tokenize(const std::string& s) {
       i += 36;
     } else if (c == '0' && i + 1 < s.size() && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
       size_t j = i + 2;
-      while (j < s.size() && std::isxdigit(static_cast<unsigned char>(s[j]))) ++j;
+      while (j < s.size() && std::isxdigit(static_cast<unsigned char>(s[j])))
+        ++j;
       t.kind = Token::kBlob;
       t.text = s.substr(i + 2, j - i - 2);
       i = j;
-    } else if (std::isdigit(static_cast<unsigned char>(c)) || (c == 'P' && duration_length_at(s, i) > 0)) {
+    } else if (std::isdigit(static_cast<unsigned char>(c)) ||
+               (c == 'P' && duration_length_at(s, i) > 0)) {
       size_t dl = duration_length_at(s, i);
       if (dl > 0) {
         t.kind = Token::kDuration;
@@ -127,11 +156,14 @@ std::vector<Token> tokenize(const std::string& s) {
       } else {
         size_t j = i;
         bool is_float = false;
-        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
-        if (j < s.size() && s[j] == '.' && j + 1 < s.size() && std::isdigit(static_cast<unsigned char>(s[j + 1]))) {
+        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])))
+          ++j;
+        if (j < s.size() && s[j] == '.' && j + 1 < s.size() &&
+            std::isdigit(static_cast<unsigned char>(s[j + 1]))) {
           is_float = true;
           ++j;
-          while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
+          while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])))
+            ++j;
         }
         if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
           size_t k = j + 1;
@@ -139,11 +171,13 @@ std::vector<Token> tokenize(const std::string& s) {
           if (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]))) {
             is_float = true;
             j = k;
-            while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
+            while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])))
+              ++j;
           }
         }
         if (j < s.size() && ident_char(s[j])) {
-          syntax("line 1:" + std::to_string(i) + " no viable alternative at input '" + s.substr(i, j + 1 - i) + "'");
+          syntax("line 1:" + std::to_string(i) + " no viable alternative at input '" +
+                 s.substr(i, j + 1 - i) + "'");
         }
         t.kind = is_float ? Token::kFloat : Token::kInteger;
         t.text = s.substr(i, j - i);
@@ -151,7 +185,8 @@ std::vector<Token> tokenize(const std::string& s) {
       }
     } else if (ident_start(c)) {
       size_t j = i;
-      while (j < s.size() && ident_char(s[j])) ++j;
+      while (j < s.size() && ident_char(s[j]))
+        ++j;
       t.kind = Token::kIdent;
       t.text = s.substr(i, j - i);
       i = j;
@@ -159,7 +194,8 @@ std::vector<Token> tokenize(const std::string& s) {
       std::string v;
       size_t j = i + 1;
       for (;;) {
-        if (j >= s.size()) syntax("line 1:" + std::to_string(i) + " unterminated quoted identifier");
+        if (j >= s.size())
+          syntax("line 1:" + std::to_string(i) + " unterminated quoted identifier");
         if (s[j] == '"') {
           if (j + 1 < s.size() && s[j + 1] == '"') {
             v.push_back('"');
@@ -193,7 +229,8 @@ std::vector<Token> tokenize(const std::string& s) {
       i = j + 1;
     } else if (c == '$' && i + 1 < s.size() && s[i + 1] == '$') {
       size_t e = s.find("$$", i + 2);
-      if (e == std::string::npos) syntax("line 1:" + std::to_string(i) + " unterminated string literal");
+      if (e == std::string::npos)
+        syntax("line 1:" + std::to_string(i) + " unterminated string literal");
       t.kind = Token::kString;
       t.text = s.substr(i + 2, e - i - 2);
       i = e + 2;
@@ -209,13 +246,16 @@ std::vector<Token> tokenize(const std::string& s) {
       std::string name;
       if (s[j] == '"') {
         size_t e = s.find('"', j + 1);
-        if (e == std::string::npos) syntax("line 1:" + std::to_string(i) + " unterminated quoted identifier");
+        if (e == std::string::npos)
+          syntax("line 1:" + std::to_string(i) + " unterminated quoted identifier");
         name = s.substr(j + 1, e - j - 1);
         j = e + 1;
       } else {
-        while (j < s.size() && ident_char(s[j])) ++j;
+        while (j < s.size() && ident_char(s[j]))
+          ++j;
         name = s.substr(i + 1, j - i - 1);
-        for (auto& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        for (auto& ch : name)
+          ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
       }
       t.kind = Token::kNamedMarker;
       t.text = name;
@@ -234,7 +274,8 @@ std::vector<Token> tokenize(const std::string& s) {
       }
       if (!matched) {
         if (std::strchr("(),;.*=<>[]{}:+-", c) == nullptr) {
-          syntax("line 1:" + std::to_string(i) + " token recognition error at: '" + std::string(1, c) + "'");
+          syntax("line 1:" + std::to_string(i) + " token recognition error at: '" +
+                 std::string(1, c) + "'");
         }
         t.text = std::string(1, c);
         ++i;
@@ -254,13 +295,16 @@ bool iequals(const std::string& a, const char* b) {
   size_t n = std::strlen(b);
   if (a.size() != n) return false;
   for (size_t i = 0; i < n; ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+    if (std::toupper(static_cast<unsigned char>(a[i])) !=
+        std::toupper(static_cast<unsigned char>(b[i])))
+      return false;
   }
   return true;
 }
 
 std::string lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (auto& c : s)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
 }
 
@@ -292,7 +336,8 @@ private:
 
   [[noreturn]] void unexpected() {
     const Token& t = peek();
-    if (t.kind == Token::kEnd) syntax("line 1:" + std::to_string(t.begin) + " mismatched input '<EOF>'");
+    if (t.kind == Token::kEnd)
+      syntax("line 1:" + std::to_string(t.begin) + " mismatched input '<EOF>'");
     syntax("line 1:" + std::to_string(t.begin) + " no viable alternative at input '" +
            text_.substr(t.begin, t.end - t.begin) + "'");
   }
@@ -457,7 +502,8 @@ private:
       expect_keyword("ON");
       qualified(&st->keyspace, &st->table);
       expect_symbol("(");
-      if ((is_keyword("KEYS") || is_keyword("VALUES") || is_keyword("ENTRIES") || is_keyword("FULL")) &&
+      if ((is_keyword("KEYS") || is_keyword("VALUES") || is_keyword("ENTRIES") ||
+           is_keyword("FULL")) &&
           peek(1).kind == Token::kSymbol && peek(1).text == "(") {
         st->index_target_kind = lower(next().text);
         expect_symbol("(");
@@ -491,13 +537,15 @@ private:
         next();
         expect_symbol("(");
         if (accept_symbol("(")) {
-          do st->partition_key.push_back(identifier());
+          do
+            st->partition_key.push_back(identifier());
           while (accept_symbol(","));
           expect_symbol(")");
         } else {
           st->partition_key.push_back(identifier());
         }
-        while (accept_symbol(",")) st->clustering.push_back(identifier());
+        while (accept_symbol(","))
+          st->clustering.push_back(identifier());
         expect_symbol(")");
         continue;
       }
@@ -508,7 +556,8 @@ private:
       if (is_keyword("PRIMARY")) {
         next();
         expect_keyword("KEY");
-        if (!st->partition_key.empty()) throw_invalid("Multiple PRIMARY KEYs specifed (exactly one required)");
+        if (!st->partition_key.empty())
+          throw_invalid("Multiple PRIMARY KEYs specifed (exactly one required)");
         st->partition_key.push_back(c.name);
       }
       st->columns.push_back(c);
@@ -524,8 +573,10 @@ private:
           do {
             std::string col = identifier();
             bool desc = false;
-            if (accept_keyword("DESC")) desc = true;
-            else accept_keyword("ASC");
+            if (accept_keyword("DESC"))
+              desc = true;
+            else
+              accept_keyword("ASC");
             st->clustering_order.emplace_back(col, desc);
           } while (accept_symbol(","));
           expect_symbol(")");
@@ -558,7 +609,8 @@ private:
     identifier();
     if (accept_symbol(".")) identifier();
     if (accept_symbol("<")) {
-      do skip_type();
+      do
+        skip_type();
       while (accept_symbol(","));
       expect_symbol(">");
     }
@@ -583,13 +635,17 @@ public:
         Kind kind;
       };
       static const Native natives[] = {
-          {"ascii", Kind::kAscii},       {"bigint", Kind::kBigint},     {"blob", Kind::kBlob},
-          {"boolean", Kind::kBoolean},   {"counter", Kind::kCounter},   {"date", Kind::kDate},
-          {"decimal", Kind::kDecimal},   {"double", Kind::kDouble},     {"duration", Kind::kDuration},
-          {"float", Kind::kFloat},       {"inet", Kind::kInet},         {"int", Kind::kInt},
-          {"smallint", Kind::kSmallint}, {"text", Kind::kVarchar},      {"time", Kind::kTime},
-          {"timestamp", Kind::kTimestamp}, {"timeuuid", Kind::kTimeuuid}, {"tinyint", Kind::kTinyint},
-          {"uuid", Kind::kUuid},         {"varchar", Kind::kVarchar},   {"varint", Kind::kVarint},
+          {"ascii", Kind::kAscii},       {"bigint", Kind::kBigint},
+          {"blob", Kind::kBlob},         {"boolean", Kind::kBoolean},
+          {"counter", Kind::kCounter},   {"date", Kind::kDate},
+          {"decimal", Kind::kDecimal},   {"double", Kind::kDouble},
+          {"duration", Kind::kDuration}, {"float", Kind::kFloat},
+          {"inet", Kind::kInet},         {"int", Kind::kInt},
+          {"smallint", Kind::kSmallint}, {"text", Kind::kVarchar},
+          {"time", Kind::kTime},         {"timestamp", Kind::kTimestamp},
+          {"timeuuid", Kind::kTimeuuid}, {"tinyint", Kind::kTinyint},
+          {"uuid", Kind::kUuid},         {"varchar", Kind::kVarchar},
+          {"varint", Kind::kVarint},
       };
       for (const auto& n : natives) {
         if (name == n.name && !is_symbol(".")) return make_type(n.kind);
@@ -605,13 +661,18 @@ public:
       if ((name == "list" || name == "set" || name == "map" || name == "tuple") && is_symbol("<")) {
         next();
         auto ty = std::make_shared<Type>();
-        ty->kind = name == "list" ? Kind::kList : name == "set" ? Kind::kSet : name == "map" ? Kind::kMap : Kind::kTuple;
-        do ty->params.push_back(type(keyspace, resolver));
+        ty->kind = name == "list"  ? Kind::kList
+                   : name == "set" ? Kind::kSet
+                   : name == "map" ? Kind::kMap
+                                   : Kind::kTuple;
+        do
+          ty->params.push_back(type(keyspace, resolver));
         while (accept_symbol(","));
         expect_symbol(">");
         size_t want = ty->kind == Kind::kMap ? 2 : 1;
-        if (ty->kind != Kind::kTuple && ty->params.size() != want) throw_invalid("Invalid collection type " + name);
-        if (ty->kind == Kind::kTuple) ty->frozen = true;  // tuples are always frozen
+        if (ty->kind != Kind::kTuple && ty->params.size() != want)
+          throw_invalid("Invalid collection type " + name);
+        if (ty->kind == Kind::kTuple) ty->frozen = true; // tuples are always frozen
         return ty;
       }
     }
@@ -638,7 +699,8 @@ private:
   // Nested literals and types recurse; a bound keeps hostile input from exhausting the stack.
   struct DepthGuard {
     explicit DepthGuard(int* d) : depth(d) {
-      if (++*depth > kMaxDepth) syntax("Literal or type nested more than " + std::to_string(kMaxDepth) + " levels deep");
+      if (++*depth > kMaxDepth)
+        syntax("Literal or type nested more than " + std::to_string(kMaxDepth) + " levels deep");
     }
     ~DepthGuard() { --*depth; }
     int* depth;
@@ -650,145 +712,147 @@ private:
     const Token& t = peek();
     auto r = std::make_shared<Term>();
     switch (t.kind) {
-      case Token::kMarker:
+    case Token::kMarker: next(); return marker_term("");
+    case Token::kNamedMarker: next(); return marker_term(t.text);
+    case Token::kString:
+      r->kind = Term::kString;
+      r->text = next().text;
+      return r;
+    case Token::kInteger:
+      r->kind = Term::kInteger;
+      r->text = next().text;
+      return r;
+    case Token::kFloat:
+      r->kind = Term::kFloat;
+      r->text = next().text;
+      return r;
+    case Token::kUuid:
+      r->kind = Term::kUuid;
+      r->text = next().text;
+      return r;
+    case Token::kBlob:
+      r->kind = Term::kBlob;
+      r->text = next().text;
+      return r;
+    case Token::kDuration:
+      r->kind = Term::kDuration;
+      r->text = next().text;
+      return r;
+    case Token::kSymbol:
+      if (t.text == "-") {
         next();
-        return marker_term("");
-      case Token::kNamedMarker:
-        next();
-        return marker_term(t.text);
-      case Token::kString:
-        r->kind = Term::kString;
-        r->text = next().text;
-        return r;
-      case Token::kInteger:
-        r->kind = Term::kInteger;
-        r->text = next().text;
-        return r;
-      case Token::kFloat:
-        r->kind = Term::kFloat;
-        r->text = next().text;
-        return r;
-      case Token::kUuid:
-        r->kind = Term::kUuid;
-        r->text = next().text;
-        return r;
-      case Token::kBlob:
-        r->kind = Term::kBlob;
-        r->text = next().text;
-        return r;
-      case Token::kDuration:
-        r->kind = Term::kDuration;
-        r->text = next().text;
-        return r;
-      case Token::kSymbol:
-        if (t.text == "-") {
-          next();
-          const Token& n = peek();
-          if (n.kind == Token::kInteger || n.kind == Token::kFloat || n.kind == Token::kDuration) {
-            r->kind = n.kind == Token::kInteger ? Term::kInteger : n.kind == Token::kFloat ? Term::kFloat : Term::kDuration;
-            r->text = "-" + next().text;
-            return r;
-          }
-          if (n.kind == Token::kIdent && (iequals(n.text, "NaN") || iequals(n.text, "Infinity"))) {
-            r->kind = Term::kFloat;
-            r->text = "-" + next().text;
-            return r;
-          }
-          unexpected();
-        }
-        if (t.text == "[") {
-          next();
-          r->kind = Term::kList;
-          if (!accept_symbol("]")) {
-            do r->items.push_back(term());
-            while (accept_symbol(","));
-            expect_symbol("]");
-          }
+        const Token& n = peek();
+        if (n.kind == Token::kInteger || n.kind == Token::kFloat || n.kind == Token::kDuration) {
+          r->kind = n.kind == Token::kInteger ? Term::kInteger
+                    : n.kind == Token::kFloat ? Term::kFloat
+                                              : Term::kDuration;
+          r->text = "-" + next().text;
           return r;
         }
-        if (t.text == "(") {
-          next();
-          r->kind = Term::kTuple;
-          do r->items.push_back(term());
-          while (accept_symbol(","));
-          expect_symbol(")");
-          return r;
-        }
-        if (t.text == "{") {
-          next();
-          if (accept_symbol("}")) {
-            r->kind = Term::kMapOrUdt;  // empty: a set or a map, decided by the receiver
-            return r;
-          }
-          // A udt literal has bare identifiers as keys: {street: 'x', "Zip": 1}.
-          bool udt = (peek().kind == Token::kIdent || peek().kind == Token::kQuotedIdent) &&
-                     peek(1).kind == Token::kSymbol && peek(1).text == ":" &&
-                     !(peek().kind == Token::kIdent && (iequals(peek().text, "true") || iequals(peek().text, "false") ||
-                                                         iequals(peek().text, "null") || iequals(peek().text, "NaN") ||
-                                                         iequals(peek().text, "Infinity")));
-          if (udt) {
-            r->kind = Term::kMapOrUdt;
-            do {
-              std::string field = identifier();
-              expect_symbol(":");
-              auto key = std::make_shared<Term>();
-              key->kind = Term::kString;
-              key->text = field;
-              r->field_names.push_back(field);
-              r->entries.emplace_back(key, term());
-            } while (accept_symbol(","));
-            expect_symbol("}");
-            return r;
-          }
-          TermPtr first = term();
-          if (accept_symbol(":")) {
-            r->kind = Term::kMapOrUdt;
-            r->entries.emplace_back(first, term());
-            while (accept_symbol(",")) {
-              TermPtr k = term();
-              expect_symbol(":");
-              r->entries.emplace_back(k, term());
-            }
-          } else {
-            r->kind = Term::kSet;
-            r->items.push_back(first);
-            while (accept_symbol(",")) r->items.push_back(term());
-          }
-          expect_symbol("}");
-          return r;
-        }
-        unexpected();
-      case Token::kIdent: {
-        if (iequals(t.text, "null")) {
-          next();
-          r->kind = Term::kNull;
-          return r;
-        }
-        if (iequals(t.text, "true") || iequals(t.text, "false")) {
-          r->kind = Term::kBool;
-          r->text = lower(next().text);
-          return r;
-        }
-        if (iequals(t.text, "NaN") || iequals(t.text, "Infinity")) {
+        if (n.kind == Token::kIdent && (iequals(n.text, "NaN") || iequals(n.text, "Infinity"))) {
           r->kind = Term::kFloat;
-          r->text = next().text;
-          return r;
-        }
-        if (peek(1).kind == Token::kSymbol && peek(1).text == "(") {
-          r->kind = Term::kFunction;
-          r->text = lower(next().text);
-          next();
-          if (!accept_symbol(")")) {
-            do r->items.push_back(term());
-            while (accept_symbol(","));
-            expect_symbol(")");
-          }
+          r->text = "-" + next().text;
           return r;
         }
         unexpected();
       }
-      default:
-        unexpected();
+      if (t.text == "[") {
+        next();
+        r->kind = Term::kList;
+        if (!accept_symbol("]")) {
+          do
+            r->items.push_back(term());
+          while (accept_symbol(","));
+          expect_symbol("]");
+        }
+        return r;
+      }
+      if (t.text == "(") {
+        next();
+        r->kind = Term::kTuple;
+        do
+          r->items.push_back(term());
+        while (accept_symbol(","));
+        expect_symbol(")");
+        return r;
+      }
+      if (t.text == "{") {
+        next();
+        if (accept_symbol("}")) {
+          r->kind = Term::kMapOrUdt; // empty: a set or a map, decided by the receiver
+          return r;
+        }
+        // A udt literal has bare identifiers as keys: {street: 'x', "Zip": 1}.
+        bool udt = (peek().kind == Token::kIdent || peek().kind == Token::kQuotedIdent) &&
+                   peek(1).kind == Token::kSymbol && peek(1).text == ":" &&
+                   !(peek().kind == Token::kIdent &&
+                     (iequals(peek().text, "true") || iequals(peek().text, "false") ||
+                      iequals(peek().text, "null") || iequals(peek().text, "NaN") ||
+                      iequals(peek().text, "Infinity")));
+        if (udt) {
+          r->kind = Term::kMapOrUdt;
+          do {
+            std::string field = identifier();
+            expect_symbol(":");
+            auto key = std::make_shared<Term>();
+            key->kind = Term::kString;
+            key->text = field;
+            r->field_names.push_back(field);
+            r->entries.emplace_back(key, term());
+          } while (accept_symbol(","));
+          expect_symbol("}");
+          return r;
+        }
+        TermPtr first = term();
+        if (accept_symbol(":")) {
+          r->kind = Term::kMapOrUdt;
+          r->entries.emplace_back(first, term());
+          while (accept_symbol(",")) {
+            TermPtr k = term();
+            expect_symbol(":");
+            r->entries.emplace_back(k, term());
+          }
+        } else {
+          r->kind = Term::kSet;
+          r->items.push_back(first);
+          while (accept_symbol(","))
+            r->items.push_back(term());
+        }
+        expect_symbol("}");
+        return r;
+      }
+      unexpected();
+    case Token::kIdent: {
+      if (iequals(t.text, "null")) {
+        next();
+        r->kind = Term::kNull;
+        return r;
+      }
+      if (iequals(t.text, "true") || iequals(t.text, "false")) {
+        r->kind = Term::kBool;
+        r->text = lower(next().text);
+        return r;
+      }
+      if (iequals(t.text, "NaN") || iequals(t.text, "Infinity")) {
+        r->kind = Term::kFloat;
+        r->text = next().text;
+        return r;
+      }
+      if (peek(1).kind == Token::kSymbol && peek(1).text == "(") {
+        r->kind = Term::kFunction;
+        r->text = lower(next().text);
+        next();
+        if (!accept_symbol(")")) {
+          do
+            r->items.push_back(term());
+          while (accept_symbol(","));
+          expect_symbol(")");
+        }
+        return r;
+      }
+      unexpected();
+    }
+    default: unexpected();
     }
   }
 
@@ -834,12 +898,14 @@ private:
     qualified(&st->keyspace, &st->name);
     if (is_keyword("JSON")) throw_invalid("INSERT JSON is not supported by the simulator");
     expect_symbol("(");
-    do st->insert_columns.push_back(identifier());
+    do
+      st->insert_columns.push_back(identifier());
     while (accept_symbol(","));
     expect_symbol(")");
     expect_keyword("VALUES");
     expect_symbol("(");
-    do st->insert_values.push_back(term());
+    do
+      st->insert_values.push_back(term());
     while (accept_symbol(","));
     expect_symbol(")");
     if (st->insert_columns.size() != st->insert_values.size()) {
@@ -863,7 +929,8 @@ private:
           auto list = std::make_shared<Term>();
           list->kind = Term::kTuple;
           if (!accept_symbol(")")) {
-            do list->items.push_back(term());
+            do
+              list->items.push_back(term());
             while (accept_symbol(","));
             expect_symbol(")");
           }
@@ -900,8 +967,8 @@ private:
       } else {
         expect_symbol("=");
         // c = c + v, c = c - v, l = v + l
-        if ((peek().kind == Token::kIdent || peek().kind == Token::kQuotedIdent) && peek(1).kind == Token::kSymbol &&
-            (peek(1).text == "+" || peek(1).text == "-")) {
+        if ((peek().kind == Token::kIdent || peek().kind == Token::kQuotedIdent) &&
+            peek(1).kind == Token::kSymbol && (peek(1).text == "+" || peek(1).text == "-")) {
           size_t save = pos_;
           std::string other = identifier();
           if (other == a.column) {
@@ -931,7 +998,8 @@ private:
     auto st = std::make_shared<Statement>();
     st->kind = Statement::kDelete;
     if (!is_keyword("FROM")) {
-      do st->delete_columns.push_back(identifier());
+      do
+        st->delete_columns.push_back(identifier());
       while (accept_symbol(","));
     }
     expect_keyword("FROM");
@@ -956,8 +1024,10 @@ private:
           next();
           next();
           if (!accept_symbol("*")) {
-            if (peek().kind == Token::kInteger) next();
-            else identifier();
+            if (peek().kind == Token::kInteger)
+              next();
+            else
+              identifier();
           }
           expect_symbol(")");
           st->select_count = true;
@@ -979,8 +1049,10 @@ private:
       expect_keyword("BY");
       do {
         st->clustering_order.emplace_back(identifier(), false);
-        if (accept_keyword("DESC")) st->clustering_order.back().second = true;
-        else accept_keyword("ASC");
+        if (accept_keyword("DESC"))
+          st->clustering_order.back().second = true;
+        else
+          accept_keyword("ASC");
       } while (accept_symbol(","));
     }
     if (accept_keyword("LIMIT")) st->limit = term();
@@ -994,16 +1066,22 @@ private:
   StatementPtr batch() {
     auto st = std::make_shared<Statement>();
     st->kind = Statement::kBatch;
-    if (accept_keyword("UNLOGGED")) st->batch_type = 1;
-    else if (accept_keyword("COUNTER")) st->batch_type = 2;
+    if (accept_keyword("UNLOGGED"))
+      st->batch_type = 1;
+    else if (accept_keyword("COUNTER"))
+      st->batch_type = 2;
     expect_keyword("BATCH");
     if (accept_keyword("USING")) using_clause(st.get());
     while (!is_keyword("APPLY")) {
       StatementPtr child;
-      if (accept_keyword("INSERT")) child = insert();
-      else if (accept_keyword("UPDATE")) child = update();
-      else if (accept_keyword("DELETE")) child = del();
-      else unexpected();
+      if (accept_keyword("INSERT"))
+        child = insert();
+      else if (accept_keyword("UPDATE"))
+        child = update();
+      else if (accept_keyword("DELETE"))
+        child = del();
+      else
+        unexpected();
       st->children.push_back(child);
       accept_symbol(";");
     }
@@ -1043,12 +1121,14 @@ private:
   std::vector<BindMarker> markers_;
 };
 
-}  // namespace
+} // namespace
 
-StatementPtr parse_statement(const std::string& text) { return Parser(text).parse(); }
+StatementPtr parse_statement(const std::string& text) {
+  return Parser(text).parse();
+}
 
-TypePtr parse_type(const std::string& text, const std::string& keyspace, const TypeResolver* resolver,
-                   std::string* error) {
+TypePtr parse_type(const std::string& text, const std::string& keyspace,
+                   const TypeResolver* resolver, std::string* error) {
   try {
     return Parser(text).type_only(keyspace, resolver);
   } catch (const CqlError& e) {
@@ -1072,7 +1152,8 @@ std::string normalize_identifier(const std::string& raw) {
 std::string quote_identifier(const std::string& name) {
   bool plain = !name.empty() && (std::islower(static_cast<unsigned char>(name[0])));
   for (char c : name) {
-    if (!(std::islower(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) || c == '_')) {
+    if (!(std::islower(static_cast<unsigned char>(c)) ||
+          std::isdigit(static_cast<unsigned char>(c)) || c == '_')) {
       plain = false;
     }
   }
@@ -1085,4 +1166,4 @@ std::string quote_identifier(const std::string& name) {
   return q + "\"";
 }
 
-}  // namespace qorsim
+} // namespace qorsim

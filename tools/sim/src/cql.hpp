@@ -40,30 +40,44 @@ using TermPtr = std::shared_ptr<Term>;
 
 // A literal, a bind marker or a function call, typed only once the engine knows its receiver.
 struct Term {
-  enum Kind { kNull, kString, kInteger, kFloat, kBool, kUuid, kBlob, kDuration, kList, kSet,
-              kMapOrUdt, kTuple, kMarker, kFunction } kind = kNull;
-  std::string text;               // literal text (unquoted for strings), function name
-  std::vector<TermPtr> items;     // list/set/tuple items, function arguments
-  std::vector<std::pair<TermPtr, TermPtr>> entries;  // map entries; udt fields have kString keys
-  std::vector<std::string> field_names;              // udt literal field names (parallel to entries)
-  int marker = -1;                // bind marker index
+  enum Kind {
+    kNull,
+    kString,
+    kInteger,
+    kFloat,
+    kBool,
+    kUuid,
+    kBlob,
+    kDuration,
+    kList,
+    kSet,
+    kMapOrUdt,
+    kTuple,
+    kMarker,
+    kFunction
+  } kind = kNull;
+  std::string text;           // literal text (unquoted for strings), function name
+  std::vector<TermPtr> items; // list/set/tuple items, function arguments
+  std::vector<std::pair<TermPtr, TermPtr>> entries; // map entries; udt fields have kString keys
+  std::vector<std::string> field_names;             // udt literal field names (parallel to entries)
+  int marker = -1;                                  // bind marker index
 };
 
 struct BindMarker {
-  std::string name;  // empty for '?'
+  std::string name; // empty for '?'
 };
 
 struct Relation {
   std::string column;
-  std::string op;  // "=", "<", "<=", ">", ">=", "IN"
-  TermPtr value;   // for IN with a literal list: kTuple of items; "IN ?" gives a marker
+  std::string op; // "=", "<", "<=", ">", ">=", "IN"
+  TermPtr value;  // for IN with a literal list: kTuple of items; "IN ?" gives a marker
 };
 
 struct Assignment {
   std::string column;
   enum Op { kSet, kAdd, kSubtract, kPrepend } op = kSet;
   TermPtr value;
-  TermPtr element;  // m[key] = v / l[index] = v
+  TermPtr element; // m[key] = v / l[index] = v
 };
 
 struct ColumnDef {
@@ -73,11 +87,26 @@ struct ColumnDef {
 };
 
 struct Statement {
-  enum Kind { kCreateKeyspace, kAlterKeyspace, kDropKeyspace, kCreateTable, kDropTable,
-              kCreateType, kDropType, kCreateIndex, kDropIndex, kUse, kInsert, kUpdate, kDelete,
-              kTruncate, kSelect, kBatch } kind;
-  std::string keyspace;  // empty: the connection's keyspace
-  std::string name;      // keyspace / table / type / index name
+  enum Kind {
+    kCreateKeyspace,
+    kAlterKeyspace,
+    kDropKeyspace,
+    kCreateTable,
+    kDropTable,
+    kCreateType,
+    kDropType,
+    kCreateIndex,
+    kDropIndex,
+    kUse,
+    kInsert,
+    kUpdate,
+    kDelete,
+    kTruncate,
+    kSelect,
+    kBatch
+  } kind;
+  std::string keyspace; // empty: the connection's keyspace
+  std::string name;     // keyspace / table / type / index name
   bool if_not_exists = false;
   bool if_exists = false;
 
@@ -87,18 +116,18 @@ struct Statement {
   bool has_durable_writes = false;
 
   // CREATE TABLE / TYPE
-  std::vector<ColumnDef> columns;  // also type fields
+  std::vector<ColumnDef> columns; // also type fields
   std::vector<std::string> partition_key;
   std::vector<std::string> clustering;
-  std::vector<std::pair<std::string, bool>> clustering_order;  // column, descending
-  std::vector<std::pair<std::string, TermPtr>> options;        // WITH name = value
+  std::vector<std::pair<std::string, bool>> clustering_order; // column, descending
+  std::vector<std::pair<std::string, TermPtr>> options;       // WITH name = value
   bool compact_storage = false;
 
   // CREATE INDEX
-  std::string table;         // indexed table
-  std::string index_target;  // column name
-  std::string index_target_kind;  // "", "keys", "values", "entries", "full"
-  std::string index_class;   // custom index class
+  std::string table;             // indexed table
+  std::string index_target;      // column name
+  std::string index_target_kind; // "", "keys", "values", "entries", "full"
+  std::string index_class;       // custom index class
 
   // DML and SELECT
   std::vector<std::string> insert_columns;
@@ -110,16 +139,16 @@ struct Statement {
   bool select_star = false;
   bool select_count = false;
   bool select_json = false;
-  std::vector<std::pair<std::string, std::string>> selectors;  // column, alias
+  std::vector<std::pair<std::string, std::string>> selectors; // column, alias
   bool allow_filtering = false;
-  bool conditional = false;        // IF EXISTS / IF NOT EXISTS / IF conditions on DML
-  bool column_conditions = false;  // IF col = v ...: not supported by the engine
+  bool conditional = false;       // IF EXISTS / IF NOT EXISTS / IF conditions on DML
+  bool column_conditions = false; // IF col = v ...: not supported by the engine
 
   // BATCH
-  int batch_type = 0;  // 0 logged, 1 unlogged, 2 counter
+  int batch_type = 0; // 0 logged, 1 unlogged, 2 counter
   std::vector<std::shared_ptr<Statement>> children;
 
-  std::vector<BindMarker> markers;  // every bind marker in order of appearance
+  std::vector<BindMarker> markers; // every bind marker in order of appearance
 };
 
 using StatementPtr = std::shared_ptr<Statement>;
@@ -133,4 +162,4 @@ std::string normalize_identifier(const std::string& raw);
 // Quotes an identifier when CQL would need it to keep its case ("MyTable" -> "\"MyTable\"").
 std::string quote_identifier(const std::string& name);
 
-}  // namespace qorsim
+} // namespace qorsim

@@ -18,7 +18,7 @@ struct ColumnDefn {
 
 struct IndexDef {
   std::string name;
-  std::string kind;  // COMPOSITES, KEYS, CUSTOM
+  std::string kind; // COMPOSITES, KEYS, CUSTOM
   std::vector<std::pair<std::string, std::string>> options;
 };
 
@@ -40,13 +40,13 @@ using Generator = std::function<std::vector<Row>(const ExecContext&)>;
 struct TableDef {
   std::string keyspace, name;
   Bytes id;
-  std::vector<ColumnDefn> columns;  // definition order
+  std::vector<ColumnDefn> columns; // definition order
   std::vector<size_t> pk, ck;
   std::map<std::string, std::string> scalar_options;
   std::map<std::string, std::vector<std::pair<std::string, std::string>>> map_options;
   std::vector<IndexDef> indexes;
   std::map<Bytes, Partition> data;
-  Generator generator;  // set for system tables
+  Generator generator; // set for system tables
   bool counter = false;
 
   size_t find(const std::string& col) const {
@@ -60,7 +60,9 @@ struct TableDef {
     if (i == SIZE_MAX) throw_invalid("Undefined column name " + col);
     return i;
   }
-  ColumnSpec spec(const std::string& name, TypePtr type) const { return ColumnSpec{keyspace, this->name, name, type}; }
+  ColumnSpec spec(const std::string& name, TypePtr type) const {
+    return ColumnSpec{keyspace, this->name, name, type};
+  }
 };
 
 bool ClusteringLess::operator()(const std::vector<Bytes>& a, const std::vector<Bytes>& b) const {
@@ -99,7 +101,8 @@ Bytes text_list(const std::vector<std::string>& l) {
   Bytes out;
   Writer w(&out);
   w.i32(static_cast<int32_t>(l.size()));
-  for (const auto& s : l) w.bytes(s);
+  for (const auto& s : l)
+    w.bytes(s);
   return out;
 }
 
@@ -109,7 +112,9 @@ Bytes text_set(std::vector<std::string> l) {
   return text_list(l);
 }
 
-Bytes bool_value(bool b) { return Bytes(1, b ? 1 : 0); }
+Bytes bool_value(bool b) {
+  return Bytes(1, b ? 1 : 0);
+}
 
 Bytes double_value(double d) {
   int64_t bits;
@@ -138,10 +143,12 @@ std::string term_text(const Term& t) {
 }
 
 const char* kTableDefaults[][2] = {
-    {"bloom_filter_fp_chance", "0.01"}, {"comment", ""},           {"crc_check_chance", "1.0"},
-    {"dclocal_read_repair_chance", "0.1"}, {"default_time_to_live", "0"}, {"gc_grace_seconds", "864000"},
-    {"max_index_interval", "2048"},     {"memtable_flush_period_in_ms", "0"}, {"min_index_interval", "128"},
-    {"read_repair_chance", "0.0"},      {"speculative_retry", "99PERCENTILE"}, {"cdc", "false"},
+    {"bloom_filter_fp_chance", "0.01"},    {"comment", ""},
+    {"crc_check_chance", "1.0"},           {"dclocal_read_repair_chance", "0.1"},
+    {"default_time_to_live", "0"},         {"gc_grace_seconds", "864000"},
+    {"max_index_interval", "2048"},        {"memtable_flush_period_in_ms", "0"},
+    {"min_index_interval", "128"},         {"read_repair_chance", "0.0"},
+    {"speculative_retry", "99PERCENTILE"}, {"cdc", "false"},
 };
 
 std::vector<std::pair<std::string, std::string>> default_map_option(const std::string& name) {
@@ -152,7 +159,8 @@ std::vector<std::pair<std::string, std::string>> default_map_option(const std::s
             {"min_threshold", "4"}};
   }
   if (name == "compression") {
-    return {{"chunk_length_in_kb", "64"}, {"class", "org.apache.cassandra.io.compress.LZ4Compressor"}};
+    return {{"chunk_length_in_kb", "64"},
+            {"class", "org.apache.cassandra.io.compress.LZ4Compressor"}};
   }
   return {};
 }
@@ -192,7 +200,7 @@ std::string normalize_strategy(const std::string& cls) {
 constexpr size_t kParseCacheSize = 4096;
 const char kPagingMagic[] = "QSIM";
 
-}  // namespace
+} // namespace
 
 struct Engine::Impl : TypeResolver {
   std::map<std::string, std::shared_ptr<KeyspaceDef>> keyspaces;
@@ -226,7 +234,8 @@ struct Engine::Impl : TypeResolver {
   std::string keyspace_of(const Statement& st, const ExecContext& ctx) const {
     if (!st.keyspace.empty()) return st.keyspace;
     if (ctx.keyspace.empty()) {
-      throw_invalid("No keyspace has been specified. USE a keyspace, or explicitly specify keyspace.tablename");
+      throw_invalid("No keyspace has been specified. USE a keyspace, or explicitly specify "
+                    "keyspace.tablename");
     }
     return ctx.keyspace;
   }
@@ -264,12 +273,16 @@ struct Engine::Impl : TypeResolver {
       size_t i = t->find(name);
       if (i == SIZE_MAX) throw_invalid("Unknown definition " + name + " referenced in PRIMARY KEY");
       ColumnDefn& c = t->columns[i];
-      if (c.kind == ColumnDefn::kStatic) throw_invalid("Static column " + name + " cannot be part of the PRIMARY KEY");
-      if (c.kind != ColumnDefn::kRegular) throw_invalid("Multiple definition of identifier " + name);
-      if ((c.type->is_collection() && !c.type->frozen) || (c.type->kind == Kind::kUdt && !c.type->frozen)) {
+      if (c.kind == ColumnDefn::kStatic)
+        throw_invalid("Static column " + name + " cannot be part of the PRIMARY KEY");
+      if (c.kind != ColumnDefn::kRegular)
+        throw_invalid("Multiple definition of identifier " + name);
+      if ((c.type->is_collection() && !c.type->frozen) ||
+          (c.type->kind == Kind::kUdt && !c.type->frozen)) {
         throw_invalid("Invalid non-frozen collection type for PRIMARY KEY component " + name);
       }
-      if (c.type->kind == Kind::kCounter) throw_invalid("counter type is not supported for PRIMARY KEY part " + name);
+      if (c.type->kind == Kind::kCounter)
+        throw_invalid("counter type is not supported for PRIMARY KEY part " + name);
       c.kind = kind;
       c.position = pos;
       return i;
@@ -290,7 +303,8 @@ struct Engine::Impl : TypeResolver {
     bool has_regular = false;
     for (const auto& c : t->columns) {
       if (c.kind == ColumnDefn::kStatic && t->ck.empty()) {
-        throw_invalid("Static columns are only useful (and thus allowed) if the table has at least one clustering column");
+        throw_invalid("Static columns are only useful (and thus allowed) if the table has at least "
+                      "one clustering column");
       }
       if (c.kind == ColumnDefn::kRegular || c.kind == ColumnDefn::kStatic) {
         has_regular = true;
@@ -303,7 +317,8 @@ struct Engine::Impl : TypeResolver {
     for (const auto& o : st.options) {
       if (o.second->kind == Term::kMapOrUdt) {
         std::vector<std::pair<std::string, std::string>> m;
-        for (const auto& e : o.second->entries) m.emplace_back(term_text(*e.first), term_text(*e.second));
+        for (const auto& e : o.second->entries)
+          m.emplace_back(term_text(*e.first), term_text(*e.second));
         t->map_options[o.first] = m;
       } else {
         t->scalar_options[o.first] = term_text(*o.second);
@@ -324,7 +339,8 @@ struct Engine::Impl : TypeResolver {
   Result create_keyspace(const Statement& st) {
     if (keyspaces.count(st.name)) {
       if (st.if_not_exists) return Result{};
-      throw CqlError{kErrAlreadyExists, "Cannot add existing keyspace \"" + st.name + "\"", st.name, "", ""};
+      throw CqlError{kErrAlreadyExists, "Cannot add existing keyspace \"" + st.name + "\"", st.name,
+                     "", ""};
     }
     auto ks = std::make_shared<KeyspaceDef>();
     ks->name = st.name;
@@ -349,8 +365,12 @@ struct Engine::Impl : TypeResolver {
     for (const auto& kv : rep) {
       if (kv.first == "class" && kv.second == "org.apache.cassandra.locator.SimpleStrategy") {
         bool rf = false;
-        for (const auto& o : rep) rf = rf || o.first == "replication_factor";
-        if (!rf) throw CqlError{kErrConfig, "SimpleStrategy requires a replication_factor strategy option.", "", "", ""};
+        for (const auto& o : rep)
+          rf = rf || o.first == "replication_factor";
+        if (!rf)
+          throw CqlError{kErrConfig,
+                         "SimpleStrategy requires a replication_factor strategy option.", "", "",
+                         ""};
       }
     }
     ks.replication = rep;
@@ -368,9 +388,11 @@ struct Engine::Impl : TypeResolver {
     auto it = keyspaces.find(st.name);
     if (it == keyspaces.end()) {
       if (st.if_exists) return Result{};
-      throw CqlError{kErrConfig, "Cannot drop non existing keyspace '" + st.name + "'.", "", "", ""};
+      throw CqlError{kErrConfig, "Cannot drop non existing keyspace '" + st.name + "'.", "", "",
+                     ""};
     }
-    if (it->second->system) throw CqlError{0x2100, "Cannot DROP <keyspace " + st.name + ">", "", "", ""};
+    if (it->second->system)
+      throw CqlError{0x2100, "Cannot DROP <keyspace " + st.name + ">", "", "", ""};
     keyspaces.erase(it);
     return schema_result("DROPPED", "KEYSPACE", st.name, "");
   }
@@ -380,7 +402,8 @@ struct Engine::Impl : TypeResolver {
     auto& ks = keyspace(ksn);
     if (ks.tables.count(st.name)) {
       if (st.if_not_exists) return Result{};
-      throw CqlError{kErrAlreadyExists, "Object " + ksn + "." + st.name + " already exists", ksn, st.name, ""};
+      throw CqlError{kErrAlreadyExists, "Object " + ksn + "." + st.name + " already exists", ksn,
+                     st.name, ""};
     }
     if (ks.system) throw CqlError{0x2100, "Cannot CREATE in system keyspace " + ksn, "", "", ""};
     ks.tables[st.name] = build_table(st, ksn);
@@ -403,7 +426,9 @@ struct Engine::Impl : TypeResolver {
     auto& ks = keyspace(ksn);
     if (ks.types.count(st.name)) {
       if (st.if_not_exists) return Result{};
-      throw CqlError{kErrAlreadyExists, "A user type of name " + ksn + "." + st.name + " already exists", ksn, st.name, ""};
+      throw CqlError{kErrAlreadyExists,
+                     "A user type of name " + ksn + "." + st.name + " already exists", ksn, st.name,
+                     ""};
     }
     auto t = std::make_shared<Type>();
     t->kind = Kind::kUdt;
@@ -441,13 +466,15 @@ struct Engine::Impl : TypeResolver {
     for (const auto& t : ks.tables) {
       for (const auto& c : t.second->columns) {
         if (uses_type(*c.type, ksn, st.name)) {
-          throw_invalid("Cannot drop user type " + ksn + "." + st.name + " as it is still used by table " + ksn + "." + t.first);
+          throw_invalid("Cannot drop user type " + ksn + "." + st.name +
+                        " as it is still used by table " + ksn + "." + t.first);
         }
       }
     }
     for (const auto& other : ks.types) {
       if (other.first != st.name && uses_type(*other.second, ksn, st.name)) {
-        throw_invalid("Cannot drop user type " + ksn + "." + st.name + " as it is still used by user type " + other.first);
+        throw_invalid("Cannot drop user type " + ksn + "." + st.name +
+                      " as it is still used by user type " + other.first);
       }
     }
     ks.types.erase(st.name);
@@ -473,8 +500,10 @@ struct Engine::Impl : TypeResolver {
     IndexDef idx;
     idx.name = name;
     std::string target = quote_identifier(st.index_target);
-    if (!st.index_target_kind.empty()) target = st.index_target_kind + "(" + target + ")";
-    else if (t.columns[col].type->is_collection() && !t.columns[col].type->frozen) target = "values(" + target + ")";
+    if (!st.index_target_kind.empty())
+      target = st.index_target_kind + "(" + target + ")";
+    else if (t.columns[col].type->is_collection() && !t.columns[col].type->frozen)
+      target = "values(" + target + ")";
     if (!st.index_class.empty()) {
       idx.kind = "CUSTOM";
       idx.options.emplace_back("class_name", st.index_class);
@@ -498,7 +527,8 @@ struct Engine::Impl : TypeResolver {
       }
     }
     if (st.if_exists) return Result{};
-    throw_invalid("Index '" + st.name + "' could not be found in any of the tables of keyspace '" + ksn + "'");
+    throw_invalid("Index '" + st.name + "' could not be found in any of the tables of keyspace '" +
+                  ksn + "'");
   }
 
   // ---- values ----
@@ -518,11 +548,13 @@ struct Engine::Impl : TypeResolver {
   }
 
   // Values of the relations on one column (= gives one, IN several).
-  std::vector<Bytes> relation_values(const Relation& r, const ColumnDefn& c, const ExecContext& ctx) {
+  std::vector<Bytes> relation_values(const Relation& r, const ColumnDefn& c,
+                                     const ExecContext& ctx) {
     std::vector<Bytes> out;
     auto push = [&](const WireValue& v) {
       if (v.kind == WireValue::kUnset) throw_invalid("Invalid unset value for column " + c.name);
-      if (v.kind == WireValue::kNull) throw_invalid("Invalid null value in condition for column " + c.name);
+      if (v.kind == WireValue::kNull)
+        throw_invalid("Invalid null value in condition for column " + c.name);
       out.push_back(v.data);
     };
     if (r.op == "IN") {
@@ -531,12 +563,14 @@ struct Engine::Impl : TypeResolver {
         list->kind = Kind::kList;
         list->params.push_back(c.type);
         WireValue v = encode_term(*r.value, *list, ctx.values, "in(" + c.name + ")");
-        if (v.kind != WireValue::kValue) throw_invalid("Invalid null value for IN restriction on " + c.name);
+        if (v.kind != WireValue::kValue)
+          throw_invalid("Invalid null value for IN restriction on " + c.name);
         for (auto& e : split_elements(v.data, true)) {
           if (e) out.push_back(*e);
         }
       } else {
-        for (const auto& i : r.value->items) push(value_for(*i, c, ctx));
+        for (const auto& i : r.value->items)
+          push(value_for(*i, c, ctx));
       }
     } else {
       push(value_for(*r.value, c, ctx));
@@ -566,7 +600,8 @@ struct Engine::Impl : TypeResolver {
       const Type& type = *t.columns[f.column].type;
       if (f.op == "IN" || f.op == "=") {
         bool any = false;
-        for (const auto& x : f.values) any = any || compare_values(type, *v, x) == 0;
+        for (const auto& x : f.values)
+          any = any || compare_values(type, *v, x) == 0;
         if (!any) return false;
         continue;
       }
@@ -582,7 +617,8 @@ struct Engine::Impl : TypeResolver {
   // The exact keys a write names: every partition key column (and, when `need_clustering`,
   // every clustering column) restricted by = or IN.
   std::vector<std::vector<Bytes>> key_values(const TableDef& t, const std::vector<Filter>& fs,
-                                             const std::vector<size_t>& cols, bool required, const char* what) {
+                                             const std::vector<size_t>& cols, bool required,
+                                             const char* what) {
     std::vector<std::vector<Bytes>> options;
     std::vector<std::string> missing;
     for (size_t c : cols) {
@@ -599,7 +635,8 @@ struct Engine::Impl : TypeResolver {
     if (!missing.empty()) {
       if (!required) return {};
       std::string m;
-      for (size_t i = 0; i < missing.size(); ++i) m += (i ? ", " : "") + missing[i];
+      for (size_t i = 0; i < missing.size(); ++i)
+        m += (i ? ", " : "") + missing[i];
       throw_invalid(std::string("Some ") + what + " are missing: " + m);
     }
     return cartesian(options);
@@ -610,24 +647,29 @@ struct Engine::Impl : TypeResolver {
     if (it == t.data.end()) {
       it = t.data.emplace(key, Partition(ClusteringLess{&t})).first;
       it->second.statics.resize(t.columns.size());
-      for (size_t i = 0; i < t.pk.size(); ++i) it->second.statics[t.pk[i]] = pk_values[i];
+      for (size_t i = 0; i < t.pk.size(); ++i)
+        it->second.statics[t.pk[i]] = pk_values[i];
     }
     return it->second;
   }
 
-  Row& row(TableDef& t, Partition& p, const std::vector<Bytes>& pk_values, const std::vector<Bytes>& ck_values) {
+  Row& row(TableDef& t, Partition& p, const std::vector<Bytes>& pk_values,
+           const std::vector<Bytes>& ck_values) {
     auto it = p.rows.find(ck_values);
     if (it == p.rows.end()) {
       Row r(t.columns.size());
-      for (size_t i = 0; i < t.pk.size(); ++i) r[t.pk[i]] = pk_values[i];
-      for (size_t i = 0; i < t.ck.size(); ++i) r[t.ck[i]] = ck_values[i];
+      for (size_t i = 0; i < t.pk.size(); ++i)
+        r[t.pk[i]] = pk_values[i];
+      for (size_t i = 0; i < t.ck.size(); ++i)
+        r[t.ck[i]] = ck_values[i];
       it = p.rows.emplace(ck_values, std::move(r)).first;
     }
     return it->second;
   }
 
   void check_writable(const TableDef& t) {
-    if (t.generator) throw CqlError{0x2100, "Cannot modify system table " + t.keyspace + "." + t.name, "", "", ""};
+    if (t.generator)
+      throw CqlError{0x2100, "Cannot modify system table " + t.keyspace + "." + t.name, "", "", ""};
   }
 
   Result applied(const TableDef& t, bool ok) {
@@ -641,7 +683,8 @@ struct Engine::Impl : TypeResolver {
   Result insert(const Statement& st, ExecContext& ctx) {
     TableDef& t = table(st, ctx, st.name);
     check_writable(t);
-    if (t.counter) throw_invalid("INSERT statements are not allowed on counter tables, use UPDATE instead");
+    if (t.counter)
+      throw_invalid("INSERT statements are not allowed on counter tables, use UPDATE instead");
     std::vector<std::optional<WireValue>> vals(t.columns.size());
     for (size_t i = 0; i < st.insert_columns.size(); ++i) {
       size_t c = t.require(st.insert_columns[i]);
@@ -649,14 +692,19 @@ struct Engine::Impl : TypeResolver {
       vals[c] = value_for(*st.insert_values[i], t.columns[c], ctx);
     }
     auto key_part = [&](size_t c, const char* what) {
-      if (!vals[c]) throw_invalid(std::string("Some ") + what + " are missing: " + t.columns[c].name);
-      if (vals[c]->kind == WireValue::kUnset) throw_invalid("Invalid unset value for column " + t.columns[c].name);
-      if (vals[c]->kind == WireValue::kNull) throw_invalid("Invalid null value in condition for column " + t.columns[c].name);
+      if (!vals[c])
+        throw_invalid(std::string("Some ") + what + " are missing: " + t.columns[c].name);
+      if (vals[c]->kind == WireValue::kUnset)
+        throw_invalid("Invalid unset value for column " + t.columns[c].name);
+      if (vals[c]->kind == WireValue::kNull)
+        throw_invalid("Invalid null value in condition for column " + t.columns[c].name);
       return vals[c]->data;
     };
     std::vector<Bytes> pk, ck;
-    for (size_t c : t.pk) pk.push_back(key_part(c, "partition key parts"));
-    for (size_t c : t.ck) ck.push_back(key_part(c, "clustering keys"));
+    for (size_t c : t.pk)
+      pk.push_back(key_part(c, "partition key parts"));
+    for (size_t c : t.ck)
+      ck.push_back(key_part(c, "clustering keys"));
     int_param(st.ttl, ctx, "[ttl]");
     Bytes key = composite_key(pk);
     if (st.if_not_exists) {
@@ -666,7 +714,8 @@ struct Engine::Impl : TypeResolver {
         const Row& existing = p->second.rows.find(ck)->second;
         for (size_t i = 0; i < t.columns.size(); ++i) {
           r.columns.push_back(t.spec(t.columns[i].name, t.columns[i].type));
-          r.rows[0].push_back(t.columns[i].kind == ColumnDefn::kStatic ? p->second.statics[i] : existing[i]);
+          r.rows[0].push_back(t.columns[i].kind == ColumnDefn::kStatic ? p->second.statics[i]
+                                                                       : existing[i]);
         }
         return r;
       }
@@ -679,24 +728,27 @@ struct Engine::Impl : TypeResolver {
       if (col.kind == ColumnDefn::kPartition || col.kind == ColumnDefn::kClustering) continue;
       std::optional<Bytes> v;
       if (vals[c]->kind == WireValue::kValue) v = vals[c]->data;
-      if (v && v->size() <= 4 && col.type->is_collection() && read_be(v->substr(0, 4)) == 0) v.reset();
+      if (v && v->size() <= 4 && col.type->is_collection() && read_be(v->substr(0, 4)) == 0)
+        v.reset();
       (col.kind == ColumnDefn::kStatic ? p.statics[c] : r[c]) = v;
     }
     return st.if_not_exists ? applied(t, true) : Result{};
   }
 
-  static std::optional<Bytes> combine(const ColumnDefn& col, const std::optional<Bytes>& cur, const Bytes& arg,
-                                      Assignment::Op op) {
+  static std::optional<Bytes> combine(const ColumnDefn& col, const std::optional<Bytes>& cur,
+                                      const Bytes& arg, Assignment::Op op) {
     const Type& type = *col.type;
     if (type.kind == Kind::kCounter) {
       if (arg.size() != 8) throw_invalid("Invalid counter increment");
       int64_t base = cur ? read_be(*cur) : 0;
       int64_t d = read_be(arg);
-      return be64(static_cast<int64_t>(op == Assignment::kSubtract ? static_cast<uint64_t>(base) - static_cast<uint64_t>(d)
-                                                                  : static_cast<uint64_t>(base) + static_cast<uint64_t>(d)));
+      return be64(static_cast<int64_t>(
+          op == Assignment::kSubtract ? static_cast<uint64_t>(base) - static_cast<uint64_t>(d)
+                                      : static_cast<uint64_t>(base) + static_cast<uint64_t>(d)));
     }
     if (!type.is_collection()) {
-      throw_invalid("Invalid operation (" + col.name + " = " + col.name + " + ?) for non counter column " + col.name);
+      throw_invalid("Invalid operation (" + col.name + " = " + col.name +
+                    " + ?) for non counter column " + col.name);
     }
     // a map value counts pairs: read count * 2 elements
     auto flat = [](const Bytes& v, size_t per) {
@@ -704,7 +756,8 @@ struct Engine::Impl : TypeResolver {
       int32_t n = r.i32();
       if (n < 0) throw_invalid("Invalid collection value");
       std::vector<std::optional<Bytes>> out;
-      for (int64_t i = 0; i < static_cast<int64_t>(n) * static_cast<int64_t>(per); ++i) out.push_back(r.bytes());
+      for (int64_t i = 0; i < static_cast<int64_t>(n) * static_cast<int64_t>(per); ++i)
+        out.push_back(r.bytes());
       return out;
     };
     size_t cur_per = type.kind == Kind::kMap ? 2 : 1;
@@ -717,8 +770,10 @@ struct Engine::Impl : TypeResolver {
       throw_invalid("Invalid collection value for " + col.name + ": " + e.message);
     }
     if (type.kind == Kind::kList) {
-      if (op == Assignment::kAdd) have.insert(have.end(), given.begin(), given.end());
-      else if (op == Assignment::kPrepend) have.insert(have.begin(), given.begin(), given.end());
+      if (op == Assignment::kAdd)
+        have.insert(have.end(), given.begin(), given.end());
+      else if (op == Assignment::kPrepend)
+        have.insert(have.begin(), given.begin(), given.end());
       else {
         std::vector<std::optional<Bytes>> kept;
         for (const auto& h : have) {
@@ -733,11 +788,13 @@ struct Engine::Impl : TypeResolver {
     // sets and maps: rebuild an ordered set of keys (with values for maps)
     size_t per = type.kind == Kind::kMap ? 2 : 1;
     std::vector<std::pair<Bytes, std::optional<Bytes>>> entries;
-    for (size_t i = 0; i + per - 1 < have.size(); i += per) entries.emplace_back(*have[i], per == 2 ? have[i + 1] : std::nullopt);
+    for (size_t i = 0; i + per - 1 < have.size(); i += per)
+      entries.emplace_back(*have[i], per == 2 ? have[i + 1] : std::nullopt);
     size_t gper = (type.kind == Kind::kMap && op != Assignment::kSubtract) ? 2 : 1;
     for (size_t i = 0; i + gper - 1 < given.size(); i += gper) {
       const Bytes& k = *given[i];
-      auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return compare_values(kt, e.first, k) == 0; });
+      auto it = std::find_if(entries.begin(), entries.end(),
+                             [&](const auto& e) { return compare_values(kt, e.first, k) == 0; });
       if (op == Assignment::kSubtract) {
         if (it != entries.end()) entries.erase(it);
       } else if (it != entries.end()) {
@@ -746,21 +803,28 @@ struct Engine::Impl : TypeResolver {
         entries.emplace_back(k, gper == 2 ? given[i + 1] : std::nullopt);
       }
     }
-    std::sort(entries.begin(), entries.end(), [&](const auto& a, const auto& b) { return compare_values(kt, a.first, b.first) < 0; });
+    std::sort(entries.begin(), entries.end(), [&](const auto& a, const auto& b) {
+      return compare_values(kt, a.first, b.first) < 0;
+    });
     if (entries.empty()) return std::nullopt;
     Bytes out = be32(static_cast<int32_t>(entries.size()));
     for (auto& e : entries) {
       out += be32(static_cast<int32_t>(e.first.size())) + e.first;
-      if (per == 2) out += be32(static_cast<int32_t>(e.second ? e.second->size() : 0)) + e.second.value_or(Bytes());
+      if (per == 2)
+        out += be32(static_cast<int32_t>(e.second ? e.second->size() : 0)) +
+               e.second.value_or(Bytes());
     }
     return out;
   }
 
   TypePtr assignment_type(const ColumnDefn& col, const Assignment& a, bool element_key) {
     if (a.element) {
-      if (col.type->kind == Kind::kMap) return element_key ? col.type->params[0] : col.type->params[1];
-      if (col.type->kind == Kind::kList) return element_key ? make_type(Kind::kInt) : col.type->params[0];
-      throw_invalid("Invalid operation (" + col.name + "[?] = ?) for non list/map column " + col.name);
+      if (col.type->kind == Kind::kMap)
+        return element_key ? col.type->params[0] : col.type->params[1];
+      if (col.type->kind == Kind::kList)
+        return element_key ? make_type(Kind::kInt) : col.type->params[0];
+      throw_invalid("Invalid operation (" + col.name + "[?] = ?) for non list/map column " +
+                    col.name);
     }
     if (a.op == Assignment::kSubtract && col.type->kind == Kind::kMap) {
       auto s = std::make_shared<Type>();
@@ -768,7 +832,8 @@ struct Engine::Impl : TypeResolver {
       s->params.push_back(col.type->params[0]);
       return s;
     }
-    if (col.type->kind == Kind::kCounter && a.op != Assignment::kSet) return make_type(Kind::kBigint);
+    if (col.type->kind == Kind::kCounter && a.op != Assignment::kSet)
+      return make_type(Kind::kBigint);
     return col.type;
   }
 
@@ -778,10 +843,13 @@ struct Engine::Impl : TypeResolver {
     auto fs = filters(t, st, ctx);
     auto pks = key_values(t, fs, t.pk, true, "partition key parts");
     bool only_static = !st.assignments.empty();
-    for (const auto& a : st.assignments) only_static = only_static && t.columns[t.require(a.column)].kind == ColumnDefn::kStatic;
+    for (const auto& a : st.assignments)
+      only_static = only_static && t.columns[t.require(a.column)].kind == ColumnDefn::kStatic;
     auto cks = key_values(t, fs, t.ck, !only_static, "clustering keys");
-    if (st.column_conditions) throw_invalid("Conditions on column values are not supported by qor-sim");
-    if (st.if_not_exists) throw CqlError{kErrSyntax, "IF NOT EXISTS is only valid for INSERT", "", "", ""};
+    if (st.column_conditions)
+      throw_invalid("Conditions on column values are not supported by qor-sim");
+    if (st.if_not_exists)
+      throw CqlError{kErrSyntax, "IF NOT EXISTS is only valid for INSERT", "", "", ""};
     int_param(st.ttl, ctx, "[ttl]");
     bool any_applied = false;
     for (const auto& pk : pks) {
@@ -800,33 +868,44 @@ struct Engine::Impl : TypeResolver {
             throw_invalid("PRIMARY KEY part " + col.name + " found in SET part");
           }
           auto& slot = col.kind == ColumnDefn::kStatic ? p.statics[c] : (*r)[c];
-          WireValue v = encode_term(*a.value, *assignment_type(col, a, false), ctx.values, col.name);
+          WireValue v =
+              encode_term(*a.value, *assignment_type(col, a, false), ctx.values, col.name);
           if (v.kind == WireValue::kUnset) continue;
           if (a.element) {
-            WireValue k = encode_term(*a.element, *assignment_type(col, a, true), ctx.values, col.name);
-            if (k.kind != WireValue::kValue) throw_invalid("Invalid null value for map key or list index");
+            WireValue k =
+                encode_term(*a.element, *assignment_type(col, a, true), ctx.values, col.name);
+            if (k.kind != WireValue::kValue)
+              throw_invalid("Invalid null value for map key or list index");
             if (col.type->kind == Kind::kMap) {
               Bytes m = be32(1) + be32(static_cast<int32_t>(k.data.size())) + k.data;
               if (v.kind == WireValue::kValue) {
                 m += be32(static_cast<int32_t>(v.data.size())) + v.data;
                 slot = combine(col, slot, m, Assignment::kAdd);
               } else {
-                slot = combine(col, slot, be32(1) + be32(static_cast<int32_t>(k.data.size())) + k.data, Assignment::kSubtract);
+                slot =
+                    combine(col, slot, be32(1) + be32(static_cast<int32_t>(k.data.size())) + k.data,
+                            Assignment::kSubtract);
               }
             } else {
               auto items = slot ? split_elements(*slot, true) : std::vector<std::optional<Bytes>>();
               int64_t idx = read_be(k.data);
               if (idx < 0 || static_cast<size_t>(idx) >= items.size()) {
-                throw_invalid("List index " + std::to_string(idx) + " out of bound, list has size " + std::to_string(items.size()));
+                throw_invalid("List index " + std::to_string(idx) +
+                              " out of bound, list has size " + std::to_string(items.size()));
               }
-              if (v.kind == WireValue::kValue) items[static_cast<size_t>(idx)] = v.data;
-              else items.erase(items.begin() + idx);
-              slot = items.empty() ? std::nullopt : std::optional<Bytes>(join_elements(items, true));
+              if (v.kind == WireValue::kValue)
+                items[static_cast<size_t>(idx)] = v.data;
+              else
+                items.erase(items.begin() + idx);
+              slot =
+                  items.empty() ? std::nullopt : std::optional<Bytes>(join_elements(items, true));
             }
             continue;
           }
           if (a.op == Assignment::kSet) {
-            if (col.type->kind == Kind::kCounter) throw_invalid("Cannot set the value of counter column " + col.name + " (counters can only be incremented/decremented, not set)");
+            if (col.type->kind == Kind::kCounter)
+              throw_invalid("Cannot set the value of counter column " + col.name +
+                            " (counters can only be incremented/decremented, not set)");
             slot = v.kind == WireValue::kValue ? std::optional<Bytes>(v.data) : std::nullopt;
             if (slot && col.type->is_collection() && read_be(slot->substr(0, 4)) == 0) slot.reset();
           } else if (v.kind == WireValue::kValue) {
@@ -843,7 +922,8 @@ struct Engine::Impl : TypeResolver {
           apply(&row(t, p, pk, {}));
         }
       } else {
-        for (const auto& ck : cks) apply(&row(t, p, pk, ck));
+        for (const auto& ck : cks)
+          apply(&row(t, p, pk, ck));
       }
       any_applied = true;
     }
@@ -854,13 +934,16 @@ struct Engine::Impl : TypeResolver {
   Result del(const Statement& st, ExecContext& ctx) {
     TableDef& t = table(st, ctx, st.name);
     check_writable(t);
-    if (st.column_conditions) throw_invalid("Conditions on column values are not supported by qor-sim");
-    if (st.if_not_exists) throw CqlError{kErrSyntax, "IF NOT EXISTS is only valid for INSERT", "", "", ""};
+    if (st.column_conditions)
+      throw_invalid("Conditions on column values are not supported by qor-sim");
+    if (st.if_not_exists)
+      throw CqlError{kErrSyntax, "IF NOT EXISTS is only valid for INSERT", "", "", ""};
     auto fs = filters(t, st, ctx);
     auto pks = key_values(t, fs, t.pk, true, "partition key parts");
     std::vector<Filter> ck_filters;
     for (const auto& f : fs) {
-      if (t.columns[f.column].kind == ColumnDefn::kClustering) ck_filters.push_back(f);
+      if (t.columns[f.column].kind == ColumnDefn::kClustering)
+        ck_filters.push_back(f);
       else if (t.columns[f.column].kind != ColumnDefn::kPartition) {
         throw_invalid("Non PRIMARY KEY columns found in where clause: " + t.columns[f.column].name);
       }
@@ -868,8 +951,10 @@ struct Engine::Impl : TypeResolver {
     std::vector<size_t> cols;
     for (const auto& c : st.delete_columns) {
       size_t i = t.require(c);
-      if (t.columns[i].kind == ColumnDefn::kPartition || t.columns[i].kind == ColumnDefn::kClustering) {
-        throw_invalid("Invalid identifier " + c + " for deletion (should not be a PRIMARY KEY part)");
+      if (t.columns[i].kind == ColumnDefn::kPartition ||
+          t.columns[i].kind == ColumnDefn::kClustering) {
+        throw_invalid("Invalid identifier " + c +
+                      " for deletion (should not be a PRIMARY KEY part)");
       }
       cols.push_back(i);
     }
@@ -894,7 +979,8 @@ struct Engine::Impl : TypeResolver {
         if (cols.empty()) {
           it = p.rows.erase(it);
         } else {
-          for (size_t c : cols) it->second[c].reset();
+          for (size_t c : cols)
+            it->second[c].reset();
           ++it;
         }
       }
@@ -921,7 +1007,8 @@ struct Engine::Impl : TypeResolver {
     return out;
   }
 
-  std::vector<ColumnSpec> select_columns(const TableDef& t, const Statement& st, std::vector<size_t>* indexes) {
+  std::vector<ColumnSpec> select_columns(const TableDef& t, const Statement& st,
+                                         std::vector<size_t>* indexes) {
     std::vector<ColumnSpec> out;
     if (st.select_json) throw_invalid("SELECT JSON is not supported by qor-sim");
     if (st.select_star) {
@@ -956,7 +1043,8 @@ struct Engine::Impl : TypeResolver {
     bool reverse = false;
     if (!st.clustering_order.empty()) {
       if (t.ck.empty() || t.columns[t.ck[0]].name != st.clustering_order[0].first) {
-        throw_invalid("Order by is currently only supported on the clustered columns of the PRIMARY KEY");
+        throw_invalid(
+            "Order by is currently only supported on the clustered columns of the PRIMARY KEY");
       }
       reverse = st.clustering_order[0].second != t.columns[t.ck[0]].desc;
     }
@@ -964,7 +1052,8 @@ struct Engine::Impl : TypeResolver {
     auto emit = [&](const Row& full) {
       Row out;
       out.reserve(idx.size());
-      for (size_t i : idx) out.push_back(i == SIZE_MAX ? std::nullopt : full[i]);
+      for (size_t i : idx)
+        out.push_back(i == SIZE_MAX ? std::nullopt : full[i]);
       rows.push_back(std::move(out));
     };
     size_t matched = 0;
@@ -974,17 +1063,20 @@ struct Engine::Impl : TypeResolver {
       if (!st.select_count) emit(full);
     };
     if (t.generator) {
-      for (const auto& full : t.generator(ctx)) visit(full);
+      for (const auto& full : t.generator(ctx))
+        visit(full);
     } else {
       auto scan_partition = [&](const Partition& p) {
         if (p.rows.empty()) {
           bool any_static = false;
-          for (size_t i = 0; i < t.columns.size(); ++i) any_static = any_static || (t.columns[i].kind == ColumnDefn::kStatic && p.statics[i]);
+          for (size_t i = 0; i < t.columns.size(); ++i)
+            any_static = any_static || (t.columns[i].kind == ColumnDefn::kStatic && p.statics[i]);
           if (any_static) visit(p.statics);
           return;
         }
         auto merge = [&](const Row& row) {
-          if (std::any_of(t.columns.begin(), t.columns.end(), [](const ColumnDefn& c) { return c.kind == ColumnDefn::kStatic; })) {
+          if (std::any_of(t.columns.begin(), t.columns.end(),
+                          [](const ColumnDefn& c) { return c.kind == ColumnDefn::kStatic; })) {
             Row full = row;
             for (size_t i = 0; i < t.columns.size(); ++i) {
               if (t.columns[i].kind == ColumnDefn::kStatic) full[i] = p.statics[i];
@@ -995,9 +1087,11 @@ struct Engine::Impl : TypeResolver {
           }
         };
         if (reverse) {
-          for (auto it = p.rows.rbegin(); it != p.rows.rend(); ++it) merge(it->second);
+          for (auto it = p.rows.rbegin(); it != p.rows.rend(); ++it)
+            merge(it->second);
         } else {
-          for (const auto& kv : p.rows) merge(kv.second);
+          for (const auto& kv : p.rows)
+            merge(kv.second);
         }
       };
       auto pks = key_values(t, fs, t.pk, false, "");
@@ -1007,7 +1101,8 @@ struct Engine::Impl : TypeResolver {
           if (it != t.data.end()) scan_partition(it->second);
         }
       } else {
-        for (const auto& kv : t.data) scan_partition(kv.second);
+        for (const auto& kv : t.data)
+          scan_partition(kv.second);
       }
     }
     if (st.select_count) {
@@ -1018,7 +1113,8 @@ struct Engine::Impl : TypeResolver {
       }
       rows.push_back(out);
     }
-    if (limit > 0 && rows.size() > static_cast<size_t>(limit)) rows.resize(static_cast<size_t>(limit));
+    if (limit > 0 && rows.size() > static_cast<size_t>(limit))
+      rows.resize(static_cast<size_t>(limit));
     size_t offset = 0;
     if (ctx.paging_state) {
       const Bytes& ps = *ctx.paging_state;
@@ -1034,7 +1130,8 @@ struct Engine::Impl : TypeResolver {
                     std::make_move_iterator(rows.begin() + static_cast<long>(end)));
       r.paging_state = Bytes(kPagingMagic, 4) + be64(static_cast<int64_t>(end));
     } else if (offset > 0) {
-      r.rows.assign(std::make_move_iterator(rows.begin() + static_cast<long>(offset)), std::make_move_iterator(rows.end()));
+      r.rows.assign(std::make_move_iterator(rows.begin() + static_cast<long>(offset)),
+                    std::make_move_iterator(rows.end()));
     } else {
       r.rows = std::move(rows);
     }
@@ -1054,88 +1151,96 @@ struct Engine::Impl : TypeResolver {
 
   Result run(const Statement& st, ExecContext& ctx) {
     switch (st.kind) {
-      case Statement::kCreateKeyspace: return create_keyspace(st);
-      case Statement::kAlterKeyspace: return alter_keyspace(st);
-      case Statement::kDropKeyspace: return drop_keyspace(st);
-      case Statement::kCreateTable: return create_table(st, ctx);
-      case Statement::kDropTable: return drop_table(st, ctx);
-      case Statement::kCreateType: return create_type(st, ctx);
-      case Statement::kDropType: return drop_type(st, ctx);
-      case Statement::kCreateIndex: return create_index(st, ctx);
-      case Statement::kDropIndex: return drop_index(st, ctx);
-      case Statement::kUse: {
-        keyspace(st.name);
-        ctx.keyspace = st.name;
-        Result r;
-        r.kind = Result::kSetKeyspace;
-        r.keyspace = st.name;
-        return r;
-      }
-      case Statement::kInsert: return insert(st, ctx);
-      case Statement::kUpdate: return update(st, ctx);
-      case Statement::kDelete: return del(st, ctx);
-      case Statement::kTruncate: {
-        TableDef& t = table(st, ctx, st.name);
-        check_writable(t);
-        t.data.clear();
-        return Result{};
-      }
-      case Statement::kSelect: return select(st, ctx);
-      case Statement::kBatch: return batch(st, ctx);
+    case Statement::kCreateKeyspace: return create_keyspace(st);
+    case Statement::kAlterKeyspace: return alter_keyspace(st);
+    case Statement::kDropKeyspace: return drop_keyspace(st);
+    case Statement::kCreateTable: return create_table(st, ctx);
+    case Statement::kDropTable: return drop_table(st, ctx);
+    case Statement::kCreateType: return create_type(st, ctx);
+    case Statement::kDropType: return drop_type(st, ctx);
+    case Statement::kCreateIndex: return create_index(st, ctx);
+    case Statement::kDropIndex: return drop_index(st, ctx);
+    case Statement::kUse: {
+      keyspace(st.name);
+      ctx.keyspace = st.name;
+      Result r;
+      r.kind = Result::kSetKeyspace;
+      r.keyspace = st.name;
+      return r;
+    }
+    case Statement::kInsert: return insert(st, ctx);
+    case Statement::kUpdate: return update(st, ctx);
+    case Statement::kDelete: return del(st, ctx);
+    case Statement::kTruncate: {
+      TableDef& t = table(st, ctx, st.name);
+      check_writable(t);
+      t.data.clear();
+      return Result{};
+    }
+    case Statement::kSelect: return select(st, ctx);
+    case Statement::kBatch: return batch(st, ctx);
     }
     throw CqlError{kErrServer, "Unknown statement", "", "", ""};
   }
 
   // ---- bind metadata ----
 
-  static void bind_term(const Term& term, const TypePtr& type, const ColumnSpec& spec, std::vector<ColumnSpec>* binds) {
+  static void bind_term(const Term& term, const TypePtr& type, const ColumnSpec& spec,
+                        std::vector<ColumnSpec>* binds) {
     if (term.kind == Term::kMarker) {
       ColumnSpec s = spec;
       s.type = type;
       if (!term.text.empty()) s.name = term.text;
-      if (static_cast<size_t>(term.marker) < binds->size()) (*binds)[static_cast<size_t>(term.marker)] = s;
+      if (static_cast<size_t>(term.marker) < binds->size())
+        (*binds)[static_cast<size_t>(term.marker)] = s;
       return;
     }
     if (!type) return;
     switch (term.kind) {
-      case Term::kList:
-      case Term::kSet:
-        if (type->is_collection()) {
-          for (const auto& i : term.items) bind_term(*i, type->params[0], spec, binds);
-        }
-        break;
-      case Term::kMapOrUdt:
-        for (size_t e = 0; e < term.entries.size(); ++e) {
-          if (type->kind == Kind::kMap) {
-            bind_term(*term.entries[e].first, type->params[0], spec, binds);
-            bind_term(*term.entries[e].second, type->params[1], spec, binds);
-          } else if (type->kind == Kind::kUdt && e < term.field_names.size()) {
-            auto it = std::find(type->field_names.begin(), type->field_names.end(), term.field_names[e]);
-            if (it != type->field_names.end()) {
-              bind_term(*term.entries[e].second, type->params[static_cast<size_t>(it - type->field_names.begin())], spec, binds);
-            }
+    case Term::kList:
+    case Term::kSet:
+      if (type->is_collection()) {
+        for (const auto& i : term.items)
+          bind_term(*i, type->params[0], spec, binds);
+      }
+      break;
+    case Term::kMapOrUdt:
+      for (size_t e = 0; e < term.entries.size(); ++e) {
+        if (type->kind == Kind::kMap) {
+          bind_term(*term.entries[e].first, type->params[0], spec, binds);
+          bind_term(*term.entries[e].second, type->params[1], spec, binds);
+        } else if (type->kind == Kind::kUdt && e < term.field_names.size()) {
+          auto it =
+              std::find(type->field_names.begin(), type->field_names.end(), term.field_names[e]);
+          if (it != type->field_names.end()) {
+            bind_term(*term.entries[e].second,
+                      type->params[static_cast<size_t>(it - type->field_names.begin())], spec,
+                      binds);
           }
         }
-        break;
-      case Term::kTuple:
-        for (size_t i = 0; i < term.items.size() && i < type->params.size(); ++i) {
-          bind_term(*term.items[i], type->params[i], spec, binds);
-        }
-        break;
-      default:
-        break;
+      }
+      break;
+    case Term::kTuple:
+      for (size_t i = 0; i < term.items.size() && i < type->params.size(); ++i) {
+        bind_term(*term.items[i], type->params[i], spec, binds);
+      }
+      break;
+    default: break;
     }
   }
 
-  void bind_statement(const Statement& st, const std::string& conn_keyspace, std::vector<ColumnSpec>* binds,
-                      std::vector<uint16_t>* pk_indices) {
+  void bind_statement(const Statement& st, const std::string& conn_keyspace,
+                      std::vector<ColumnSpec>* binds, std::vector<uint16_t>* pk_indices) {
     if (st.kind == Statement::kBatch) {
-      for (const auto& c : st.children) bind_statement(*c, conn_keyspace, binds, nullptr);
-      if (st.timestamp) bind_term(*st.timestamp, make_type(Kind::kBigint), ColumnSpec{"", "", "[timestamp]", nullptr}, binds);
+      for (const auto& c : st.children)
+        bind_statement(*c, conn_keyspace, binds, nullptr);
+      if (st.timestamp)
+        bind_term(*st.timestamp, make_type(Kind::kBigint),
+                  ColumnSpec{"", "", "[timestamp]", nullptr}, binds);
       return;
     }
-    if (st.kind != Statement::kInsert && st.kind != Statement::kUpdate && st.kind != Statement::kDelete &&
-        st.kind != Statement::kSelect) {
+    if (st.kind != Statement::kInsert && st.kind != Statement::kUpdate &&
+        st.kind != Statement::kDelete && st.kind != Statement::kSelect) {
       return;
     }
     ExecContext ctx;
@@ -1149,13 +1254,19 @@ struct Engine::Impl : TypeResolver {
       if (st.insert_values[i]->kind == Term::kMarker) pk_marker[c] = st.insert_values[i]->marker;
     }
     if (st.ttl) bind_term(*st.ttl, make_type(Kind::kInt), t.spec("[ttl]", nullptr), binds);
-    if (st.timestamp) bind_term(*st.timestamp, make_type(Kind::kBigint), t.spec("[timestamp]", nullptr), binds);
+    if (st.timestamp)
+      bind_term(*st.timestamp, make_type(Kind::kBigint), t.spec("[timestamp]", nullptr), binds);
     for (const auto& a : st.assignments) {
       size_t c = t.require(a.column);
       const ColumnDefn& col = t.columns[c];
       if (a.element) {
-        bind_term(*a.element, assignment_type(col, a, true), t.spec(col.type->kind == Kind::kList ? "idx(" + col.name + ")" : "key(" + col.name + ")", nullptr), binds);
-        bind_term(*a.value, assignment_type(col, a, false), t.spec("value(" + col.name + ")", nullptr), binds);
+        bind_term(*a.element, assignment_type(col, a, true),
+                  t.spec(col.type->kind == Kind::kList ? "idx(" + col.name + ")"
+                                                       : "key(" + col.name + ")",
+                         nullptr),
+                  binds);
+        bind_term(*a.value, assignment_type(col, a, false),
+                  t.spec("value(" + col.name + ")", nullptr), binds);
       } else {
         bind_term(*a.value, assignment_type(col, a, false), col_spec(c), binds);
       }
@@ -1168,7 +1279,8 @@ struct Engine::Impl : TypeResolver {
         list->params.push_back(t.columns[c].type);
         bind_term(*r.value, list, t.spec("in(" + t.columns[c].name + ")", nullptr), binds);
       } else if (r.op == "IN") {
-        for (const auto& i : r.value->items) bind_term(*i, t.columns[c].type, col_spec(c), binds);
+        for (const auto& i : r.value->items)
+          bind_term(*i, t.columns[c].type, col_spec(c), binds);
       } else {
         bind_term(*r.value, t.columns[c].type, col_spec(c), binds);
         if (r.op == "=" && r.value->kind == Term::kMarker) pk_marker[c] = r.value->marker;
@@ -1187,7 +1299,8 @@ struct Engine::Impl : TypeResolver {
 
   // ---- system tables ----
 
-  std::shared_ptr<KeyspaceDef> add_system_keyspace(const std::string& name, const std::vector<std::string>& ddl) {
+  std::shared_ptr<KeyspaceDef> add_system_keyspace(const std::string& name,
+                                                   const std::vector<std::string>& ddl) {
     auto ks = std::make_shared<KeyspaceDef>();
     ks->name = name;
     ks->system = true;
@@ -1204,7 +1317,9 @@ struct Engine::Impl : TypeResolver {
     keyspaces[ks]->tables[table]->generator = std::move(g);
   }
 
-  Bytes version_for(const NodeView& n) const { return n.schema_version ? *n.schema_version : version; }
+  Bytes version_for(const NodeView& n) const {
+    return n.schema_version ? *n.schema_version : version;
+  }
 
   Row local_row(const TableDef& t, const NodeView& n) const {
     RowBuilder b(t);
@@ -1247,10 +1362,12 @@ struct Engine::Impl : TypeResolver {
       std::string v = d[1];
       auto it = t.scalar_options.find(name);
       if (it != t.scalar_options.end()) v = it->second;
-      if (name == "comment" || name == "speculative_retry") b.set(name, v);
-      else if (name == "cdc") b.set(name, bool_value(v == "true"));
-      else if (name == "bloom_filter_fp_chance" || name == "crc_check_chance" || name == "dclocal_read_repair_chance" ||
-               name == "read_repair_chance") {
+      if (name == "comment" || name == "speculative_retry")
+        b.set(name, v);
+      else if (name == "cdc")
+        b.set(name, bool_value(v == "true"));
+      else if (name == "bloom_filter_fp_chance" || name == "crc_check_chance" ||
+               name == "dclocal_read_repair_chance" || name == "read_repair_chance") {
         b.set(name, double_value(std::strtod(v.c_str(), nullptr)));
       } else {
         b.set(name, be32(static_cast<int32_t>(std::strtol(v.c_str(), nullptr, 10))));
@@ -1261,7 +1378,10 @@ struct Engine::Impl : TypeResolver {
       auto v = it != t.map_options.end() ? it->second : default_map_option(m);
       if (std::string(m) == "compaction" && it != t.map_options.end()) {
         for (auto& kv : v) {
-          if (kv.first == "class") kv.second = kv.second.find('.') == std::string::npos ? "org.apache.cassandra.db.compaction." + kv.second : kv.second;
+          if (kv.first == "class")
+            kv.second = kv.second.find('.') == std::string::npos
+                            ? "org.apache.cassandra.db.compaction." + kv.second
+                            : kv.second;
         }
       }
       b.set(m, text_map(v));
@@ -1273,16 +1393,24 @@ struct Engine::Impl : TypeResolver {
   void install_system_tables() {
     add_system_keyspace(
         "system",
-        {"CREATE TABLE local (key text PRIMARY KEY, bootstrapped text, broadcast_address inet, cluster_name text, "
-         "cql_version text, data_center text, gossip_generation int, host_id uuid, listen_address inet, "
-         "native_protocol_version text, partitioner text, rack text, release_version text, rpc_address inet, "
-         "schema_version uuid, thrift_version text, tokens set<text>, truncated_at map<uuid, blob>)",
-         "CREATE TABLE peers (peer inet PRIMARY KEY, data_center text, host_id uuid, preferred_ip inet, rack text, "
+        {"CREATE TABLE local (key text PRIMARY KEY, bootstrapped text, broadcast_address inet, "
+         "cluster_name text, "
+         "cql_version text, data_center text, gossip_generation int, host_id uuid, listen_address "
+         "inet, "
+         "native_protocol_version text, partitioner text, rack text, release_version text, "
+         "rpc_address inet, "
+         "schema_version uuid, thrift_version text, tokens set<text>, truncated_at map<uuid, "
+         "blob>)",
+         "CREATE TABLE peers (peer inet PRIMARY KEY, data_center text, host_id uuid, preferred_ip "
+         "inet, rack text, "
          "release_version text, rpc_address inet, schema_version uuid, tokens set<text>)"});
     const std::string params =
-        "bloom_filter_fp_chance double, caching frozen<map<text, text>>, cdc boolean, comment text, "
-        "compaction frozen<map<text, text>>, compression frozen<map<text, text>>, crc_check_chance double, "
-        "dclocal_read_repair_chance double, default_time_to_live int, extensions frozen<map<text, blob>>, "
+        "bloom_filter_fp_chance double, caching frozen<map<text, text>>, cdc boolean, comment "
+        "text, "
+        "compaction frozen<map<text, text>>, compression frozen<map<text, text>>, crc_check_chance "
+        "double, "
+        "dclocal_read_repair_chance double, default_time_to_live int, extensions frozen<map<text, "
+        "blob>>, "
         "gc_grace_seconds int, id uuid, max_index_interval int, memtable_flush_period_in_ms int, "
         "min_index_interval int, read_repair_chance double, speculative_retry text, ";
     add_system_keyspace(
@@ -1291,25 +1419,33 @@ struct Engine::Impl : TypeResolver {
          "replication frozen<map<text, text>>)",
          "CREATE TABLE tables (keyspace_name text, table_name text, " + params +
              "flags frozen<set<text>>, PRIMARY KEY (keyspace_name, table_name))",
-         "CREATE TABLE columns (keyspace_name text, table_name text, column_name text, clustering_order text, "
+         "CREATE TABLE columns (keyspace_name text, table_name text, column_name text, "
+         "clustering_order text, "
          "column_name_bytes blob, kind text, position int, type text, "
          "PRIMARY KEY (keyspace_name, table_name, column_name))",
-         "CREATE TABLE views (keyspace_name text, view_name text, base_table_id uuid, base_table_name text, " + params +
-             "include_all_columns boolean, where_clause text, PRIMARY KEY (keyspace_name, view_name))",
+         "CREATE TABLE views (keyspace_name text, view_name text, base_table_id uuid, "
+         "base_table_name text, " +
+             params +
+             "include_all_columns boolean, where_clause text, PRIMARY KEY (keyspace_name, "
+             "view_name))",
          "CREATE TABLE indexes (keyspace_name text, table_name text, index_name text, kind text, "
          "options frozen<map<text, text>>, PRIMARY KEY (keyspace_name, table_name, index_name))",
          "CREATE TABLE types (keyspace_name text, type_name text, field_names frozen<list<text>>, "
          "field_types frozen<list<text>>, PRIMARY KEY (keyspace_name, type_name))",
-         "CREATE TABLE functions (keyspace_name text, function_name text, argument_types frozen<list<text>>, "
-         "argument_names frozen<list<text>>, body text, called_on_null_input boolean, language text, "
+         "CREATE TABLE functions (keyspace_name text, function_name text, argument_types "
+         "frozen<list<text>>, "
+         "argument_names frozen<list<text>>, body text, called_on_null_input boolean, language "
+         "text, "
          "return_type text, PRIMARY KEY (keyspace_name, function_name, argument_types))",
-         "CREATE TABLE aggregates (keyspace_name text, aggregate_name text, argument_types frozen<list<text>>, "
+         "CREATE TABLE aggregates (keyspace_name text, aggregate_name text, argument_types "
+         "frozen<list<text>>, "
          "final_func text, initcond text, return_type text, state_func text, state_type text, "
          "PRIMARY KEY (keyspace_name, aggregate_name, argument_types))",
          "CREATE TABLE triggers (keyspace_name text, table_name text, trigger_name text, "
          "options frozen<map<text, text>>, PRIMARY KEY (keyspace_name, table_name, trigger_name))",
          "CREATE TABLE dropped_columns (keyspace_name text, table_name text, column_name text, "
-         "dropped_time timestamp, type text, PRIMARY KEY (keyspace_name, table_name, column_name))"});
+         "dropped_time timestamp, type text, PRIMARY KEY (keyspace_name, table_name, "
+         "column_name))"});
 
     set_generator("system", "local", [this](const ExecContext& ctx) {
       std::vector<Row> rows;
@@ -1318,7 +1454,8 @@ struct Engine::Impl : TypeResolver {
     });
     set_generator("system", "peers", [this](const ExecContext& ctx) {
       std::vector<Row> rows;
-      for (const auto& p : ctx.peers) rows.push_back(peer_row(*keyspaces["system"]->tables["peers"], p));
+      for (const auto& p : ctx.peers)
+        rows.push_back(peer_row(*keyspaces["system"]->tables["peers"], p));
       return rows;
     });
     set_generator("system_schema", "keyspaces", [this](const ExecContext&) {
@@ -1326,7 +1463,8 @@ struct Engine::Impl : TypeResolver {
       const TableDef& t = *keyspaces["system_schema"]->tables["keyspaces"];
       for (const auto& ks : keyspaces) {
         RowBuilder b(t);
-        b.set("keyspace_name", ks.first).set("durable_writes", bool_value(ks.second->durable_writes))
+        b.set("keyspace_name", ks.first)
+            .set("durable_writes", bool_value(ks.second->durable_writes))
             .set("replication", text_map(ks.second->replication));
         rows.push_back(b.take());
       }
@@ -1353,15 +1491,19 @@ struct Engine::Impl : TypeResolver {
       for (const auto& ks : keyspaces) {
         for (const auto& tb : ks.second->tables) {
           std::vector<const ColumnDefn*> cols;
-          for (const auto& c : tb.second->columns) cols.push_back(&c);
-          std::sort(cols.begin(), cols.end(), [](const ColumnDefn* a, const ColumnDefn* b) { return a->name < b->name; });
+          for (const auto& c : tb.second->columns)
+            cols.push_back(&c);
+          std::sort(cols.begin(), cols.end(),
+                    [](const ColumnDefn* a, const ColumnDefn* b) { return a->name < b->name; });
           for (const ColumnDefn* c : cols) {
             static const char* kinds[] = {"partition_key", "clustering", "regular", "static"};
             RowBuilder b(t);
             b.set("keyspace_name", ks.first)
                 .set("table_name", tb.first)
                 .set("column_name", c->name)
-                .set("clustering_order", Bytes(c->kind == ColumnDefn::kClustering ? (c->desc ? "desc" : "asc") : "none"))
+                .set(
+                    "clustering_order",
+                    Bytes(c->kind == ColumnDefn::kClustering ? (c->desc ? "desc" : "asc") : "none"))
                 .set("column_name_bytes", c->name)
                 .set("kind", Bytes(kinds[c->kind]))
                 .set("position", be32(c->position))
@@ -1378,11 +1520,15 @@ struct Engine::Impl : TypeResolver {
       for (const auto& ks : keyspaces) {
         for (const auto& tb : ks.second->tables) {
           auto idx = tb.second->indexes;
-          std::sort(idx.begin(), idx.end(), [](const IndexDef& a, const IndexDef& b) { return a.name < b.name; });
+          std::sort(idx.begin(), idx.end(),
+                    [](const IndexDef& a, const IndexDef& b) { return a.name < b.name; });
           for (const auto& i : idx) {
             RowBuilder b(t);
-            b.set("keyspace_name", ks.first).set("table_name", tb.first).set("index_name", i.name)
-                .set("kind", i.kind).set("options", text_map(i.options));
+            b.set("keyspace_name", ks.first)
+                .set("table_name", tb.first)
+                .set("index_name", i.name)
+                .set("kind", i.kind)
+                .set("options", text_map(i.options));
             rows.push_back(b.take());
           }
         }
@@ -1395,10 +1541,13 @@ struct Engine::Impl : TypeResolver {
       for (const auto& ks : keyspaces) {
         for (const auto& ty : ks.second->types) {
           std::vector<std::string> types;
-          for (const auto& p : ty.second->params) types.push_back(p->cql());
+          for (const auto& p : ty.second->params)
+            types.push_back(p->cql());
           RowBuilder b(t);
-          b.set("keyspace_name", ks.first).set("type_name", ty.first)
-              .set("field_names", text_list(ty.second->field_names)).set("field_types", text_list(types));
+          b.set("keyspace_name", ks.first)
+              .set("type_name", ty.first)
+              .set("field_names", text_list(ty.second->field_names))
+              .set("field_types", text_list(types));
           rows.push_back(b.take());
         }
       }
@@ -1410,7 +1559,9 @@ struct Engine::Impl : TypeResolver {
   }
 };
 
-Engine::Engine() : impl_(new Impl) { impl_->install_system_tables(); }
+Engine::Engine() : impl_(new Impl) {
+  impl_->install_system_tables();
+}
 Engine::~Engine() = default;
 
 Result Engine::execute(const Statement& statement, ExecContext& ctx) {
@@ -1451,7 +1602,8 @@ std::shared_ptr<Prepared> Engine::prepare(const std::string& query, const std::s
   if (p->statement->kind == Statement::kSelect) {
     ExecContext ctx;
     ctx.keyspace = keyspace;
-    p->result_columns = impl_->select_columns(impl_->table(*p->statement, ctx, p->statement->name), *p->statement, nullptr);
+    p->result_columns = impl_->select_columns(impl_->table(*p->statement, ctx, p->statement->name),
+                                              *p->statement, nullptr);
   }
   // The id is a digest of the keyspace and the query text, as real servers derive theirs, so a
   // statement prepared on two nodes has one id.
@@ -1464,14 +1616,17 @@ std::shared_ptr<Prepared> Engine::prepare(const std::string& query, const std::s
   return p;
 }
 
-BoundValues Engine::order_named_values(const std::vector<BindMarker>& markers, const std::vector<ColumnSpec>& binds,
+BoundValues Engine::order_named_values(const std::vector<BindMarker>& markers,
+                                       const std::vector<ColumnSpec>& binds,
                                        const std::vector<WireValue>& values) {
   BoundValues out(markers.size());
-  for (auto& v : out) v.kind = WireValue::kUnset;
+  for (auto& v : out)
+    v.kind = WireValue::kUnset;
   for (const auto& v : values) {
     bool found = false;
     for (size_t i = 0; i < markers.size(); ++i) {
-      const std::string& name = markers[i].name.empty() && i < binds.size() ? binds[i].name : markers[i].name;
+      const std::string& name =
+          markers[i].name.empty() && i < binds.size() ? binds[i].name : markers[i].name;
       if (name == v.name) {
         out[i] = v;
         found = true;
@@ -1494,17 +1649,26 @@ bool Engine::has_keyspace(const std::string& name) const {
 
 void Engine::create_demo_keyspace() {
   const char* ddl[] = {
-      "CREATE KEYSPACE IF NOT EXISTS qor_demo WITH replication = {'class': 'SimpleStrategy', 'replication_factor': '1'}",
-      "CREATE TABLE IF NOT EXISTS qor_demo.users (id int PRIMARY KEY, name text, email text, created timestamp)",
-      "CREATE TABLE IF NOT EXISTS qor_demo.events (user_id int, at timestamp, kind text, detail text, "
+      "CREATE KEYSPACE IF NOT EXISTS qor_demo WITH replication = {'class': 'SimpleStrategy', "
+      "'replication_factor': '1'}",
+      "CREATE TABLE IF NOT EXISTS qor_demo.users (id int PRIMARY KEY, name text, email text, "
+      "created timestamp)",
+      "CREATE TABLE IF NOT EXISTS qor_demo.events (user_id int, at timestamp, kind text, detail "
+      "text, "
       "PRIMARY KEY (user_id, at)) WITH CLUSTERING ORDER BY (at DESC)",
-      "INSERT INTO qor_demo.users (id, name, email, created) VALUES (1, 'Ada', 'ada@example.com', '2024-01-02 03:04:05')",
-      "INSERT INTO qor_demo.users (id, name, email, created) VALUES (2, 'Grace', 'grace@example.com', '2024-02-03 04:05:06')",
-      "INSERT INTO qor_demo.users (id, name, email, created) VALUES (3, 'Linus', 'linus@example.com', '2024-03-04 05:06:07')",
-      "INSERT INTO qor_demo.events (user_id, at, kind, detail) VALUES (1, '2024-05-01 10:00:00', 'login', 'web')",
-      "INSERT INTO qor_demo.events (user_id, at, kind, detail) VALUES (1, '2024-05-02 11:00:00', 'logout', 'web')",
+      "INSERT INTO qor_demo.users (id, name, email, created) VALUES (1, 'Ada', 'ada@example.com', "
+      "'2024-01-02 03:04:05')",
+      "INSERT INTO qor_demo.users (id, name, email, created) VALUES (2, 'Grace', "
+      "'grace@example.com', '2024-02-03 04:05:06')",
+      "INSERT INTO qor_demo.users (id, name, email, created) VALUES (3, 'Linus', "
+      "'linus@example.com', '2024-03-04 05:06:07')",
+      "INSERT INTO qor_demo.events (user_id, at, kind, detail) VALUES (1, '2024-05-01 10:00:00', "
+      "'login', 'web')",
+      "INSERT INTO qor_demo.events (user_id, at, kind, detail) VALUES (1, '2024-05-02 11:00:00', "
+      "'logout', 'web')",
   };
-  for (const char* q : ddl) execute(q);
+  for (const char* q : ddl)
+    execute(q);
 }
 
-}  // namespace qorsim
+} // namespace qorsim

@@ -19,15 +19,15 @@ namespace qorsim {
 
 // What the system tables say about one node.
 struct NodeView {
-  Bytes address;  // 4 bytes
+  Bytes address; // 4 bytes
   std::string data_center;
   std::string rack;
   std::string release_version;
   std::string partitioner;
   std::string cluster_name;
-  Bytes host_id;  // 16 bytes
+  Bytes host_id; // 16 bytes
   std::vector<std::string> tokens;
-  std::optional<Bytes> schema_version;  // overrides the engine's version when set
+  std::optional<Bytes> schema_version; // overrides the engine's version when set
   int native_protocol_version = 4;
 };
 
@@ -41,8 +41,8 @@ struct ColumnSpec {
 using Row = std::vector<std::optional<Bytes>>;
 
 struct SchemaChange {
-  std::string change;  // CREATED, UPDATED, DROPPED
-  std::string target;  // KEYSPACE, TABLE, TYPE, FUNCTION, AGGREGATE
+  std::string change; // CREATED, UPDATED, DROPPED
+  std::string target; // KEYSPACE, TABLE, TYPE, FUNCTION, AGGREGATE
   std::string keyspace;
   std::string name;
   std::vector<std::string> arguments;
@@ -51,15 +51,21 @@ struct SchemaChange {
 struct Prepared {
   Bytes id;
   std::string query;
-  std::string keyspace;  // the connection's keyspace when prepared
+  std::string keyspace; // the connection's keyspace when prepared
   StatementPtr statement;
   std::vector<ColumnSpec> binds;
   std::vector<uint16_t> pk_indices;
-  std::vector<ColumnSpec> result_columns;  // empty for anything but SELECT
+  std::vector<ColumnSpec> result_columns; // empty for anything but SELECT
 };
 
 struct Result {
-  enum Kind { kVoid = 1, kRows = 2, kSetKeyspace = 3, kPrepared = 4, kSchemaChange = 5 } kind = kVoid;
+  enum Kind {
+    kVoid = 1,
+    kRows = 2,
+    kSetKeyspace = 3,
+    kPrepared = 4,
+    kSchemaChange = 5
+  } kind = kVoid;
   std::vector<ColumnSpec> columns;
   std::vector<Row> rows;
   std::optional<Bytes> paging_state;
@@ -69,7 +75,7 @@ struct Result {
 };
 
 struct ExecContext {
-  std::string keyspace;  // the connection's keyspace; USE changes it
+  std::string keyspace; // the connection's keyspace; USE changes it
   BoundValues values;
   int32_t page_size = -1;
   std::optional<Bytes> paging_state;
@@ -94,7 +100,8 @@ public:
   // Parses a statement and works out its bind and result metadata. Throws CqlError.
   std::shared_ptr<Prepared> prepare(const std::string& query, const std::string& keyspace);
   // Matches named values ("names for values") to marker positions.
-  static BoundValues order_named_values(const std::vector<BindMarker>& markers, const std::vector<ColumnSpec>& binds,
+  static BoundValues order_named_values(const std::vector<BindMarker>& markers,
+                                        const std::vector<ColumnSpec>& binds,
                                         const std::vector<WireValue>& values);
 
   Bytes schema_version() const;
@@ -109,4 +116,4 @@ private:
   mutable std::mutex mutex_;
 };
 
-}  // namespace qorsim
+} // namespace qorsim

@@ -4,24 +4,24 @@ namespace qorsim {
 
 const char* opcode_name(uint8_t opcode) {
   switch (opcode) {
-    case kOpError: return "ERROR";
-    case kOpStartup: return "STARTUP";
-    case kOpReady: return "READY";
-    case kOpAuthenticate: return "AUTHENTICATE";
-    case kOpCredentials: return "CREDENTIALS";
-    case kOpOptions: return "OPTIONS";
-    case kOpSupported: return "SUPPORTED";
-    case kOpQuery: return "QUERY";
-    case kOpResult: return "RESULT";
-    case kOpPrepare: return "PREPARE";
-    case kOpExecute: return "EXECUTE";
-    case kOpRegister: return "REGISTER";
-    case kOpEvent: return "EVENT";
-    case kOpBatch: return "BATCH";
-    case kOpAuthChallenge: return "AUTH_CHALLENGE";
-    case kOpAuthResponse: return "AUTH_RESPONSE";
-    case kOpAuthSuccess: return "AUTH_SUCCESS";
-    default: return "UNKNOWN";
+  case kOpError: return "ERROR";
+  case kOpStartup: return "STARTUP";
+  case kOpReady: return "READY";
+  case kOpAuthenticate: return "AUTHENTICATE";
+  case kOpCredentials: return "CREDENTIALS";
+  case kOpOptions: return "OPTIONS";
+  case kOpSupported: return "SUPPORTED";
+  case kOpQuery: return "QUERY";
+  case kOpResult: return "RESULT";
+  case kOpPrepare: return "PREPARE";
+  case kOpExecute: return "EXECUTE";
+  case kOpRegister: return "REGISTER";
+  case kOpEvent: return "EVENT";
+  case kOpBatch: return "BATCH";
+  case kOpAuthChallenge: return "AUTH_CHALLENGE";
+  case kOpAuthResponse: return "AUTH_RESPONSE";
+  case kOpAuthSuccess: return "AUTH_SUCCESS";
+  default: return "UNKNOWN";
   }
 }
 
@@ -36,7 +36,8 @@ bool read_header(const char* data, size_t size, FrameHeader* out) {
   h.flags = static_cast<uint8_t>(data[1]);
   size_t at = 2;
   if (h.version >= 3) {
-    h.stream = static_cast<int16_t>((static_cast<uint8_t>(data[2]) << 8) | static_cast<uint8_t>(data[3]));
+    h.stream =
+        static_cast<int16_t>((static_cast<uint8_t>(data[2]) << 8) | static_cast<uint8_t>(data[3]));
     at = 4;
   } else {
     h.stream = static_cast<int8_t>(data[2]);
@@ -44,7 +45,8 @@ bool read_header(const char* data, size_t size, FrameHeader* out) {
   }
   h.opcode = static_cast<uint8_t>(data[at]);
   uint32_t len = 0;
-  for (int i = 1; i <= 4; ++i) len = (len << 8) | static_cast<uint8_t>(data[at + i]);
+  for (int i = 1; i <= 4; ++i)
+    len = (len << 8) | static_cast<uint8_t>(data[at + i]);
   h.length = len;
   *out = h;
   return true;
@@ -89,7 +91,8 @@ QueryParams read_params(Reader& r, int version) {
   if (version == 1) return p;
   p.flags = r.byte();
   uint8_t allowed = version >= 3 ? 0x7F : 0x1F;
-  if (p.flags & ~allowed) throw DecodeError{"Unknown query flags for protocol version " + std::to_string(version)};
+  if (p.flags & ~allowed)
+    throw DecodeError{"Unknown query flags for protocol version " + std::to_string(version)};
   p.named_values = (p.flags & 0x40) != 0;
   if (p.flags & 0x01) p.values = read_values(r, p.named_values, version >= 4);
   p.skip_metadata = (p.flags & 0x02) != 0;
@@ -105,7 +108,7 @@ QueryParams read_params(Reader& r, int version) {
   return p;
 }
 
-}  // namespace
+} // namespace
 
 Request decode_request(const FrameHeader& header, const Bytes& body) {
   Request req;
@@ -117,70 +120,62 @@ Request decode_request(const FrameHeader& header, const Bytes& body) {
   }
   if (version >= 4 && (header.flags & kFlagCustomPayload)) req.custom_payload = r.bytes_map();
   switch (header.opcode) {
-    case kOpStartup:
-      req.options = r.string_map();
-      break;
-    case kOpCredentials:
-      req.options = r.string_map();
-      break;
-    case kOpOptions:
-      break;
-    case kOpQuery:
-      req.query = r.long_string();
-      req.params = read_params(r, version);
-      break;
-    case kOpPrepare:
-      req.query = r.long_string();
-      break;
-    case kOpExecute:
-      req.prepared_id = r.short_bytes();
-      if (version == 1) {
-        req.params.values = read_values(r, false, false);
-        req.params.consistency = r.u16();
-      } else {
-        req.params = read_params(r, version);
-      }
-      break;
-    case kOpBatch: {
-      if (version < 2) throw DecodeError{"BATCH messages are not supported in protocol version 1"};
-      req.batch_type = r.byte();
-      if (req.batch_type > 2) throw DecodeError{"Invalid BATCH message type " + std::to_string(req.batch_type)};
-      uint16_t n = r.u16();
-      std::vector<std::pair<uint8_t, size_t>> kinds;
-      for (uint16_t i = 0; i < n; ++i) {
-        BatchChild c;
-        uint8_t kind = r.byte();
-        if (kind == 0) {
-          c.query = r.long_string();
-        } else if (kind == 1) {
-          c.prepared = true;
-          c.id = r.short_bytes();
-        } else {
-          throw DecodeError{"Invalid query kind in BATCH messages. Must be 0 or 1 but got " + std::to_string(kind)};
-        }
-        // Names are read below once the flags are known; v3+ without the names flag reads plainly.
-        c.values = read_values(r, false, version >= 4);
-        req.children.push_back(std::move(c));
-      }
+  case kOpStartup: req.options = r.string_map(); break;
+  case kOpCredentials: req.options = r.string_map(); break;
+  case kOpOptions: break;
+  case kOpQuery:
+    req.query = r.long_string();
+    req.params = read_params(r, version);
+    break;
+  case kOpPrepare: req.query = r.long_string(); break;
+  case kOpExecute:
+    req.prepared_id = r.short_bytes();
+    if (version == 1) {
+      req.params.values = read_values(r, false, false);
       req.params.consistency = r.u16();
-      if (version >= 3) {
-        req.params.flags = r.byte();
-        if (req.params.flags & 0x10) req.params.serial_consistency = r.u16();
-        if (req.params.flags & 0x20) req.params.timestamp = r.i64();
-        if (req.params.flags & 0x40) {
-          throw DecodeError{"Named values are not supported in BATCH messages"};
-        }
-      }
-      break;
+    } else {
+      req.params = read_params(r, version);
     }
-    case kOpRegister:
-      req.event_types = r.string_list();
-      break;
-    case kOpAuthResponse:
-      req.auth_token = r.bytes();
-      break;
-    default:
-      throw DecodeError{std::string("Unexpected ") + opcode_name(header.opcode) + " message from a client"};
+    break;
+  case kOpBatch: {
+    if (version < 2) throw DecodeError{"BATCH messages are not supported in protocol version 1"};
+    req.batch_type = r.byte();
+    if (req.batch_type > 2)
+      throw DecodeError{"Invalid BATCH message type " + std::to_string(req.batch_type)};
+    uint16_t n = r.u16();
+    std::vector<std::pair<uint8_t, size_t>> kinds;
+    for (uint16_t i = 0; i < n; ++i) {
+      BatchChild c;
+      uint8_t kind = r.byte();
+      if (kind == 0) {
+        c.query = r.long_string();
+      } else if (kind == 1) {
+        c.prepared = true;
+        c.id = r.short_bytes();
+      } else {
+        throw DecodeError{"Invalid query kind in BATCH messages. Must be 0 or 1 but got " +
+                          std::to_string(kind)};
+      }
+      // Names are read below once the flags are known; v3+ without the names flag reads plainly.
+      c.values = read_values(r, false, version >= 4);
+      req.children.push_back(std::move(c));
+    }
+    req.params.consistency = r.u16();
+    if (version >= 3) {
+      req.params.flags = r.byte();
+      if (req.params.flags & 0x10) req.params.serial_consistency = r.u16();
+      if (req.params.flags & 0x20) req.params.timestamp = r.i64();
+      if (req.params.flags & 0x40) {
+        throw DecodeError{"Named values are not supported in BATCH messages"};
+      }
+    }
+    break;
+  }
+  case kOpRegister: req.event_types = r.string_list(); break;
+  case kOpAuthResponse: req.auth_token = r.bytes(); break;
+  default:
+    throw DecodeError{std::string("Unexpected ") + opcode_name(header.opcode) +
+                      " message from a client"};
   }
   // Servers ignore bytes after a request's known fields (room for future evolution), but a body
   // shorter than its fields was caught above.
@@ -209,7 +204,8 @@ Bytes supported_body() {
   return out;
 }
 
-Bytes response_prefix(int version, const std::optional<Bytes>& tracing_id, const std::vector<std::string>& warnings,
+Bytes response_prefix(int version, const std::optional<Bytes>& tracing_id,
+                      const std::vector<std::string>& warnings,
                       const std::vector<std::pair<std::string, Bytes>>& payload, uint8_t* flags) {
   Bytes out;
   Writer w(&out);
@@ -257,8 +253,8 @@ void write_specs(Writer& w, const std::vector<ColumnSpec>& cols, bool global, in
   }
 }
 
-void write_rows_metadata(Writer& w, const std::vector<ColumnSpec>& cols, const std::optional<Bytes>& paging,
-                         bool no_metadata, int version) {
+void write_rows_metadata(Writer& w, const std::vector<ColumnSpec>& cols,
+                         const std::optional<Bytes>& paging, bool no_metadata, int version) {
   int32_t flags = 0;
   bool global = one_table(cols);
   if (no_metadata) {
@@ -273,7 +269,7 @@ void write_rows_metadata(Writer& w, const std::vector<ColumnSpec>& cols, const s
   if (!no_metadata) write_specs(w, cols, global, version);
 }
 
-}  // namespace
+} // namespace
 
 Bytes schema_change_fields(const SchemaChange& c, int version) {
   Bytes out;
@@ -309,51 +305,47 @@ Bytes result_body(const Result& r, int version, bool skip_metadata) {
   Writer w(&out);
   w.i32(r.kind);
   switch (r.kind) {
-    case Result::kVoid:
-      break;
-    case Result::kRows: {
-      write_rows_metadata(w, r.columns, r.paging_state, skip_metadata, version);
-      w.i32(static_cast<int32_t>(r.rows.size()));
-      for (const auto& row : r.rows) {
-        for (size_t i = 0; i < row.size(); ++i) {
-          if (!row[i]) {
-            w.null_bytes();
-          } else if (version < 3) {
-            w.bytes(value_for_version(*r.columns[i].type, *row[i], version));
-          } else {
-            w.bytes(*row[i]);
-          }
-        }
-      }
-      break;
-    }
-    case Result::kSetKeyspace:
-      w.string(r.keyspace);
-      break;
-    case Result::kPrepared: {
-      const Prepared& p = *r.prepared;
-      w.short_bytes(p.id);
-      bool global = one_table(p.binds);
-      w.i32(global ? 1 : 0);
-      w.i32(static_cast<int32_t>(p.binds.size()));
-      if (version >= 4) {
-        w.i32(static_cast<int32_t>(p.pk_indices.size()));
-        for (uint16_t i : p.pk_indices) w.u16(i);
-      }
-      if (!p.binds.empty()) write_specs(w, p.binds, global, version);
-      if (version >= 2) {
-        if (p.result_columns.empty()) {
-          w.i32(0x0004);
-          w.i32(0);
+  case Result::kVoid: break;
+  case Result::kRows: {
+    write_rows_metadata(w, r.columns, r.paging_state, skip_metadata, version);
+    w.i32(static_cast<int32_t>(r.rows.size()));
+    for (const auto& row : r.rows) {
+      for (size_t i = 0; i < row.size(); ++i) {
+        if (!row[i]) {
+          w.null_bytes();
+        } else if (version < 3) {
+          w.bytes(value_for_version(*r.columns[i].type, *row[i], version));
         } else {
-          write_rows_metadata(w, p.result_columns, std::nullopt, false, version);
+          w.bytes(*row[i]);
         }
       }
-      break;
     }
-    case Result::kSchemaChange:
-      w.raw(schema_change_fields(r.change, version));
-      break;
+    break;
+  }
+  case Result::kSetKeyspace: w.string(r.keyspace); break;
+  case Result::kPrepared: {
+    const Prepared& p = *r.prepared;
+    w.short_bytes(p.id);
+    bool global = one_table(p.binds);
+    w.i32(global ? 1 : 0);
+    w.i32(static_cast<int32_t>(p.binds.size()));
+    if (version >= 4) {
+      w.i32(static_cast<int32_t>(p.pk_indices.size()));
+      for (uint16_t i : p.pk_indices)
+        w.u16(i);
+    }
+    if (!p.binds.empty()) write_specs(w, p.binds, global, version);
+    if (version >= 2) {
+      if (p.result_columns.empty()) {
+        w.i32(0x0004);
+        w.i32(0);
+      } else {
+        write_rows_metadata(w, p.result_columns, std::nullopt, false, version);
+      }
+    }
+    break;
+  }
+  case Result::kSchemaChange: w.raw(schema_change_fields(r.change, version)); break;
   }
   return out;
 }
@@ -366,7 +358,8 @@ Bytes schema_change_event_body(const SchemaChange& change, int version) {
   return out;
 }
 
-Bytes node_event_body(const std::string& type, const std::string& change, const Bytes& address, int32_t port) {
+Bytes node_event_body(const std::string& type, const std::string& change, const Bytes& address,
+                      int32_t port) {
   Bytes out;
   Writer w(&out);
   w.string(type);
@@ -375,4 +368,4 @@ Bytes node_event_body(const std::string& type, const std::string& change, const 
   return out;
 }
 
-}  // namespace qorsim
+} // namespace qorsim

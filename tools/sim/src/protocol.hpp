@@ -47,7 +47,7 @@ const char* opcode_name(uint8_t opcode);
 constexpr uint32_t kMaxBodyLength = 256u * 1024 * 1024;
 
 struct FrameHeader {
-  uint8_t version = 0;  // without the direction bit
+  uint8_t version = 0; // without the direction bit
   bool response = false;
   uint8_t flags = 0;
   int16_t stream = 0;
@@ -55,7 +55,9 @@ struct FrameHeader {
   uint32_t length = 0;
 };
 
-inline size_t header_size(int version) { return version >= 3 ? 9 : 8; }
+inline size_t header_size(int version) {
+  return version >= 3 ? 9 : 8;
+}
 
 // Reads a header from `data` when enough bytes are there; returns false when more are needed.
 bool read_header(const char* data, size_t size, FrameHeader* out);
@@ -83,7 +85,7 @@ struct BatchChild {
 struct Request {
   FrameHeader header;
   std::vector<std::pair<std::string, Bytes>> custom_payload;
-  std::vector<std::pair<std::string, std::string>> options;  // STARTUP, CREDENTIALS
+  std::vector<std::pair<std::string, std::string>> options; // STARTUP, CREDENTIALS
   std::string query;
   Bytes prepared_id;
   QueryParams params;
@@ -101,16 +103,18 @@ Bytes error_body(const CqlError& error);
 Bytes supported_body();
 Bytes result_body(const Result& result, int version, bool skip_metadata);
 Bytes schema_change_event_body(const SchemaChange& change, int version);
-Bytes node_event_body(const std::string& type, const std::string& change, const Bytes& address, int32_t port);
+Bytes node_event_body(const std::string& type, const std::string& change, const Bytes& address,
+                      int32_t port);
 // The RESULT body (kind and all) of a schema change, as its event carries it without the type.
 Bytes schema_change_fields(const SchemaChange& change, int version);
 
 // The optional parts a response body begins with, in the protocol's order: the tracing id, the
 // warnings (v4) and the custom payload (v4). Adds their header flags to `flags`.
-Bytes response_prefix(int version, const std::optional<Bytes>& tracing_id, const std::vector<std::string>& warnings,
+Bytes response_prefix(int version, const std::optional<Bytes>& tracing_id,
+                      const std::vector<std::string>& warnings,
                       const std::vector<std::pair<std::string, Bytes>>& payload, uint8_t* flags);
 
 // A protocol-3 value in the form a `version` frame carries (collections shrink below v3).
 Bytes value_for_version(const Type& type, const Bytes& v3, int version);
 
-}  // namespace qorsim
+} // namespace qorsim

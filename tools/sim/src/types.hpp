@@ -31,7 +31,7 @@ enum class Kind {
   kTime = 0x0012,
   kSmallint = 0x0013,
   kTinyint = 0x0014,
-  kDuration = 0x0015,  // sent as a custom type below protocol v5
+  kDuration = 0x0015, // sent as a custom type below protocol v5
   kList = 0x0020,
   kMap = 0x0021,
   kSet = 0x0022,
@@ -45,12 +45,14 @@ using TypePtr = std::shared_ptr<const Type>;
 struct Type {
   Kind kind = Kind::kVarchar;
   bool frozen = false;
-  std::vector<TypePtr> params;              // element / key,value / tuple components / udt fields
-  std::vector<std::string> field_names;     // udt
-  std::string keyspace;                     // udt
-  std::string name;                         // udt name or custom class name
+  std::vector<TypePtr> params;          // element / key,value / tuple components / udt fields
+  std::vector<std::string> field_names; // udt
+  std::string keyspace;                 // udt
+  std::string name;                     // udt name or custom class name
 
-  bool is_collection() const { return kind == Kind::kList || kind == Kind::kSet || kind == Kind::kMap; }
+  bool is_collection() const {
+    return kind == Kind::kList || kind == Kind::kSet || kind == Kind::kMap;
+  }
   // CQL text as system_schema shows it: "int", "frozen<list<text>>", "map<int, text>", a udt by
   // its name, a custom type as its quoted class name.
   std::string cql() const;
@@ -70,7 +72,7 @@ struct TypeResolver {
 
 // Parses a CQL type text ("map<text, frozen<list<int>>>", "'com.example.MyType'", "address").
 // Returns null and sets `error` on failure.
-TypePtr parse_type(const std::string& text, const std::string& keyspace, const TypeResolver* resolver,
-                   std::string* error);
+TypePtr parse_type(const std::string& text, const std::string& keyspace,
+                   const TypeResolver* resolver, std::string* error);
 
-}  // namespace qorsim
+} // namespace qorsim

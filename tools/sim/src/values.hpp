@@ -16,7 +16,8 @@ using BoundValues = std::vector<WireValue>;
 
 // Encodes `term` for a receiver of type `type`. Values come out in the protocol-3 form
 // (4-byte counts and sizes). Throws CqlError (invalid request) on a mismatch.
-WireValue encode_term(const Term& term, const Type& type, const BoundValues& bound, const std::string& receiver);
+WireValue encode_term(const Term& term, const Type& type, const BoundValues& bound,
+                      const std::string& receiver);
 
 // Checks a bound value's bytes against its type (fixed sizes, nested lengths).
 void validate_value(const Type& type, const Bytes& value, const std::string& receiver);
@@ -38,4 +39,4 @@ Bytes random_uuid();
 Bytes time_uuid();
 int64_t now_ms();
 
-}  // namespace qorsim
+} // namespace qorsim
