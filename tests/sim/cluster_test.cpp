@@ -355,6 +355,54 @@ TEST_F(ClusterTest, RequestLogKeepsTheDecodedFields) {
   EXPECT_NE(log_entry_json(e).find("\"unset\":true"), std::string::npos);
 }
 
+TEST_F(ClusterTest, LogsArePerConnectionToo) {
+  start(1);
+  auto a = client(1);
+  auto b = client(1);
+  b->call(kOpOptions, "");
+  auto all = cluster_->log(1);
+  ASSERT_EQ(all.size(), 3u);
+  uint64_t b_id = all.back().connection_id;
+  auto only_b = cluster_->log(1, b_id);
+  ASSERT_EQ(only_b.size(), 2u);
+  EXPECT_EQ(only_b[0].opcode, kOpStartup);
+  EXPECT_EQ(only_b[1].opcode, kOpOptions);
+  EXPECT_EQ(cluster_->connection_count(1), 2u);
+}
+
+// Version 1 end to end: 8-byte headers, QUERY without flags, EXECUTE with its own layout, and
+// collections with 2-byte counts and sizes both ways.
+TEST_F(ClusterTest, Version1EndToEnd) {
+  start(1);
+  cluster_->execute("CREATE KEYSPACE one WITH replication = {'class': 'SimpleStrategy', "
+                    "'replication_factor': '1'}");
+  cluster_->execute("CREATE TABLE one.t (k int PRIMARY KEY, l list<int>)");
+  auto c = client(1, 1);
+  Bytes prepare;
+  Writer(&prepare).long_string("INSERT INTO one.t (k, l) VALUES (?, ?)");
+  Frame prepared = c->call(kOpPrepare, prepare);
+  ASSERT_EQ(prepared.header.opcode, kOpResult) << error_message(prepared);
+  EXPECT_EQ(prepared.header.version, 1);
+  Reader pr(prepared.body);
+  pr.i32();
+  Bytes id = pr.short_bytes();
+  Bytes exec;
+  Writer w(&exec);
+  w.short_bytes(id);
+  w.u16(2);
+  w.bytes(be32(1));
+  w.bytes(unhex("0002 0004 00000007 0004 00000008")); // [7, 8] in the v1 form
+  w.u16(1);
+  Frame done = c->call(kOpExecute, exec);
+  EXPECT_EQ(done.header.opcode, kOpResult) << error_message(done);
+  Rows rows = decode_rows(c->call(kOpQuery, query_body("SELECT l FROM one.t WHERE k = 1", 1)));
+  ASSERT_EQ(rows.rows.size(), 1u);
+  EXPECT_EQ(hex(*rows.rows[0][0]), hex(unhex("0002 0004 00000007 0004 00000008")));
+  Result stored = cluster_->execute("SELECT l FROM one.t WHERE k = 1");
+  EXPECT_EQ(hex(*stored.rows[0][0]), hex(unhex("00000002 00000004 00000007 00000004 00000008")))
+      << "kept in the v3 form";
+}
+
 TEST_F(ClusterTest, PipelinedRequestsAreAnsweredOnTheirStreams) {
   start(1);
   auto c = client(1);

@@ -77,6 +77,8 @@ TEST(ControlServer, DrivesTheClusterAndShutsDown) {
   }
   EXPECT_EQ(server.handle("GET", "/nodes/1/log", "", &r), 200);
   EXPECT_NE(r.find("\"opcode\":\"STARTUP\""), std::string::npos) << r;
+  EXPECT_EQ(server.handle("GET", "/nodes/1/log?connection=999", "", &r), 200);
+  EXPECT_EQ(r, "[]");
   EXPECT_EQ(server.handle("DELETE", "/nodes/1/log", "", &r), 200);
   EXPECT_EQ(server.handle("GET", "/nodes/1/log", "", &r), 200);
   EXPECT_EQ(r, "[]");

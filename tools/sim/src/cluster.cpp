@@ -428,6 +428,14 @@ std::vector<LogEntry> Cluster::log(int node) const {
   return std::vector<LogEntry>(n.log.begin(), n.log.end());
 }
 
+std::vector<LogEntry> Cluster::log(int node, uint64_t connection_id) const {
+  std::vector<LogEntry> out;
+  for (auto& e : log(node)) {
+    if (e.connection_id == connection_id) out.push_back(std::move(e));
+  }
+  return out;
+}
+
 void Cluster::clear_log(int node) {
   if (node < 1 || node > size()) return;
   Node& n = *nodes_[static_cast<size_t>(node - 1)];

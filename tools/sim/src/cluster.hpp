@@ -98,6 +98,8 @@ public:
   bool is_running(int node) const;
 
   std::vector<LogEntry> log(int node) const;
+  // The requests of one connection of the node (ids are in every entry and unique per cluster).
+  std::vector<LogEntry> log(int node, uint64_t connection_id) const;
   void clear_log(int node);
   size_t connection_count(int node) const; // open now
   uint64_t accepted_count(int node) const; // since the cluster started

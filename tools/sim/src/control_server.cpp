@@ -242,10 +242,13 @@ int ControlServer::handle(const std::string& method, const std::string& path,
       if (!cluster_->start_node(node, &e)) return err(500, e);
       return handle("GET", "/status", "", response);
     }
-    if (rest == "/log" && method == "GET") {
+    if ((rest == "/log" || rest.compare(0, 16, "/log?connection=") == 0) && method == "GET") {
       std::string o = "[";
       bool first = true;
-      for (const auto& entry : cluster_->log(node)) {
+      auto entries = rest == "/log"
+                         ? cluster_->log(node)
+                         : cluster_->log(node, std::strtoull(rest.c_str() + 16, nullptr, 10));
+      for (const auto& entry : entries) {
         o += (first ? "" : ",") + log_entry_json(entry);
         first = false;
       }

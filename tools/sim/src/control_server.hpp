@@ -5,7 +5,8 @@
 //   POST   /cluster             body {"nodes": N}: replaces the cluster by N fresh nodes, same port
 //   POST   /nodes/<n>/stop      stops node n (1-based)
 //   POST   /nodes/<n>/start     starts node n again
-//   GET    /nodes/<n>/log       node n's request log as a JSON array
+//   GET    /nodes/<n>/log       node n's request log as a JSON array (?connection=<id>: the
+//                               requests of one connection)
 //   DELETE /nodes/<n>/log       clears it
 //   POST   /query               body: one CQL statement, run on the shared engine
 //   POST   /shutdown            stops everything; run() returns
