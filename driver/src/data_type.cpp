@@ -140,14 +140,16 @@ bool UserType::equals(const DataType& other) const {
   static const std::string empty;
   const std::string& other_keyspace = user_type != nullptr ? user_type->keyspace_ : empty;
   const std::string& other_name = user_type != nullptr ? user_type->type_name_ : empty;
-  size_t other_count = user_type != nullptr ? user_type->fields_.size() : 0;
+  const FieldTable& fields = this->fields();
+  size_t other_count = user_type != nullptr ? user_type->fields().size() : 0;
 
   if (!keyspace_.empty() && !other_keyspace.empty() && keyspace_ != other_keyspace) return false;
   if (!type_name_.empty() && !other_name.empty() && type_name_ != other_name) return false;
-  if (fields_.size() != other_count) return false;
-  for (size_t i = 0; i < fields_.size(); ++i) {
-    const Field& mine = fields_[i];
-    const Field& theirs = user_type->fields_[i];
+  if (fields.size() != other_count) return false;
+  const FieldTable& other_fields = user_type->fields();
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const Field& mine = fields[i];
+    const Field& theirs = other_fields[i];
     if (mine.name != theirs.name) return false;
     if (!mine.type || !mine.type->equals(theirs.type)) return false;
   }
@@ -155,8 +157,13 @@ bool UserType::equals(const DataType& other) const {
 }
 
 DataType::Ptr UserType::copy() const {
-  FieldVec fields(fields_.begin(), fields_.end());
+  const FieldTable& current = fields();
+  FieldVec fields(current.begin(), current.end());
   return Ptr(new UserType(keyspace_, type_name_, fields, is_frozen_));
+}
+
+DataType::Ptr UserType::with_frozen(bool is_frozen) const {
+  return Ptr(new UserType(*this, is_frozen));
 }
 
 std::string UserType::to_string() const {

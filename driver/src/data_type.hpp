@@ -9,6 +9,8 @@
 #include "ref_counted.hpp"
 #include "string_ref.hpp"
 
+#include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -121,36 +123,81 @@ public:
   typedef CaseInsensitiveHashTable<Field> FieldTable;
 
   UserType(const std::string& keyspace, const std::string& type_name, bool is_frozen)
-      : DataType(CASS_VALUE_TYPE_UDT, is_frozen), keyspace_(keyspace), type_name_(type_name) {}
+      : DataType(CASS_VALUE_TYPE_UDT, is_frozen), keyspace_(keyspace), type_name_(type_name),
+        fields_(new FieldList(FieldVec())) {}
   UserType(const std::string& keyspace, const std::string& type_name, const FieldVec& fields,
            bool is_frozen)
       : DataType(CASS_VALUE_TYPE_UDT, is_frozen), keyspace_(keyspace), type_name_(type_name),
-        fields_(fields) {}
+        fields_(new FieldList(fields)) {}
 
   const std::string& keyspace() const { return keyspace_; }
   const std::string& type_name() const { return type_name_; }
   void set_keyspace(StringRef keyspace) { keyspace_ = keyspace.to_string(); }
   void set_type_name(StringRef type_name) { type_name_ = type_name.to_string(); }
 
-  const FieldTable& fields() const { return fields_; }
-  // Same-name fields are allowed; lookups by that name find them all, in order.
-  void add_field(const std::string& name, const ConstPtr& type) { fields_.add(Field(name, type)); }
+  // The current field list. A list once returned never changes and stays valid as long as the
+  // type lives, even after replace_fields.
+  const FieldTable& fields() const { return fields_->current(); }
+  // Same-name fields are allowed; lookups by that name find them all, in order. Only while the
+  // type is being built, before it is shared.
+  void add_field(const std::string& name, const ConstPtr& type) {
+    fields_->building().add(Field(name, type));
+  }
   // Indices of the fields named name (case-insensitive; exact inside double quotes).
-  size_t get_indices(StringRef name, IndexVec* out) const { return fields_.get_indices(name, out); }
+  size_t get_indices(StringRef name, IndexVec* out) const { return fields().get_indices(name, out); }
+
+  // The schema store keeps one user type per name, which columns, fields and arguments of every
+  // snapshot refer to, and refreshes its fields when the server reports a change. The new list
+  // replaces the old one as a whole: readers on other threads see either list complete, never a
+  // mix. One writer at a time (the session loop thread).
+  void replace_fields(const FieldVec& fields) { fields_->replace(fields); }
+  // The same schema type with another frozen flag. It shares this type's field list, so a later
+  // replace_fields on either is seen by both.
+  Ptr with_frozen(bool is_frozen) const;
+  bool shares_fields_with(const UserType& other) const { return fields_ == other.fields_; }
 
   using DataType::equals;
   bool equals(const DataType& other) const override;
   Ptr copy() const override;
   std::string to_string() const override;
-  size_t sub_type_count() const override { return fields_.size(); }
+  size_t sub_type_count() const override { return fields().size(); }
   const DataType* sub_type(size_t index) const override {
-    return index < fields_.size() ? fields_[index].type.get() : nullptr;
+    const FieldTable& current = fields();
+    return index < current.size() ? current[index].type.get() : nullptr;
   }
 
 private:
+  // Every list a type ever had, the current one last. Readers load the current pointer only;
+  // older lists are kept until the last variant of the type is released, because a reader may
+  // still be walking one.
+  class FieldList : public RefCounted<FieldList> {
+  public:
+    explicit FieldList(const FieldVec& fields) {
+      versions_.emplace_back(new FieldTable(fields));
+      current_.store(versions_.back().get(), std::memory_order_release);
+    }
+    FieldList(const FieldList&) = delete;
+    FieldList& operator=(const FieldList&) = delete;
+
+    const FieldTable& current() const { return *current_.load(std::memory_order_acquire); }
+    FieldTable& building() { return *versions_.back(); }
+    void replace(const FieldVec& fields) {
+      versions_.emplace_back(new FieldTable(fields));
+      current_.store(versions_.back().get(), std::memory_order_release);
+    }
+
+  private:
+    std::vector<std::unique_ptr<FieldTable>> versions_;
+    std::atomic<FieldTable*> current_;
+  };
+
+  UserType(const UserType& other, bool is_frozen)
+      : DataType(CASS_VALUE_TYPE_UDT, is_frozen), keyspace_(other.keyspace_),
+        type_name_(other.type_name_), fields_(other.fields_) {}
+
   std::string keyspace_;
   std::string type_name_;
-  FieldTable fields_;
+  SharedRefPtr<FieldList> fields_;
 };
 
 // A server type the driver does not know natively, named by its fully qualified class name.
