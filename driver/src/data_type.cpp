@@ -140,16 +140,17 @@ bool UserType::equals(const DataType& other) const {
   static const std::string empty;
   const std::string& other_keyspace = user_type != nullptr ? user_type->keyspace_ : empty;
   const std::string& other_name = user_type != nullptr ? user_type->type_name_ : empty;
+  // Each list is read once: a schema refresh may replace either while this runs.
   const FieldTable& fields = this->fields();
-  size_t other_count = user_type != nullptr ? user_type->fields().size() : 0;
+  const FieldTable* other_fields = user_type != nullptr ? &user_type->fields() : nullptr;
+  size_t other_count = other_fields != nullptr ? other_fields->size() : 0;
 
   if (!keyspace_.empty() && !other_keyspace.empty() && keyspace_ != other_keyspace) return false;
   if (!type_name_.empty() && !other_name.empty() && type_name_ != other_name) return false;
   if (fields.size() != other_count) return false;
-  const FieldTable& other_fields = user_type->fields();
   for (size_t i = 0; i < fields.size(); ++i) {
     const Field& mine = fields[i];
-    const Field& theirs = other_fields[i];
+    const Field& theirs = (*other_fields)[i]; // not null: other_count > 0
     if (mine.name != theirs.name) return false;
     if (!mine.type || !mine.type->equals(theirs.type)) return false;
   }
