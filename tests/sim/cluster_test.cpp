@@ -477,6 +477,10 @@ TEST_F(ClusterTest, ShutdownWithOpenConnectionsAndPartialFrames) {
   EXPECT_TRUE(a->wait_closed());
   EXPECT_TRUE(b->wait_closed());
   cluster_->shutdown(); // twice is fine
+  std::string error;
+  ASSERT_TRUE(cluster_->start(&error)) << "a shut-down cluster starts again: " << error;
+  auto c = client(2);
+  EXPECT_EQ(c->call(kOpOptions, "").header.opcode, kOpSupported);
 }
 
 } // namespace

@@ -223,6 +223,7 @@ std::string Cluster::address(int node) const {
 
 bool Cluster::start(std::string* error) {
   if (started_) return true;
+  loop_->closed = false;
   uv_loop_init(&loop_->loop);
   loop_->async.data = this;
   uv_async_init(&loop_->loop, &loop_->async,

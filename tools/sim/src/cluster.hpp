@@ -3,6 +3,7 @@
 // operations that touch sockets run on the loop thread and return once they are done there.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -135,7 +136,7 @@ private:
   std::thread::id loop_thread_id_;
   struct Loop;
   std::unique_ptr<Loop> loop_;
-  bool started_ = false;
+  std::atomic<bool> started_{false};
   uint64_t next_connection_id_ = 1;
 };
 

@@ -137,10 +137,8 @@ private:
   Row row_;
 };
 
-std::string term_text(const Term& t) {
-  if (t.kind == Term::kBool) return t.text;
-  return t.text;
-}
+// Table options are kept as the texts of their literals ('0.1', 864000, true all read as text).
+std::string term_text(const Term& t) { return t.text; }
 
 const char* kTableDefaults[][2] = {
     {"bloom_filter_fp_chance", "0.01"},    {"comment", ""},
@@ -300,20 +298,17 @@ struct Engine::Impl : TypeResolver {
       }
       t->columns[t->ck[i]].desc = o.second;
     }
-    bool has_regular = false;
     for (const auto& c : t->columns) {
       if (c.kind == ColumnDefn::kStatic && t->ck.empty()) {
         throw_invalid("Static columns are only useful (and thus allowed) if the table has at least "
                       "one clustering column");
       }
       if (c.kind == ColumnDefn::kRegular || c.kind == ColumnDefn::kStatic) {
-        has_regular = true;
         if (t->counter && c.type->kind != Kind::kCounter) {
           throw_invalid("Cannot mix counter and non counter columns in the same table");
         }
       }
     }
-    (void)has_regular;
     for (const auto& o : st.options) {
       if (o.second->kind == Term::kMapOrUdt) {
         std::vector<std::pair<std::string, std::string>> m;
@@ -1106,12 +1101,8 @@ struct Engine::Impl : TypeResolver {
       }
     }
     if (st.select_count) {
-      Row out;
-      for (size_t i : idx) {
-        (void)i;
-        out.push_back(be64(static_cast<int64_t>(matched)));
-      }
-      rows.push_back(out);
+      // every selected column of a count query reads the count
+      rows.push_back(Row(idx.size(), be64(static_cast<int64_t>(matched))));
     }
     if (limit > 0 && rows.size() > static_cast<size_t>(limit))
       rows.resize(static_cast<size_t>(limit));

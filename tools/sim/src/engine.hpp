@@ -79,7 +79,6 @@ struct ExecContext {
   BoundValues values;
   int32_t page_size = -1;
   std::optional<Bytes> paging_state;
-  int64_t default_timestamp = 0;
   const NodeView* self = nullptr;
   std::vector<NodeView> peers;
 };
