@@ -446,6 +446,256 @@ CASS_EXPORT const CassValue* cass_iterator_get_user_type_field_value(
     const CassIterator* iterator);
 
 /* ---------------------------------------------------------------------------------------------
+ * Collections, tuples and user type values
+ *
+ * Values built by the application, to bind to statements, set on user type fields or tuple
+ * items, or append to collections. Every setter checks the value against the type expected where
+ * it goes, when that type is known, and changes nothing on failure:
+ * CASS_ERROR_LIB_INDEX_OUT_OF_BOUNDS, CASS_ERROR_LIB_INVALID_VALUE_TYPE,
+ * CASS_ERROR_LIB_INVALID_ITEM_COUNT (a map holding an odd number of items),
+ * CASS_ERROR_LIB_NO_VALUE_OR_COLUMN_FOR_NAME (by name: no field carries the name),
+ * CASS_ERROR_LIB_BAD_PARAMETERS (a missing handle, or a value too large to encode).
+ * A value fits: int8 tinyint; int16 smallint; int32 int; uint32 date; int64 bigint, counter,
+ * timestamp, time; float; double; bool boolean; string ascii, text, varchar, custom, blob, varint;
+ * bytes custom, blob, varint; custom a custom type of the same class name; decimal; inet;
+ * uuid uuid, timeuuid; collection, tuple, user_type a type equal to the value's own type.
+ *
+ * A collection is counted (cass_collection_free drops the caller's reference). Bound to a
+ * statement or set on a user type field it is held by reference and written as it is when the
+ * statement or value is encoded; appended to a collection or set on a tuple item it is copied as
+ * it is at that moment. Tuples and user type values are copied wherever they are put. Names in
+ * double quotes match exactly; any other name ignores case and sets every field that carries it.
+ * ------------------------------------------------------------------------------------------- */
+
+typedef struct CassCollection_ CassCollection;
+typedef struct CassTuple_ CassTuple;
+typedef struct CassUserType_ CassUserType;
+
+typedef enum {
+  CASS_COLLECTION_TYPE_LIST = CASS_VALUE_TYPE_LIST,
+  CASS_COLLECTION_TYPE_MAP = CASS_VALUE_TYPE_MAP,
+  CASS_COLLECTION_TYPE_SET = CASS_VALUE_TYPE_SET
+} CassCollectionType;
+
+/* A collection of any items (no item types); item_count is a size hint. */
+CASS_EXPORT CassCollection* cass_collection_new(CassCollectionType type, size_t item_count);
+/* Items checked against the list, map or set type; null for any other type. */
+CASS_EXPORT CassCollection* cass_collection_new_from_data_type(const CassDataType* data_type,
+                                                               size_t item_count);
+CASS_EXPORT void cass_collection_free(CassCollection* collection);
+/* Borrowed. */
+CASS_EXPORT const CassDataType* cass_collection_data_type(const CassCollection* collection);
+/* Appends; CASS_ERROR_LIB_INVALID_VALUE_TYPE when the collection's type expects another. */
+CASS_EXPORT CassError cass_collection_append_int8(CassCollection* collection, cass_int8_t value);
+CASS_EXPORT CassError cass_collection_append_int16(CassCollection* collection, cass_int16_t value);
+CASS_EXPORT CassError cass_collection_append_int32(CassCollection* collection, cass_int32_t value);
+CASS_EXPORT CassError cass_collection_append_uint32(CassCollection* collection,
+                                                    cass_uint32_t value);
+CASS_EXPORT CassError cass_collection_append_int64(CassCollection* collection, cass_int64_t value);
+CASS_EXPORT CassError cass_collection_append_float(CassCollection* collection, cass_float_t value);
+CASS_EXPORT CassError cass_collection_append_double(CassCollection* collection,
+                                                    cass_double_t value);
+CASS_EXPORT CassError cass_collection_append_bool(CassCollection* collection, cass_bool_t value);
+CASS_EXPORT CassError cass_collection_append_string(CassCollection* collection, const char* value);
+CASS_EXPORT CassError cass_collection_append_bytes(CassCollection* collection,
+                                                   const cass_byte_t* value, size_t value_size);
+CASS_EXPORT CassError cass_collection_append_custom(CassCollection* collection,
+                                                    const char* class_name,
+                                                    const cass_byte_t* value, size_t value_size);
+CASS_EXPORT CassError cass_collection_append_decimal(CassCollection* collection,
+                                                     const cass_byte_t* varint, size_t varint_size,
+                                                     cass_int32_t scale);
+CASS_EXPORT CassError cass_collection_append_inet(CassCollection* collection, CassInet value);
+CASS_EXPORT CassError cass_collection_append_uuid(CassCollection* collection, CassUuid value);
+CASS_EXPORT CassError cass_collection_append_collection(CassCollection* collection,
+                                                        const CassCollection* value);
+CASS_EXPORT CassError cass_collection_append_tuple(CassCollection* collection,
+                                                   const CassTuple* value);
+CASS_EXPORT CassError cass_collection_append_user_type(CassCollection* collection,
+                                                       const CassUserType* value);
+CASS_EXPORT CassError cass_collection_append_string_n(CassCollection* collection, const char* value,
+                                                      size_t value_length);
+CASS_EXPORT CassError cass_collection_append_custom_n(CassCollection* collection,
+                                                      const char* class_name,
+                                                      size_t class_name_length,
+                                                      const cass_byte_t* value, size_t value_size);
+
+/* A tuple of item_count items of any type. */
+CASS_EXPORT CassTuple* cass_tuple_new(size_t item_count);
+/* One item per component type, checked against it; null for a type other than a tuple. */
+CASS_EXPORT CassTuple* cass_tuple_new_from_data_type(const CassDataType* data_type);
+/* Null is allowed. */
+CASS_EXPORT void cass_tuple_free(CassTuple* tuple);
+/* Borrowed. */
+CASS_EXPORT const CassDataType* cass_tuple_data_type(const CassTuple* tuple);
+CASS_EXPORT CassError cass_tuple_set_null(CassTuple* tuple, size_t index);
+CASS_EXPORT CassError cass_tuple_set_int8(CassTuple* tuple, size_t index, cass_int8_t value);
+CASS_EXPORT CassError cass_tuple_set_int16(CassTuple* tuple, size_t index, cass_int16_t value);
+CASS_EXPORT CassError cass_tuple_set_int32(CassTuple* tuple, size_t index, cass_int32_t value);
+CASS_EXPORT CassError cass_tuple_set_uint32(CassTuple* tuple, size_t index, cass_uint32_t value);
+CASS_EXPORT CassError cass_tuple_set_int64(CassTuple* tuple, size_t index, cass_int64_t value);
+CASS_EXPORT CassError cass_tuple_set_float(CassTuple* tuple, size_t index, cass_float_t value);
+CASS_EXPORT CassError cass_tuple_set_double(CassTuple* tuple, size_t index, cass_double_t value);
+CASS_EXPORT CassError cass_tuple_set_bool(CassTuple* tuple, size_t index, cass_bool_t value);
+CASS_EXPORT CassError cass_tuple_set_string(CassTuple* tuple, size_t index, const char* value);
+CASS_EXPORT CassError cass_tuple_set_bytes(CassTuple* tuple, size_t index, const cass_byte_t* value,
+                                           size_t value_size);
+CASS_EXPORT CassError cass_tuple_set_custom(CassTuple* tuple, size_t index, const char* class_name,
+                                            const cass_byte_t* value, size_t value_size);
+CASS_EXPORT CassError cass_tuple_set_decimal(CassTuple* tuple, size_t index,
+                                             const cass_byte_t* varint, size_t varint_size,
+                                             cass_int32_t scale);
+CASS_EXPORT CassError cass_tuple_set_inet(CassTuple* tuple, size_t index, CassInet value);
+CASS_EXPORT CassError cass_tuple_set_uuid(CassTuple* tuple, size_t index, CassUuid value);
+CASS_EXPORT CassError cass_tuple_set_collection(CassTuple* tuple, size_t index,
+                                                const CassCollection* value);
+CASS_EXPORT CassError cass_tuple_set_tuple(CassTuple* tuple, size_t index, const CassTuple* value);
+CASS_EXPORT CassError cass_tuple_set_user_type(CassTuple* tuple, size_t index,
+                                               const CassUserType* value);
+CASS_EXPORT CassError cass_tuple_set_string_n(CassTuple* tuple, size_t index, const char* value,
+                                              size_t value_length);
+CASS_EXPORT CassError cass_tuple_set_custom_n(CassTuple* tuple, size_t index,
+                                              const char* class_name, size_t class_name_length,
+                                              const cass_byte_t* value, size_t value_size);
+
+/* One field per field of the user type; null for a type other than a user type. */
+CASS_EXPORT CassUserType* cass_user_type_new_from_data_type(const CassDataType* data_type);
+/* Null is allowed. */
+CASS_EXPORT void cass_user_type_free(CassUserType* user_type);
+/* Borrowed. */
+CASS_EXPORT const CassDataType* cass_user_type_data_type(const CassUserType* user_type);
+CASS_EXPORT CassError cass_user_type_set_null(CassUserType* user_type, size_t index);
+CASS_EXPORT CassError cass_user_type_set_int8(CassUserType* user_type, size_t index,
+                                              cass_int8_t value);
+CASS_EXPORT CassError cass_user_type_set_int16(CassUserType* user_type, size_t index,
+                                               cass_int16_t value);
+CASS_EXPORT CassError cass_user_type_set_int32(CassUserType* user_type, size_t index,
+                                               cass_int32_t value);
+CASS_EXPORT CassError cass_user_type_set_uint32(CassUserType* user_type, size_t index,
+                                                cass_uint32_t value);
+CASS_EXPORT CassError cass_user_type_set_int64(CassUserType* user_type, size_t index,
+                                               cass_int64_t value);
+CASS_EXPORT CassError cass_user_type_set_float(CassUserType* user_type, size_t index,
+                                               cass_float_t value);
+CASS_EXPORT CassError cass_user_type_set_double(CassUserType* user_type, size_t index,
+                                                cass_double_t value);
+CASS_EXPORT CassError cass_user_type_set_bool(CassUserType* user_type, size_t index,
+                                              cass_bool_t value);
+CASS_EXPORT CassError cass_user_type_set_string(CassUserType* user_type, size_t index,
+                                                const char* value);
+CASS_EXPORT CassError cass_user_type_set_bytes(CassUserType* user_type, size_t index,
+                                               const cass_byte_t* value, size_t value_size);
+CASS_EXPORT CassError cass_user_type_set_custom(CassUserType* user_type, size_t index,
+                                                const char* class_name, const cass_byte_t* value,
+                                                size_t value_size);
+CASS_EXPORT CassError cass_user_type_set_decimal(CassUserType* user_type, size_t index,
+                                                 const cass_byte_t* varint, size_t varint_size,
+                                                 cass_int32_t scale);
+CASS_EXPORT CassError cass_user_type_set_inet(CassUserType* user_type, size_t index,
+                                              CassInet value);
+CASS_EXPORT CassError cass_user_type_set_uuid(CassUserType* user_type, size_t index,
+                                              CassUuid value);
+CASS_EXPORT CassError cass_user_type_set_collection(CassUserType* user_type, size_t index,
+                                                    const CassCollection* value);
+CASS_EXPORT CassError cass_user_type_set_tuple(CassUserType* user_type, size_t index,
+                                               const CassTuple* value);
+CASS_EXPORT CassError cass_user_type_set_user_type(CassUserType* user_type, size_t index,
+                                                   const CassUserType* value);
+CASS_EXPORT CassError cass_user_type_set_string_n(CassUserType* user_type, size_t index,
+                                                  const char* value, size_t value_length);
+CASS_EXPORT CassError cass_user_type_set_custom_n(CassUserType* user_type, size_t index,
+                                                  const char* class_name, size_t class_name_length,
+                                                  const cass_byte_t* value, size_t value_size);
+/* By name: every field of that name, in order (a null name counts as empty). */
+CASS_EXPORT CassError cass_user_type_set_null_by_name(CassUserType* user_type, const char* name);
+CASS_EXPORT CassError cass_user_type_set_int8_by_name(CassUserType* user_type, const char* name,
+                                                      cass_int8_t value);
+CASS_EXPORT CassError cass_user_type_set_int16_by_name(CassUserType* user_type, const char* name,
+                                                       cass_int16_t value);
+CASS_EXPORT CassError cass_user_type_set_int32_by_name(CassUserType* user_type, const char* name,
+                                                       cass_int32_t value);
+CASS_EXPORT CassError cass_user_type_set_uint32_by_name(CassUserType* user_type, const char* name,
+                                                        cass_uint32_t value);
+CASS_EXPORT CassError cass_user_type_set_int64_by_name(CassUserType* user_type, const char* name,
+                                                       cass_int64_t value);
+CASS_EXPORT CassError cass_user_type_set_float_by_name(CassUserType* user_type, const char* name,
+                                                       cass_float_t value);
+CASS_EXPORT CassError cass_user_type_set_double_by_name(CassUserType* user_type, const char* name,
+                                                        cass_double_t value);
+CASS_EXPORT CassError cass_user_type_set_bool_by_name(CassUserType* user_type, const char* name,
+                                                      cass_bool_t value);
+CASS_EXPORT CassError cass_user_type_set_string_by_name(CassUserType* user_type, const char* name,
+                                                        const char* value);
+CASS_EXPORT CassError cass_user_type_set_bytes_by_name(CassUserType* user_type, const char* name,
+                                                       const cass_byte_t* value, size_t value_size);
+CASS_EXPORT CassError cass_user_type_set_custom_by_name(CassUserType* user_type, const char* name,
+                                                        const char* class_name,
+                                                        const cass_byte_t* value,
+                                                        size_t value_size);
+CASS_EXPORT CassError cass_user_type_set_decimal_by_name(CassUserType* user_type, const char* name,
+                                                         const cass_byte_t* varint,
+                                                         size_t varint_size, cass_int32_t scale);
+CASS_EXPORT CassError cass_user_type_set_inet_by_name(CassUserType* user_type, const char* name,
+                                                      CassInet value);
+CASS_EXPORT CassError cass_user_type_set_uuid_by_name(CassUserType* user_type, const char* name,
+                                                      CassUuid value);
+CASS_EXPORT CassError cass_user_type_set_collection_by_name(CassUserType* user_type,
+                                                            const char* name,
+                                                            const CassCollection* value);
+CASS_EXPORT CassError cass_user_type_set_tuple_by_name(CassUserType* user_type, const char* name,
+                                                       const CassTuple* value);
+CASS_EXPORT CassError cass_user_type_set_user_type_by_name(CassUserType* user_type,
+                                                           const char* name,
+                                                           const CassUserType* value);
+/* By counted name; the string value and the class name are counted too. */
+CASS_EXPORT CassError cass_user_type_set_null_by_name_n(CassUserType* user_type, const char* name,
+                                                        size_t name_length);
+CASS_EXPORT CassError cass_user_type_set_int8_by_name_n(CassUserType* user_type, const char* name,
+                                                        size_t name_length, cass_int8_t value);
+CASS_EXPORT CassError cass_user_type_set_int16_by_name_n(CassUserType* user_type, const char* name,
+                                                         size_t name_length, cass_int16_t value);
+CASS_EXPORT CassError cass_user_type_set_int32_by_name_n(CassUserType* user_type, const char* name,
+                                                         size_t name_length, cass_int32_t value);
+CASS_EXPORT CassError cass_user_type_set_uint32_by_name_n(CassUserType* user_type, const char* name,
+                                                          size_t name_length, cass_uint32_t value);
+CASS_EXPORT CassError cass_user_type_set_int64_by_name_n(CassUserType* user_type, const char* name,
+                                                         size_t name_length, cass_int64_t value);
+CASS_EXPORT CassError cass_user_type_set_float_by_name_n(CassUserType* user_type, const char* name,
+                                                         size_t name_length, cass_float_t value);
+CASS_EXPORT CassError cass_user_type_set_double_by_name_n(CassUserType* user_type, const char* name,
+                                                          size_t name_length, cass_double_t value);
+CASS_EXPORT CassError cass_user_type_set_bool_by_name_n(CassUserType* user_type, const char* name,
+                                                        size_t name_length, cass_bool_t value);
+CASS_EXPORT CassError cass_user_type_set_string_by_name_n(CassUserType* user_type, const char* name,
+                                                          size_t name_length, const char* value,
+                                                          size_t value_length);
+CASS_EXPORT CassError cass_user_type_set_bytes_by_name_n(CassUserType* user_type, const char* name,
+                                                         size_t name_length,
+                                                         const cass_byte_t* value,
+                                                         size_t value_size);
+CASS_EXPORT CassError cass_user_type_set_custom_by_name_n(CassUserType* user_type, const char* name,
+                                                          size_t name_length,
+                                                          const char* class_name,
+                                                          size_t class_name_length,
+                                                          const cass_byte_t* value,
+                                                          size_t value_size);
+CASS_EXPORT CassError cass_user_type_set_decimal_by_name_n(CassUserType* user_type,
+                                                           const char* name, size_t name_length,
+                                                           const cass_byte_t* varint,
+                                                           size_t varint_size, cass_int32_t scale);
+CASS_EXPORT CassError cass_user_type_set_inet_by_name_n(CassUserType* user_type, const char* name,
+                                                        size_t name_length, CassInet value);
+CASS_EXPORT CassError cass_user_type_set_uuid_by_name_n(CassUserType* user_type, const char* name,
+                                                        size_t name_length, CassUuid value);
+CASS_EXPORT CassError cass_user_type_set_collection_by_name_n(
+    CassUserType* user_type, const char* name, size_t name_length, const CassCollection* value);
+CASS_EXPORT CassError cass_user_type_set_tuple_by_name_n(CassUserType* user_type, const char* name,
+                                                         size_t name_length,
+                                                         const CassTuple* value);
+CASS_EXPORT CassError cass_user_type_set_user_type_by_name_n(
+    CassUserType* user_type, const char* name, size_t name_length, const CassUserType* value);
+
+/* ---------------------------------------------------------------------------------------------
  * Session metrics
  *
  * Filled by cass_session_get_metrics: request latencies in microseconds (mean and standard
