@@ -205,6 +205,51 @@ TEST(ResponseEncoding, ErrorBodies) {
                                                                                    "0002cafe");
 }
 
+TEST(ResponseEncoding, ErrorBodiesWithTheirExtraFields) {
+  CqlError unavailable{kErrUnavailable, "x", "", "", ""};
+  unavailable.consistency = 4;
+  unavailable.required = 2;
+  unavailable.alive = 1;
+  EXPECT_EQ(hex(error_body(unavailable)), hex(unhex("00001000 0001 78 0004 00000002 00000001")));
+
+  CqlError write_timeout{kErrWriteTimeout, "x", "", "", ""};
+  write_timeout.consistency = 1;
+  write_timeout.block_for = 1;
+  write_timeout.write_type = "BATCH_LOG";
+  EXPECT_EQ(hex(error_body(write_timeout)),
+            hex(unhex("00001100 0001 78 0001 00000000 00000001 0009" + text_hex("BATCH_LOG"))));
+
+  CqlError read_timeout{kErrReadTimeout, "x", "", "", ""};
+  read_timeout.consistency = 6;
+  read_timeout.received = 1;
+  read_timeout.block_for = 2;
+  read_timeout.data_present = true;
+  EXPECT_EQ(hex(error_body(read_timeout)),
+            hex(unhex("00001200 0001 78 0006 00000001 00000002 01")));
+
+  CqlError read_failure{kErrReadFailure, "x", "", "", ""};
+  read_failure.consistency = 1;
+  read_failure.block_for = 1;
+  read_failure.num_failures = 3;
+  EXPECT_EQ(hex(error_body(read_failure)),
+            hex(unhex("00001300 0001 78 0001 00000000 00000001 00000003 00")));
+
+  CqlError function{kErrFunctionFailure, "x", "ks", "", ""};
+  function.function = "f";
+  function.arg_types = {"int", "text"};
+  EXPECT_EQ(hex(error_body(function)), hex(unhex("00001400 0001 78 0002 6b73 0001 66 0002 0003" +
+                                                 text_hex("int") + "0004" + text_hex("text"))));
+
+  CqlError write_failure{kErrWriteFailure, "x", "", "", ""};
+  write_failure.consistency = 1;
+  write_failure.received = 1;
+  write_failure.block_for = 2;
+  write_failure.num_failures = 1;
+  write_failure.write_type = "CAS";
+  EXPECT_EQ(hex(error_body(write_failure)),
+            hex(unhex("00001500 0001 78 0001 00000001 00000002 00000001 0003" + text_hex("CAS"))));
+}
+
 TEST(ResponseEncoding, SupportedOffersNoCompression) {
   EXPECT_EQ(hex(supported_body()),
             hex(unhex("0002 000b" + text_hex("CQL_VERSION") + "0001 0005" + text_hex("3.4.4") +

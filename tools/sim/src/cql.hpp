@@ -18,14 +18,32 @@ namespace qorsim {
 struct CqlError {
   int32_t code;
   std::string message;
-  std::string keyspace;
-  std::string table;
-  Bytes prepared_id;
+  std::string keyspace; // already exists, function failure
+  std::string table;    // already exists
+  Bytes prepared_id;    // unprepared
+  // The rest of the bodies of unavailable (0x1000), write and read timeouts (0x1100, 0x1200),
+  // read and write failures (0x1300, 0x1500, v4) and function failure (0x1400, v4).
+  uint16_t consistency = 0;
+  int32_t required = 0; // unavailable
+  int32_t alive = 0;    // unavailable
+  int32_t received = 0;
+  int32_t block_for = 0;
+  int32_t num_failures = 0;
+  bool data_present = false;
+  std::string write_type{}; // "SIMPLE", "BATCH", "UNLOGGED_BATCH", "COUNTER", "BATCH_LOG", ...
+  std::string function{};
+  std::vector<std::string> arg_types{};
 };
 
 enum : int32_t {
   kErrServer = 0x0000,
   kErrProtocol = 0x000A,
+  kErrUnavailable = 0x1000,
+  kErrWriteTimeout = 0x1100,
+  kErrReadTimeout = 0x1200,
+  kErrReadFailure = 0x1300,
+  kErrFunctionFailure = 0x1400,
+  kErrWriteFailure = 0x1500,
   kErrSyntax = 0x2000,
   kErrInvalid = 0x2200,
   kErrConfig = 0x2300,

@@ -138,7 +138,9 @@ private:
 };
 
 // Table options are kept as the texts of their literals ('0.1', 864000, true all read as text).
-std::string term_text(const Term& t) { return t.text; }
+std::string term_text(const Term& t) {
+  return t.text;
+}
 
 const char* kTableDefaults[][2] = {
     {"bloom_filter_fp_chance", "0.01"},    {"comment", ""},

@@ -187,11 +187,49 @@ Bytes error_body(const CqlError& e) {
   Writer w(&out);
   w.i32(e.code);
   w.string(e.message);
-  if (e.code == kErrAlreadyExists) {
+  switch (e.code) {
+  case kErrUnavailable:
+    w.u16(e.consistency);
+    w.i32(e.required);
+    w.i32(e.alive);
+    break;
+  case kErrWriteTimeout:
+    w.u16(e.consistency);
+    w.i32(e.received);
+    w.i32(e.block_for);
+    w.string(e.write_type);
+    break;
+  case kErrReadTimeout:
+    w.u16(e.consistency);
+    w.i32(e.received);
+    w.i32(e.block_for);
+    w.byte(e.data_present ? 1 : 0);
+    break;
+  case kErrReadFailure:
+    w.u16(e.consistency);
+    w.i32(e.received);
+    w.i32(e.block_for);
+    w.i32(e.num_failures);
+    w.byte(e.data_present ? 1 : 0);
+    break;
+  case kErrFunctionFailure:
+    w.string(e.keyspace);
+    w.string(e.function);
+    w.string_list(e.arg_types);
+    break;
+  case kErrWriteFailure:
+    w.u16(e.consistency);
+    w.i32(e.received);
+    w.i32(e.block_for);
+    w.i32(e.num_failures);
+    w.string(e.write_type);
+    break;
+  case kErrAlreadyExists:
     w.string(e.keyspace);
     w.string(e.table);
-  } else if (e.code == kErrUnprepared) {
-    w.short_bytes(e.prepared_id);
+    break;
+  case kErrUnprepared: w.short_bytes(e.prepared_id); break;
+  default: break;
   }
   return out;
 }
