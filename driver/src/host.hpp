@@ -95,8 +95,8 @@ public:
   void enable_latency_tracking(uint64_t scale_ns, uint64_t min_measured);
   // One sample (nanoseconds since the attempt started); ignored while tracking is off.
   void update_latency(uint64_t latency_ns);
-  // Null while tracking is off.
-  const TimestampedAverage* latency_record() const {
+  // Null while tracking is off. The record locks itself, so any thread may read or update it.
+  TimestampedAverage* latency_record() const {
     return latency_record_.load(std::memory_order_acquire);
   }
 
