@@ -228,8 +228,10 @@ TEST_F(ClusterTest, SchemaEventsReachOnlyRegisteredConnectionsInTheirVersion) {
   Frame v2event = old->read();
   EXPECT_EQ(hex(v2event.body), hex(unhex("000d" + text_hex("SCHEMA_CHANGE") + "0007" +
                                          text_hex("CREATED") + "0002 6576 0000")));
-  EXPECT_FALSE(quiet->read(200).ok) << "no event without REGISTER";
-  EXPECT_FALSE(writer->read(200).ok);
+  // The loop queues an event before it writes the result that follows it, so the next frame on
+  // an unregistered connection would be that event if one had been sent.
+  EXPECT_EQ(quiet->call(kOpOptions, "").header.opcode, kOpSupported) << "no event without REGISTER";
+  EXPECT_EQ(writer->call(kOpOptions, "").header.opcode, kOpSupported);
 
   ASSERT_TRUE(cluster_->stop_node(2));
   Frame down = listener->read();
