@@ -21,6 +21,25 @@ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQOR_SANITIZE=thread
 cmake --build build/tsan -j "$jobs"
 ctest --test-dir build/tsan --output-on-failure -j "$jobs" --timeout 600 -L concurrency
 
+# Every libFuzzer target (tests/fuzz/<name>_fuzzer.cpp) for a bounded time each, in a clang
+# ASan+UBSan build, starting from its checked-in corpus tests/fuzz/corpus/<name>/. New inputs go
+# to a scratch folder; an input that finds a fault is left as build/fuzz/crash-* (add it to the
+# corpus with the fix). The gcc build above has already checked warnings, so clang's do not fail
+# this step.
+fuzz_seconds=${QOR_FUZZ_SECONDS:-60}
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQOR_SANITIZE=address -DQOR_BUILD_FUZZERS=ON \
+  -DQOR_BUILD_PHP=OFF -DQOR_BUILD_SIM=OFF
+cmake --build build/fuzz -j "$jobs" --target qor_fuzzers
+for fuzzer in build/fuzz/tests/fuzz/*_fuzzer; do
+  [ -x "$fuzzer" ] || continue
+  name=$(basename "$fuzzer" _fuzzer)
+  scratch=$(mktemp -d)
+  "$fuzzer" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=4096 \
+    -artifact_prefix=build/fuzz/ -print_final_stats=1 "$scratch" "tests/fuzz/corpus/$name"
+  rm -rf "$scratch"
+done
+
 # The PHP module's .phpt suite once more under valgrind's memcheck, in a build without sanitizers
 # (the two do not mix). Only the module and the driver library it links are built.
 cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQOR_WERROR=ON
