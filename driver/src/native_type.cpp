@@ -33,20 +33,19 @@ const NativeName CLASS_NAMES[] = {
 };
 
 const NativeName CQL_NAMES[] = {
-    {"ascii", CASS_VALUE_TYPE_ASCII},        {"bigint", CASS_VALUE_TYPE_BIGINT},
-    {"blob", CASS_VALUE_TYPE_BLOB},          {"boolean", CASS_VALUE_TYPE_BOOLEAN},
-    {"counter", CASS_VALUE_TYPE_COUNTER},    {"date", CASS_VALUE_TYPE_DATE},
-    {"decimal", CASS_VALUE_TYPE_DECIMAL},    {"double", CASS_VALUE_TYPE_DOUBLE},
-    {"float", CASS_VALUE_TYPE_FLOAT},        {"inet", CASS_VALUE_TYPE_INET},
-    {"int", CASS_VALUE_TYPE_INT},            {"smallint", CASS_VALUE_TYPE_SMALL_INT},
-    {"time", CASS_VALUE_TYPE_TIME},          {"timestamp", CASS_VALUE_TYPE_TIMESTAMP},
-    {"timeuuid", CASS_VALUE_TYPE_TIMEUUID},  {"tinyint", CASS_VALUE_TYPE_TINY_INT},
-    {"text", CASS_VALUE_TYPE_TEXT},          {"uuid", CASS_VALUE_TYPE_UUID},
-    {"varchar", CASS_VALUE_TYPE_VARCHAR},    {"varint", CASS_VALUE_TYPE_VARINT},
+    {"ascii", CASS_VALUE_TYPE_ASCII},       {"bigint", CASS_VALUE_TYPE_BIGINT},
+    {"blob", CASS_VALUE_TYPE_BLOB},         {"boolean", CASS_VALUE_TYPE_BOOLEAN},
+    {"counter", CASS_VALUE_TYPE_COUNTER},   {"date", CASS_VALUE_TYPE_DATE},
+    {"decimal", CASS_VALUE_TYPE_DECIMAL},   {"double", CASS_VALUE_TYPE_DOUBLE},
+    {"float", CASS_VALUE_TYPE_FLOAT},       {"inet", CASS_VALUE_TYPE_INET},
+    {"int", CASS_VALUE_TYPE_INT},           {"smallint", CASS_VALUE_TYPE_SMALL_INT},
+    {"time", CASS_VALUE_TYPE_TIME},         {"timestamp", CASS_VALUE_TYPE_TIMESTAMP},
+    {"timeuuid", CASS_VALUE_TYPE_TIMEUUID}, {"tinyint", CASS_VALUE_TYPE_TINY_INT},
+    {"text", CASS_VALUE_TYPE_TEXT},         {"uuid", CASS_VALUE_TYPE_UUID},
+    {"varchar", CASS_VALUE_TYPE_VARCHAR},   {"varint", CASS_VALUE_TYPE_VARINT},
 };
 
-template <size_t N>
-void fill(NativeDataTypes::Map* map, const NativeName (&names)[N]) {
+template <size_t N> void fill(NativeDataTypes::Map* map, const NativeName (&names)[N]) {
   if (!map->empty()) return;
   for (const NativeName& entry : names) {
     (*map)[entry.name] = DataType::ConstPtr(new DataType(entry.value_type));
@@ -55,9 +54,13 @@ void fill(NativeDataTypes::Map* map, const NativeName (&names)[N]) {
 
 } // namespace
 
-void NativeDataTypes::init_class_names() { fill(&by_class_name_, CLASS_NAMES); }
+void NativeDataTypes::init_class_names() {
+  fill(&by_class_name_, CLASS_NAMES);
+}
 
-void NativeDataTypes::init_cql_names() { fill(&by_cql_name_, CQL_NAMES); }
+void NativeDataTypes::init_cql_names() {
+  fill(&by_cql_name_, CQL_NAMES);
+}
 
 const DataType::ConstPtr& NativeDataTypes::by_class_name(StringRef name) const {
   return find(by_class_name_, name);
