@@ -134,7 +134,6 @@ template <class T> struct KindTraits;
 
 #define QOR_KIND_TRAITS(kind, Type, accepted, params, value)                                       \
   template <> struct KindTraits<Type> {                                                            \
-    static const char* name() { return #kind; }                                                    \
     static bool accepts(CassValueType type) {                                                      \
       static const CassValueType types[] = {QOR_EXPAND accepted};                                  \
       for (CassValueType candidate : types) {                                                      \
