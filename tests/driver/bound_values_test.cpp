@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
@@ -406,6 +407,14 @@ TEST(UserTypeValueTest, FieldsNeverSetAndNullFieldsAreWrittenAsNull) {
   EXPECT_EQ(CASS_OK, cass_user_type_set_null(value, 1));
   EXPECT_EQ(Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), bytes_of(impl->encode()));
   cass_user_type_free(value);
+}
+
+TEST(BoundValueTest, SizesNoMemoryCanHoldGiveNullOrStayHints) {
+  EXPECT_EQ(nullptr, cass_tuple_new(SIZE_MAX));
+  CassCollection* collection = cass_collection_new(CASS_COLLECTION_TYPE_LIST, SIZE_MAX);
+  ASSERT_NE(nullptr, collection);
+  EXPECT_EQ(CASS_OK, cass_collection_append_int32(collection, 1));
+  cass_collection_free(collection);
 }
 
 TEST(UserTypeValueTest, ConstructorRefusesOtherTypes) {
