@@ -1,0 +1,61 @@
+#include "response.hpp"
+
+#include "logger.hpp"
+
+#include <cstring>
+
+namespace cass {
+
+Response::~Response() {
+  if (body_ != nullptr) body_->dec_ref();
+}
+
+char* Response::allocate_body(size_t size) {
+  custom_payload_.clear(); // its views pointed into the old body
+  if (body_ != nullptr) body_->dec_ref();
+  body_ = RefBuffer::create(size);
+  body_size_ = size;
+  return body_->data();
+}
+
+bool Response::decode_body(int protocol_version, const char* data, size_t size) {
+  char* body = allocate_body(size);
+  if (size > 0) std::memcpy(body, data, size);
+  return decode(protocol_version, body, size);
+}
+
+bool Response::decode_warnings(BodyReader* reader) {
+  StringRefVec warnings;
+  if (!reader->read_string_list(&warnings)) return false;
+  for (const StringRef& warning : warnings) {
+    LOG_WARN("Server-side warning: %.*s", static_cast<int>(warning.size()), warning.data());
+  }
+  return true;
+}
+
+bool Response::decode_custom_payload(BodyReader* reader) {
+  BodyReader start(*reader);
+  uint16_t count;
+  if (!reader->read_uint16(&count)) return false;
+  // Each item takes at least 6 bytes (an empty name and a null value).
+  if (static_cast<size_t>(count) * 6 > reader->remaining()) {
+    *reader = start;
+    return false;
+  }
+  CustomPayloadVec items;
+  items.reserve(count);
+  for (uint16_t i = 0; i < count; ++i) {
+    StringRef name;
+    StringRef value;
+    int32_t size;
+    if (!reader->read_string(&name) || !reader->read_bytes(&value, &size)) {
+      *reader = start;
+      return false;
+    }
+    items.emplace_back(name, value, size < 0);
+  }
+  custom_payload_ = std::move(items);
+  return true;
+}
+
+} // namespace cass
