@@ -34,6 +34,8 @@ public:
   virtual SharedRefPtr<Host> compute_next() = 0;
 };
 
+// Policies are always held through LoadBalancingPolicy::Ptr: plans take counted references to
+// the policies they consult, so a plan may outlive the chain that made it.
 class LoadBalancingPolicy : public Host::StateListener, public RefCounted<LoadBalancingPolicy> {
 public:
   typedef SharedRefPtr<LoadBalancingPolicy> Ptr;

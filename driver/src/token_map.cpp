@@ -1,8 +1,10 @@
 #include "token_map.hpp"
 
+#include "iterator.hpp"
 #include "logger.hpp"
 #include "md5.hpp"
 #include "token_map_impl.hpp"
+#include "value.hpp"
 
 #include <cstring>
 
@@ -204,6 +206,13 @@ ByteOrderedPartitioner::Token ByteOrderedPartitioner::from_string(StringRef text
 ByteOrderedPartitioner::Token ByteOrderedPartitioner::hash(StringRef key) {
   const uint8_t* data = reinterpret_cast<const uint8_t*>(key.data());
   return Token(data, data + key.size());
+}
+
+void TokenMap::append_token_texts(const Value& tokens, TokenTexts* texts) {
+  if (tokens.is_null() || !tokens.is_collection()) return;
+  CollectionIterator items(&tokens);
+  while (items.next())
+    texts->push_back(items.value()->to_string_ref());
 }
 
 TokenMap* TokenMap::from_partitioner(StringRef partitioner) {

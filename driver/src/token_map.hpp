@@ -20,6 +20,8 @@
 
 namespace cass {
 
+class Value;
+
 // The columns of one keyspace row that replication reads. The schema code fills it from the
 // RESULT row of the keyspaces table; a has_ flag is false when the column is missing, null or
 // (for the texts and the map) not of an ascii, text or varchar type.
@@ -48,6 +50,11 @@ public:
   // The token texts of a host: the items of its "tokens" column in order (a map gives its keys
   // and values alternately), a null item as an empty text. The views need only last the call.
   typedef StringRefVec TokenTexts;
+
+  // Appends the token texts of a "tokens" column value: the items of a list or set, or the keys
+  // and values of a map in turn (a null item as an empty text); nothing for any other value. The
+  // views point into the value's bytes.
+  static void append_token_texts(const Value& tokens, TokenTexts* texts);
 
   // A new token map for the partitioner class (bare or fully qualified name), or null with a
   // WARN for a partitioner this driver does not know. The caller owns the result.

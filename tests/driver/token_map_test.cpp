@@ -1,5 +1,6 @@
 #include "token_map.hpp"
 #include "token_map_impl.hpp"
+#include "value.hpp"
 
 #include "routing_test_support.hpp"
 
@@ -437,6 +438,44 @@ TEST(TokenMapLookupTest, Murmur3RoutingKeyFindsItsReplicas) {
   // The hash equals b's token: the list of the position after it (wrapping to a).
   EXPECT_EQ(std::vector<std::string>({"127.0.0.1", "127.0.0.2"}),
             texts(*map.get_replicas("ks", "abc")));
+}
+
+} // namespace
+
+namespace {
+
+TEST(TokenTextsTest, CollectionItemsAndMapEntriesInTurn) {
+  using cass::CollectionType;
+  using cass::DataType;
+  DataType::ConstPtr text(new DataType(CASS_VALUE_TYPE_TEXT));
+  // set<text> {"-5", null, "12"} in the protocol 3 form.
+  const char set_bytes[] = {0, 0, 0, 3, 0, 0, 0, 2, '-', '5', -1, -1, -1, -1, 0, 0, 0, 2, '1', '2'};
+  cass::Value set(3, CollectionType::set(text, false), set_bytes, sizeof(set_bytes));
+  TokenMap::TokenTexts texts;
+  TokenMap::append_token_texts(set, &texts);
+  ASSERT_EQ(3u, texts.size());
+  EXPECT_EQ("-5", texts[0].to_string());
+  EXPECT_EQ("", texts[1].to_string());
+  EXPECT_EQ("12", texts[2].to_string());
+
+  // map<text, text> {"1": "2"}.
+  const char map_bytes[] = {0, 0, 0, 1, 0, 0, 0, 1, '1', 0, 0, 0, 1, '2'};
+  cass::Value map(3, CollectionType::map(text, text, false), map_bytes, sizeof(map_bytes));
+  texts.clear();
+  TokenMap::append_token_texts(map, &texts);
+  ASSERT_EQ(2u, texts.size());
+  EXPECT_EQ("1", texts[0].to_string());
+  EXPECT_EQ("2", texts[1].to_string());
+
+  // Not a collection, or null: nothing. A count past the content stops at the content's end.
+  texts.clear();
+  TokenMap::append_token_texts(cass::Value(3, text, "12", 2), &texts);
+  TokenMap::append_token_texts(cass::Value(3, CollectionType::list(text, false)), &texts);
+  const char short_bytes[] = {0, 0, 0, 9, 0, 0, 0, 1, '7'};
+  TokenMap::append_token_texts(
+      cass::Value(3, CollectionType::list(text, false), short_bytes, sizeof(short_bytes)), &texts);
+  ASSERT_EQ(1u, texts.size());
+  EXPECT_EQ("7", texts[0].to_string());
 }
 
 } // namespace
