@@ -1,5 +1,6 @@
 #include "load_balancing_chain.hpp"
 
+#include "dc_aware_policy.hpp"
 #include "host_targeting_policy.hpp"
 #include "list_policy.hpp"
 #include "token_aware_policy.hpp"
@@ -7,7 +8,9 @@
 namespace cass {
 
 LoadBalancingPolicy* new_load_balancing_chain(const LoadBalancingChainSettings& settings) {
-  LoadBalancingPolicy* chain = settings.base->new_instance();
+  // A configuration always has a base policy; without one, the driver's default is used.
+  LoadBalancingPolicy* chain =
+      settings.base ? settings.base->new_instance() : new DCAwarePolicy(std::string(), 0, true);
   if (!settings.blacklist.empty()) chain = new BlacklistPolicy(chain, settings.blacklist);
   if (!settings.whitelist.empty()) chain = new WhitelistPolicy(chain, settings.whitelist);
   if (!settings.blacklist_dc.empty()) chain = new BlacklistDCPolicy(chain, settings.blacklist_dc);

@@ -18,7 +18,7 @@ struct LoadBalancingChainSettings {
   LoadBalancingChainSettings()
       : token_aware_routing(true), latency_aware_routing(false), host_targeting(false) {}
 
-  LoadBalancingPolicy::Ptr base; // never null when the chain is built
+  LoadBalancingPolicy::Ptr base; // null: the default data-center aware policy
   std::vector<std::string> blacklist;
   std::vector<std::string> whitelist;
   std::vector<std::string> blacklist_dc;

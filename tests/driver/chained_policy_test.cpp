@@ -1,3 +1,4 @@
+#include "dc_aware_policy.hpp"
 #include "host_targeting_policy.hpp"
 #include "latency_aware_policy.hpp"
 #include "list_policy.hpp"
@@ -569,6 +570,10 @@ TEST(LoadBalancingChainTest, DefaultsAreTokenAwareOverTheBase) {
   LoadBalancingPolicy::Ptr bare(cass::new_load_balancing_chain(settings));
   EXPECT_NE(nullptr, dynamic_cast<cass::RoundRobinPolicy*>(bare.get()));
   EXPECT_NE(settings.base.get(), bare.get());
+
+  settings.base.reset();
+  LoadBalancingPolicy::Ptr fallback(cass::new_load_balancing_chain(settings));
+  EXPECT_NE(nullptr, dynamic_cast<cass::DCAwarePolicy*>(fallback.get()));
 }
 
 } // namespace
