@@ -14,7 +14,9 @@
 
 namespace cass {
 
-// Results of Request::encode and encode_frame besides a size.
+// Results of Request::encode and encode_frame besides a size. -2 and -3 mean that the encoder has
+// already failed the request through its callback (-2 for any such failure, a batch of statements
+// with named values among them), so the caller only discards what was appended.
 enum {
   ENCODE_ERROR_UNSUPPORTED_PROTOCOL = -1,    // not supported by the protocol version
   ENCODE_ERROR_BATCH_WITH_NAMED_VALUES = -2, // the encoder already failed the request

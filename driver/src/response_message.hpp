@@ -23,8 +23,9 @@ public:
   // Consumes bytes of the current frame. Returns how many bytes of data belong to it (all of
   // size while the frame is incomplete), or -1 when the frame is refused: a version of 0 or
   // above 4, a body length below 0 or above MAX_FRAME_BODY_SIZE, an opcode that is not a
-  // response, a compressed body, or a body the response does not understand (is_body_error).
-  // Once the frame is complete (is_body_ready) further calls consume nothing and return 0.
+  // response, a compressed body, or a body the response does not understand. A refused message
+  // has is_body_error set and answers -1 from then on; a complete one (is_body_ready) consumes
+  // nothing more and answers 0.
   int64_t decode(const char* data, size_t size);
 
   // Replaces the response by a new empty one of the class for opcode; false for an opcode that
