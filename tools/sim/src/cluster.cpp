@@ -1,6 +1,9 @@
 #include "cluster.hpp"
 
 #include <arpa/inet.h>
+#include <openssl/bio.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
 #include <uv.h>
 
 #include <atomic>
@@ -8,6 +11,7 @@
 #include <condition_variable>
 #include <future>
 #include <map>
+#include <regex>
 #include <set>
 
 namespace qorsim {
@@ -30,6 +34,12 @@ struct Cluster::Node {
   std::vector<std::string> tokens;
   uv_tcp_t* server = nullptr;
   bool running = false;
+  bool removed = false;
+  AcceptMode accept_mode = AcceptMode::kNormal;
+  SSL_CTX* ssl_ctx = nullptr;
+  std::optional<Bytes> schema_override;
+  Bytes stale_version; // reported until lag_until after a schema change (schema_lag_ms)
+  std::chrono::steady_clock::time_point lag_until{};
   std::set<Connection*> connections;
   std::map<Bytes, std::shared_ptr<const Prepared>> prepared;
   mutable std::mutex log_mutex;
@@ -37,7 +47,15 @@ struct Cluster::Node {
   std::atomic<size_t> open{0};
   std::atomic<uint64_t> accepted{0};
   Cluster* cluster = nullptr;
+
+  ~Node() {
+    if (ssl_ctx) SSL_CTX_free(ssl_ctx);
+  }
 };
+
+namespace {
+struct ConnTimer;
+}
 
 struct Cluster::Connection {
   uv_tcp_t tcp;
@@ -50,8 +68,31 @@ struct Cluster::Connection {
   bool started = false;
   bool closing = false;
   bool close_after_flush = false;
+  bool shut = false; // the write side is shut down: nothing more is written
+  bool silent = false;
+  bool paused = false;
   std::string keyspace;
   uint32_t events = 0; // 1 topology, 2 status, 4 schema
+  // authentication
+  bool auth_pending = false; // AUTHENTICATE sent, no AUTH_SUCCESS / READY yet
+  size_t auth_step = 0;
+  // TLS
+  SSL* ssl = nullptr;
+  BIO* rbio = nullptr; // ciphertext in
+  BIO* wbio = nullptr; // ciphertext out
+  bool tls_done = false;
+  // answers kept back by out_of_order / with_next
+  Bytes held_before;
+  std::vector<Bytes> held_after;
+  // answers written piece by piece
+  std::deque<Bytes> trickle;
+  ConnTimer* trickle_timer = nullptr;
+  bool close_after_trickle = false;
+  std::set<ConnTimer*> timers;
+
+  ~Connection() {
+    if (ssl) SSL_free(ssl); // frees both BIOs
+  }
 };
 
 namespace {
@@ -59,6 +100,14 @@ namespace {
 struct WriteReq {
   uv_write_t req;
   std::string data;
+};
+
+struct ConnTimer {
+  uv_timer_t timer;
+  Cluster::Connection* c = nullptr;
+  Bytes data;
+  size_t split = 0;
+  bool close = false;
 };
 
 constexpr uint32_t kTopologyEvents = 1, kStatusEvents = 2, kSchemaEvents = 4;
@@ -73,6 +122,12 @@ void on_handle_closed_delete_tcp(uv_handle_t* h) {
   delete reinterpret_cast<uv_tcp_t*>(h);
 }
 
+void close_timer(ConnTimer* t) {
+  uv_timer_stop(&t->timer);
+  uv_close(reinterpret_cast<uv_handle_t*>(&t->timer),
+           [](uv_handle_t* h) { delete reinterpret_cast<ConnTimer*>(h); });
+}
+
 // Every connection ends here: it leaves its node's set at once and is freed by the close callback
 // (pending writes are cancelled and their requests freed first).
 void close_connection(Cluster::Connection* c) {
@@ -80,6 +135,10 @@ void close_connection(Cluster::Connection* c) {
   c->closing = true;
   c->node->connections.erase(c);
   c->node->open--;
+  for (ConnTimer* t : c->timers)
+    close_timer(t);
+  c->timers.clear();
+  c->trickle_timer = nullptr;
   uv_close(reinterpret_cast<uv_handle_t*>(&c->tcp),
            [](uv_handle_t* h) { delete static_cast<Cluster::Connection*>(h->data); });
 }
@@ -179,16 +238,71 @@ std::string log_entry_json(const LogEntry& e) {
       o += (i ? ",\"" : "\"") + json_escape(e.event_types[i]) + "\"";
     o += "]";
   }
+  if (e.auth_token) o += ",\"auth_token\":\"" + hex(*e.auth_token) + "\"";
+  if (e.rule_id) o += ",\"rule\":" + std::to_string(e.rule_id);
   o += ",\"response\":\"" + std::string(opcode_name(e.response_opcode)) + "\"";
   if (e.error_code >= 0) o += ",\"error_code\":" + std::to_string(e.error_code);
   return o + "}";
 }
+
+std::string AuthConfig::class_name() const {
+  if (!authenticator.empty()) return authenticator;
+  switch (mode) {
+  case kQor: return "com.halvorne.nqb.cassandra.auth.QorAuthenticator";
+  case kNone: return "";
+  default: return "org.apache.cassandra.auth.PasswordAuthenticator";
+  }
+}
+
+NodeConfig NodeConfig::for_release(const std::string& release_version) {
+  NodeConfig c;
+  c.release_version = release_version;
+  switch (schema_generation(release_version)) {
+  case 12: c.min_protocol_version = 1, c.max_protocol_version = 1; break;
+  case 20: c.min_protocol_version = 1, c.max_protocol_version = 2; break;
+  case 21: c.min_protocol_version = 1, c.max_protocol_version = 3; break;
+  case 22: c.min_protocol_version = 1, c.max_protocol_version = 4; break;
+  default: c.min_protocol_version = 3, c.max_protocol_version = 4; break;
+  }
+  return c;
+}
+
+namespace {
+
+std::string u128_decimal(unsigned __int128 v) {
+  if (v == 0) return "0";
+  std::string s;
+  while (v > 0) {
+    s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
+    v /= 10;
+  }
+  return s;
+}
+
+// A token of the node's partitioner from a position `u` on a 64-bit ring: Murmur3 signed 64-bit
+// decimal, Random 0 .. 2^127 decimal, ByteOrdered hex text of 8 bytes.
+std::string token_text(const std::string& partitioner, uint64_t u) {
+  if (partitioner.find("RandomPartitioner") != std::string::npos)
+    return u128_decimal(static_cast<unsigned __int128>(u) << 63);
+  if (partitioner.find("ByteOrderedPartitioner") != std::string::npos)
+    return hex(be64(static_cast<int64_t>(u)));
+  return std::to_string(static_cast<int64_t>(u + 0x8000000000000000ULL));
+}
+
+Bytes ipv4(const std::string& text) {
+  in_addr a{};
+  if (inet_pton(AF_INET, text.c_str(), &a) != 1) return Bytes(4, '\0');
+  return Bytes(reinterpret_cast<const char*>(&a), 4);
+}
+
+} // namespace
 
 Cluster::Cluster(ClusterConfig config) : config_(std::move(config)), loop_(new Loop) {
   int n = std::max(1, std::min(9, config_.nodes));
   int per = std::max(1, config_.tokens_per_node);
   uint64_t total = static_cast<uint64_t>(n) * static_cast<uint64_t>(per);
   uint64_t step = UINT64_MAX / total;
+  nodes_.reserve(9); // add_node never moves the nodes other threads may be reading
   for (int i = 0; i < n; ++i) {
     auto node = std::make_unique<Node>();
     node->index = i + 1;
@@ -204,25 +318,41 @@ Cluster::Cluster(ClusterConfig config) : config_(std::move(config)), loop_(new L
     for (int j = 0; j < per; ++j) {
       uint64_t slot =
           static_cast<uint64_t>(j) * static_cast<uint64_t>(n) + static_cast<uint64_t>(i);
-      uint64_t u = slot * step + step / 2 + 0x8000000000000000ULL;
-      node->tokens.push_back(std::to_string(static_cast<int64_t>(u)));
+      node->tokens.push_back(token_text(node->config.partitioner, slot * step + step / 2));
     }
     nodes_.push_back(std::move(node));
   }
+  node_count_ = n;
   if (config_.demo_keyspace) engine_.create_demo_keyspace();
+  last_schema_version_ = engine_.schema_version();
 }
 
 Cluster::~Cluster() {
   shutdown();
 }
 
+Cluster::Node* Cluster::node_at(int node) const {
+  if (node < 1 || node > size()) return nullptr;
+  return nodes_[static_cast<size_t>(node - 1)].get();
+}
+
 std::string Cluster::address(int node) const {
-  if (node < 1 || node > size()) return "";
-  return nodes_[static_cast<size_t>(node - 1)]->address_text;
+  Node* n = node_at(node);
+  return n ? n->address_text : "";
 }
 
 bool Cluster::start(std::string* error) {
   if (started_) return true;
+  for (auto& n : nodes_) {
+    if (n->config.tls && !n->ssl_ctx && n->config.tls->fault != TlsConfig::kPlainCql) {
+      std::string e;
+      n->ssl_ctx = make_server_context(*n->config.tls, &e);
+      if (!n->ssl_ctx) {
+        if (error) *error = "node " + n->address_text + ": " + e;
+        return false;
+      }
+    }
+  }
   loop_->closed = false;
   uv_loop_init(&loop_->loop);
   loop_->async.data = this;
@@ -251,6 +381,7 @@ bool Cluster::start(std::string* error) {
 
 bool Cluster::bind_all(int port, std::string* error) {
   for (auto& n : nodes_) {
+    if (n->removed) continue;
     if (!bind_node(*n, port, error)) {
       for (auto& m : nodes_)
         close_node(*m);
@@ -267,6 +398,304 @@ bool Cluster::bind_all(int port, std::string* error) {
   return true;
 }
 
+namespace {
+
+void raw_write(Cluster::Connection* c, Bytes data) {
+  if (c->closing || c->shut || data.empty()) return;
+  auto* w = new WriteReq;
+  w->data.swap(data);
+  uv_buf_t buf = uv_buf_init(&w->data[0], static_cast<unsigned>(w->data.size()));
+  int rc = uv_write(
+      &w->req, reinterpret_cast<uv_stream_t*>(&c->tcp), &buf, 1, [](uv_write_t* req, int status) {
+        auto* wr = reinterpret_cast<WriteReq*>(req);
+        auto* conn = static_cast<Cluster::Connection*>(req->handle->data);
+        delete wr;
+        if (status < 0 && conn && !conn->closing) close_connection(conn);
+      });
+  if (rc != 0) {
+    delete w;
+    close_connection(c);
+  }
+}
+
+// Sends what TLS has written into its outgoing buffer.
+void drain_tls(Cluster::Connection* c) {
+  if (!c->wbio) return;
+  char buf[16 * 1024];
+  Bytes out;
+  int n;
+  while ((n = BIO_read(c->wbio, buf, sizeof buf)) > 0)
+    out.append(buf, static_cast<size_t>(n));
+  raw_write(c, std::move(out));
+}
+
+// Plaintext to the client: encrypted first on a TLS connection.
+void wire_write(Cluster::Connection* c, Bytes data) {
+  if (c->closing || data.empty()) return;
+  if (!c->ssl) {
+    raw_write(c, std::move(data));
+    return;
+  }
+  if (!c->tls_done) return; // nothing is answered before the handshake
+  size_t off = 0;
+  while (off < data.size()) {
+    int n = SSL_write(c->ssl, data.data() + off, static_cast<int>(data.size() - off));
+    if (n <= 0) {
+      ERR_clear_error();
+      close_connection(c);
+      return;
+    }
+    off += static_cast<size_t>(n);
+  }
+  drain_tls(c);
+}
+
+void shutdown_after_writes(Cluster::Connection* c) {
+  auto* sreq = new uv_shutdown_t;
+  if (uv_shutdown(sreq, reinterpret_cast<uv_stream_t*>(&c->tcp), [](uv_shutdown_t* r, int) {
+        auto* conn = static_cast<Cluster::Connection*>(r->handle->data);
+        delete r;
+        if (!conn->closing) close_connection(conn);
+      }) != 0) {
+    delete sreq;
+    close_connection(c);
+  }
+}
+
+void flush(Cluster::Connection* c) {
+  if (c->closing) return;
+  if (!c->out.empty()) {
+    Bytes data;
+    data.swap(c->out);
+    wire_write(c, std::move(data));
+  }
+  if (c->close_after_flush && !c->closing && !c->shut && c->trickle.empty()) {
+    c->shut = true;
+    shutdown_after_writes(c);
+  }
+}
+
+void start_trickle(Cluster::Connection* c);
+
+// Writes an answer now (or queues it behind pieces still being written), with any answers kept
+// back by out_of_order / with_next around it.
+void deliver(Cluster::Connection* c, Bytes data, size_t split, bool close, bool out_of_order,
+             bool with_next) {
+  if (c->closing || c->shut) return;
+  if (out_of_order) {
+    c->held_after.push_back(std::move(data));
+    return;
+  }
+  if (with_next) {
+    c->held_before += data;
+    return;
+  }
+  Bytes all;
+  all.swap(c->held_before);
+  all += data;
+  for (auto& h : c->held_after)
+    all += h;
+  c->held_after.clear();
+  if (split > 0 || !c->trickle.empty()) {
+    // Everything before it goes out first, so the pieces never interleave with other answers.
+    flush(c);
+    size_t piece = split > 0 ? split : all.size();
+    for (size_t off = 0; off < all.size(); off += piece)
+      c->trickle.push_back(all.substr(off, piece));
+    if (close) c->close_after_trickle = true;
+    start_trickle(c);
+    return;
+  }
+  c->out += all;
+  if (close) c->close_after_flush = true;
+}
+
+void on_trickle(uv_timer_t* h) {
+  auto* t = reinterpret_cast<ConnTimer*>(h);
+  Cluster::Connection* c = t->c;
+  if (!c->trickle.empty()) {
+    Bytes piece = std::move(c->trickle.front());
+    c->trickle.pop_front();
+    wire_write(c, std::move(piece));
+  }
+  if (c->closing) return;
+  if (c->trickle.empty()) {
+    c->timers.erase(t);
+    c->trickle_timer = nullptr;
+    close_timer(t);
+    if (c->close_after_trickle) c->close_after_flush = true;
+    flush(c);
+  }
+}
+
+void start_trickle(Cluster::Connection* c) {
+  if (c->trickle_timer) return;
+  auto* t = new ConnTimer;
+  t->c = c;
+  uv_timer_init(c->tcp.loop, &t->timer);
+  c->timers.insert(t);
+  c->trickle_timer = t;
+  uv_timer_start(&t->timer, on_trickle, 1, 1);
+}
+
+void on_delayed(uv_timer_t* h) {
+  auto* t = reinterpret_cast<ConnTimer*>(h);
+  Cluster::Connection* c = t->c;
+  c->timers.erase(t);
+  if (t->data.empty() && t->close) {
+    c->close_after_flush = true;
+    flush(c);
+  } else {
+    deliver(c, std::move(t->data), t->split, t->close, false, false);
+    flush(c);
+  }
+  close_timer(t);
+}
+
+// An answer (possibly empty, for a close) shaped by a rule's modifiers.
+void send_answer(Cluster::Connection* c, Bytes frame, const Reaction* rx, bool close) {
+  size_t split = 0;
+  if (rx) {
+    split = rx->split;
+    if (rx->close_after) {
+      if (*rx->close_after < frame.size()) frame.resize(*rx->close_after);
+      close = true;
+    }
+    if (rx->delay_ms > 0) {
+      auto* t = new ConnTimer;
+      t->c = c;
+      t->data = std::move(frame);
+      t->split = split;
+      t->close = close;
+      uv_timer_init(c->tcp.loop, &t->timer);
+      c->timers.insert(t);
+      uv_timer_start(&t->timer, on_delayed, static_cast<uint64_t>(rx->delay_ms), 0);
+      return;
+    }
+  }
+  if (frame.empty()) {
+    if (close) c->close_after_flush = true;
+    return;
+  }
+  deliver(c, std::move(frame), split, close, rx && rx->out_of_order, rx && rx->with_next);
+}
+
+void start_reading(Cluster::Connection* c);
+
+void on_tls_bytes(Cluster::Connection* c, const char* data, size_t n) {
+  const TlsConfig& tls = *c->node->config.tls;
+  if (!c->tls_done && tls.fault == TlsConfig::kAbortHandshake) {
+    // A fatal alert record (handshake_failure) and the connection closes.
+    raw_write(c, Bytes("\x15\x03\x03\x00\x02\x02\x28", 7));
+    c->shut = false;
+    c->close_after_flush = true;
+    flush(c);
+    return;
+  }
+  BIO_write(c->rbio, data, static_cast<int>(n));
+  if (!c->tls_done) {
+    int r = SSL_do_handshake(c->ssl);
+    drain_tls(c);
+    if (r == 1) {
+      c->tls_done = true;
+      if (tls.fault == TlsConfig::kGarbageAfterHandshake) {
+        raw_write(c, Bytes("\x47\x41\x52\x42\x41\x47\x45 not a TLS record\r\n\x00\x01\x02", 30));
+      }
+    } else {
+      int err = SSL_get_error(c->ssl, r);
+      if (err != SSL_ERROR_WANT_READ && err != SSL_ERROR_WANT_WRITE) {
+        ERR_clear_error();
+        c->close_after_flush = true; // the alert has been queued already
+        flush(c);
+      }
+      return;
+    }
+  }
+  char buf[16 * 1024];
+  for (;;) {
+    int r = SSL_read(c->ssl, buf, sizeof buf);
+    if (r > 0) {
+      c->in.append(buf, static_cast<size_t>(r));
+      continue;
+    }
+    int err = SSL_get_error(c->ssl, r);
+    if (err != SSL_ERROR_WANT_READ) {
+      ERR_clear_error();
+      drain_tls(c);
+      close_connection(c);
+      return;
+    }
+    break;
+  }
+  drain_tls(c); // session tickets and the like
+}
+
+void start_reading(Cluster::Connection* c) {
+  uv_read_start(
+      reinterpret_cast<uv_stream_t*>(&c->tcp),
+      [](uv_handle_t* h, size_t, uv_buf_t* buf) {
+        auto* conn = static_cast<Cluster::Connection*>(h->data);
+        buf->base = conn->cluster->loop_buffer();
+        buf->len = conn->cluster->loop_buffer_size();
+      },
+      [](uv_stream_t* s, ssize_t nread, const uv_buf_t* buf) {
+        auto* conn = static_cast<Cluster::Connection*>(s->data);
+        if (nread < 0) {
+          close_connection(conn);
+          return;
+        }
+        if (nread == 0 || conn->closing || conn->silent) return;
+        if (conn->ssl) {
+          on_tls_bytes(conn, buf->base, static_cast<size_t>(nread));
+          if (conn->closing) return;
+        } else {
+          conn->in.append(buf->base, static_cast<size_t>(nread));
+        }
+        conn->cluster->on_bytes(*conn);
+      });
+}
+
+} // namespace
+
+char* Cluster::loop_buffer() {
+  return loop_->read_buffer;
+}
+size_t Cluster::loop_buffer_size() const {
+  return sizeof loop_->read_buffer;
+}
+
+void Cluster::on_bytes(Connection& c) {
+  process(c);
+}
+
+void Cluster::accept_connection(Node& node) {
+  auto* c = new Connection;
+  c->cluster = this;
+  c->node = &node;
+  c->id = next_connection_id_++;
+  uv_tcp_init(&loop_->loop, &c->tcp);
+  c->tcp.data = c;
+  if (uv_accept(reinterpret_cast<uv_stream_t*>(node.server),
+                reinterpret_cast<uv_stream_t*>(&c->tcp)) != 0) {
+    uv_close(reinterpret_cast<uv_handle_t*>(&c->tcp),
+             [](uv_handle_t* h) { delete static_cast<Connection*>(h->data); });
+    return;
+  }
+  uv_tcp_nodelay(&c->tcp, 1);
+  node.connections.insert(c);
+  node.open++;
+  node.accepted++;
+  c->silent = node.accept_mode == AcceptMode::kSilent;
+  if (node.ssl_ctx) {
+    c->ssl = SSL_new(node.ssl_ctx);
+    c->rbio = BIO_new(BIO_s_mem());
+    c->wbio = BIO_new(BIO_s_mem());
+    SSL_set_bio(c->ssl, c->rbio, c->wbio);
+    SSL_set_accept_state(c->ssl);
+  }
+  start_reading(c);
+}
+
 bool Cluster::bind_node(Node& n, int port, std::string* error) {
   sockaddr_in addr;
   uv_ip4_addr(n.address_text.c_str(), port, &addr);
@@ -279,38 +708,7 @@ bool Cluster::bind_node(Node& n, int port, std::string* error) {
                    [](uv_stream_t* server, int status) {
                      Node* node = static_cast<Node*>(server->data);
                      if (status < 0) return;
-                     auto* c = new Connection;
-                     c->cluster = node->cluster;
-                     c->node = node;
-                     c->id = node->cluster->next_connection_id_++;
-                     uv_tcp_init(server->loop, &c->tcp);
-                     c->tcp.data = c;
-                     if (uv_accept(server, reinterpret_cast<uv_stream_t*>(&c->tcp)) != 0) {
-                       uv_close(reinterpret_cast<uv_handle_t*>(&c->tcp),
-                                [](uv_handle_t* h) { delete static_cast<Connection*>(h->data); });
-                       return;
-                     }
-                     uv_tcp_nodelay(&c->tcp, 1);
-                     node->connections.insert(c);
-                     node->open++;
-                     node->accepted++;
-                     uv_read_start(
-                         reinterpret_cast<uv_stream_t*>(&c->tcp),
-                         [](uv_handle_t* h, size_t, uv_buf_t* buf) {
-                           auto* conn = static_cast<Connection*>(h->data);
-                           buf->base = conn->cluster->loop_->read_buffer;
-                           buf->len = sizeof conn->cluster->loop_->read_buffer;
-                         },
-                         [](uv_stream_t* s, ssize_t nread, const uv_buf_t* buf) {
-                           auto* conn = static_cast<Connection*>(s->data);
-                           if (nread < 0) {
-                             close_connection(conn);
-                             return;
-                           }
-                           if (nread == 0 || conn->closing) return;
-                           conn->in.append(buf->base, static_cast<size_t>(nread));
-                           conn->cluster->process(*conn);
-                         });
+                     node->cluster->accept_connection(*node);
                    });
   }
   if (rc != 0) {
@@ -387,11 +785,12 @@ void Cluster::run_on_loop(const std::function<void()>& fn) {
 }
 
 bool Cluster::stop_node(int node) {
-  if (node < 1 || node > size()) return false;
+  Node* np = node_at(node);
+  if (!np) return false;
   bool ok = false;
   run_on_loop([&] {
-    Node& n = *nodes_[static_cast<size_t>(node - 1)];
-    if (!n.running) return;
+    Node& n = *np;
+    if (!n.running || n.removed) return;
     close_node(n);
     broadcast_node_event(n, "STATUS_CHANGE", "DOWN");
     ok = true;
@@ -400,14 +799,17 @@ bool Cluster::stop_node(int node) {
 }
 
 bool Cluster::start_node(int node, std::string* error) {
-  if (node < 1 || node > size()) return false;
+  Node* np = node_at(node);
+  if (!np) return false;
   bool ok = false;
   run_on_loop([&] {
-    Node& n = *nodes_[static_cast<size_t>(node - 1)];
+    Node& n = *np;
+    if (n.removed) return;
     if (n.running) {
       ok = true;
       return;
     }
+    n.accept_mode = AcceptMode::kNormal;
     ok = bind_node(n, port_, error);
     if (ok) broadcast_node_event(n, "STATUS_CHANGE", "UP");
   });
@@ -415,18 +817,18 @@ bool Cluster::start_node(int node, std::string* error) {
 }
 
 bool Cluster::is_running(int node) const {
-  if (node < 1 || node > size()) return false;
+  Node* np = node_at(node);
+  if (!np) return false;
   bool r = false;
-  const_cast<Cluster*>(this)->run_on_loop(
-      [&] { r = nodes_[static_cast<size_t>(node - 1)]->running; });
+  const_cast<Cluster*>(this)->run_on_loop([&] { r = np->running; });
   return r;
 }
 
 std::vector<LogEntry> Cluster::log(int node) const {
-  if (node < 1 || node > size()) return {};
-  const Node& n = *nodes_[static_cast<size_t>(node - 1)];
-  std::lock_guard<std::mutex> lock(n.log_mutex);
-  return std::vector<LogEntry>(n.log.begin(), n.log.end());
+  Node* np = node_at(node);
+  if (!np) return {};
+  std::lock_guard<std::mutex> lock(np->log_mutex);
+  return std::vector<LogEntry>(np->log.begin(), np->log.end());
 }
 
 std::vector<LogEntry> Cluster::log(int node, uint64_t connection_id) const {
@@ -438,28 +840,50 @@ std::vector<LogEntry> Cluster::log(int node, uint64_t connection_id) const {
 }
 
 void Cluster::clear_log(int node) {
-  if (node < 1 || node > size()) return;
-  Node& n = *nodes_[static_cast<size_t>(node - 1)];
-  std::lock_guard<std::mutex> lock(n.log_mutex);
-  n.log.clear();
+  Node* np = node_at(node);
+  if (!np) return;
+  std::lock_guard<std::mutex> lock(np->log_mutex);
+  np->log.clear();
 }
 
 size_t Cluster::connection_count(int node) const {
-  if (node < 1 || node > size()) return 0;
-  return nodes_[static_cast<size_t>(node - 1)]->open.load();
+  Node* np = node_at(node);
+  return np ? np->open.load() : 0;
 }
 
 uint64_t Cluster::accepted_count(int node) const {
-  if (node < 1 || node > size()) return 0;
-  return nodes_[static_cast<size_t>(node - 1)]->accepted.load();
+  Node* np = node_at(node);
+  return np ? np->accepted.load() : 0;
+}
+
+ExecContext Cluster::context_for(const Node& n, std::vector<NodeView>* peers, NodeView* self) {
+  ExecContext ctx;
+  *self = view_of(n);
+  ctx.self = self;
+  for (int i = 1; i <= size(); ++i) {
+    const Node& other = *nodes_[static_cast<size_t>(i - 1)];
+    if (&other == &n || other.removed) continue;
+    peers->push_back(view_of(other));
+  }
+  const SystemFaults& f = n.config.faults;
+  if (f.peer_is_self) peers->push_back(*self);
+  for (const auto& ghost : f.ghost_peers) {
+    NodeView g = *self;
+    g.address = ipv4(ghost);
+    g.rpc_address.reset();
+    g.peer_address.reset();
+    g.host_id = random_uuid();
+    g.tokens = {token_text(n.config.partitioner, static_cast<uint64_t>(now_us()))};
+    peers->push_back(g);
+  }
+  ctx.peers = *peers;
+  return ctx;
 }
 
 Result Cluster::execute(const std::string& query) {
-  ExecContext ctx;
-  NodeView self = view_of(*nodes_[0]);
-  ctx.self = &self;
-  for (size_t i = 1; i < nodes_.size(); ++i)
-    ctx.peers.push_back(view_of(*nodes_[i]));
+  std::vector<NodeView> peers;
+  NodeView self;
+  ExecContext ctx = context_for(*nodes_[0], &peers, &self);
   Result r = engine_.execute(query, ctx);
   if (r.kind == Result::kSchemaChange) {
     run_on_loop([&] { broadcast_schema_change(r.change); });
@@ -478,6 +902,19 @@ NodeView Cluster::view_of(const Node& n) const {
   v.host_id = n.host_id;
   v.tokens = n.tokens;
   v.native_protocol_version = n.config.max_protocol_version;
+  if (n.schema_override)
+    v.schema_version = n.schema_override;
+  else if (!n.stale_version.empty() && std::chrono::steady_clock::now() < n.lag_until)
+    v.schema_version = n.stale_version;
+  const SystemFaults& f = n.config.faults;
+  switch (f.rpc_address) {
+  case SystemFaults::kNormal: break;
+  case SystemFaults::kNull: v.rpc_address = Bytes(); break;
+  case SystemFaults::kBindAny: v.rpc_address = Bytes(4, '\0'); break;
+  case SystemFaults::kBadLength: v.rpc_address = n.address + Bytes(1, '\x01'); break;
+  }
+  if (f.peer_address_bad_length) v.peer_address = n.address + Bytes(1, '\x01');
+  v.no_local_row = f.empty_local;
   return v;
 }
 
@@ -488,47 +925,9 @@ void Cluster::record(Node& n, LogEntry entry) {
   n.log.push_back(std::move(entry));
 }
 
-namespace {
-
-void flush(Cluster::Connection* c);
-
-void on_write(uv_write_t* req, int status) {
-  auto* w = reinterpret_cast<WriteReq*>(req);
-  auto* c = static_cast<Cluster::Connection*>(req->handle->data);
-  delete w;
-  if (status < 0 && c && !c->closing) close_connection(c);
-}
-
-void flush(Cluster::Connection* c) {
-  if (c->closing || c->out.empty()) return;
-  auto* w = new WriteReq;
-  w->data.swap(c->out);
-  uv_buf_t buf = uv_buf_init(&w->data[0], static_cast<unsigned>(w->data.size()));
-  int rc = uv_write(&w->req, reinterpret_cast<uv_stream_t*>(&c->tcp), &buf, 1, on_write);
-  if (rc != 0) {
-    delete w;
-    close_connection(c);
-    return;
-  }
-  if (c->close_after_flush) {
-    // Let the pending writes go out, then close.
-    auto* sreq = new uv_shutdown_t;
-    if (uv_shutdown(sreq, reinterpret_cast<uv_stream_t*>(&c->tcp), [](uv_shutdown_t* r, int) {
-          auto* conn = static_cast<Cluster::Connection*>(r->handle->data);
-          delete r;
-          if (!conn->closing) close_connection(conn);
-        }) != 0) {
-      delete sreq;
-      close_connection(c);
-    }
-  }
-}
-
-} // namespace
-
 void Cluster::process(Connection& c) {
   size_t pos = 0;
-  while (!c.closing && !c.close_after_flush) {
+  while (!c.closing && !c.close_after_flush && !c.shut && !c.paused) {
     FrameHeader h;
     if (!read_header(c.in.data() + pos, c.in.size() - pos, &h)) break;
     size_t hs = header_size(h.version);
@@ -554,6 +953,142 @@ void Cluster::process(Connection& c) {
   flush(&c);
 }
 
+std::optional<Reaction> Cluster::find_reaction(const Node& n, const Request& req,
+                                               const std::string& query, uint64_t* rule_id) {
+  std::lock_guard<std::mutex> lock(rules_mutex_);
+  const uint8_t op = req.header.opcode;
+  const bool has_consistency = op == kOpQuery || op == kOpExecute || op == kOpBatch;
+  for (auto& r : rules_) {
+    const RuleCondition& w = r.rule.when;
+    if (w.node != 0 && w.node != n.index) continue;
+    if (w.opcode >= 0 && w.opcode != op) continue;
+    if (w.query_match != RuleCondition::kAnyQuery) {
+      if (op != kOpQuery && op != kOpPrepare && op != kOpExecute) continue;
+      bool ok = false;
+      switch (w.query_match) {
+      case RuleCondition::kExact: ok = query == w.query; break;
+      case RuleCondition::kPrefix: ok = query.compare(0, w.query.size(), w.query) == 0; break;
+      case RuleCondition::kRegex: ok = r.regex && std::regex_search(query, *r.regex); break;
+      default: break;
+      }
+      if (!ok) continue;
+    }
+    if (!w.prepared_id.empty() && (op != kOpExecute || req.prepared_id != w.prepared_id)) continue;
+    if (w.consistency >= 0 && (!has_consistency || req.params.consistency != w.consistency))
+      continue;
+    ++r.attempts;
+    if (r.attempts < static_cast<uint64_t>(std::max(1, w.first_attempt))) continue;
+    if (w.last_attempt > 0 && r.attempts > static_cast<uint64_t>(w.last_attempt)) continue;
+    ++r.matches;
+    *rule_id = r.id;
+    return r.rule.then;
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+CqlError bad_credentials(const std::string& message) {
+  return CqlError{0x0100, message, "", "", ""};
+}
+
+Bytes token_body(const std::optional<Bytes>& token) {
+  Bytes b;
+  Writer w(&b);
+  w.opt_bytes(token);
+  return b;
+}
+
+// "[authzid] NUL authcid NUL password" (SASL PLAIN); false when it has no such shape.
+bool parse_plain(const Bytes& token, std::string* user, std::string* password) {
+  size_t a = token.find('\0');
+  if (a == std::string::npos) return false;
+  size_t b = token.find('\0', a + 1);
+  if (b == std::string::npos || token.find('\0', b + 1) != std::string::npos) return false;
+  *user = token.substr(a + 1, b - a - 1);
+  *password = token.substr(b + 1);
+  return true;
+}
+
+} // namespace
+
+void Cluster::handle_auth(Connection& c, const Request& req, LogEntry& e,
+                          const std::function<void(uint8_t, Bytes)>& reply) {
+  const AuthConfig& auth = c.node->config.auth;
+  auto success = [&](std::optional<Bytes> token) {
+    c.auth_pending = false;
+    reply(kOpAuthSuccess, token_body(token));
+  };
+  auto password_success = [&]() {
+    switch (auth.success) {
+    case AuthConfig::kTokenBytes: success(auth.success_token); break;
+    case AuthConfig::kEmptyToken: success(Bytes()); break;
+    case AuthConfig::kNullToken: success(std::nullopt); break;
+    }
+  };
+  auto check = [&](const std::string& user, const std::string& password) {
+    if (user.empty()) throw bad_credentials("Authentication ID must not be null");
+    if (password.empty()) throw bad_credentials("Password must not be null");
+    if (user != auth.username || password != auth.password)
+      throw bad_credentials("Provided username " + user + " and/or password are incorrect");
+  };
+  if (req.header.opcode == kOpCredentials) {
+    std::string user, password;
+    for (const auto& o : req.options) {
+      if (o.first == "username") user = o.second;
+      if (o.first == "password") password = o.second;
+    }
+    check(user, password);
+    c.auth_pending = false;
+    reply(kOpReady, Bytes());
+    return;
+  }
+  e.auth_token = req.auth_token;
+  const Bytes token = req.auth_token ? *req.auth_token : Bytes();
+  switch (auth.mode) {
+  case AuthConfig::kPassword: {
+    std::string user, password;
+    if (!parse_plain(token, &user, &password))
+      throw bad_credentials("Failed to parse the SASL PLAIN token");
+    check(user, password);
+    password_success();
+    return;
+  }
+  case AuthConfig::kQor: {
+    if (c.auth_step == 0) {
+      if (token == "PLAIN") {
+        c.auth_step = 1;
+        reply(kOpAuthChallenge, token_body(Bytes("PLAIN-START")));
+        return;
+      }
+      throw bad_credentials("Failed to find SASL mechanism '" + token +
+                            "': this node offers PLAIN");
+    }
+    std::string user, password;
+    if (!parse_plain(token, &user, &password))
+      throw bad_credentials("Failed to parse the SASL PLAIN token");
+    check(user, password);
+    password_success();
+    return;
+  }
+  case AuthConfig::kScripted: {
+    if (c.auth_step >= auth.script.size())
+      throw bad_credentials("Unexpected AUTH_RESPONSE after the end of the exchange");
+    const AuthStep& step = auth.script[c.auth_step++];
+    if (step.expect && (!req.auth_token || *step.expect != *req.auth_token))
+      throw bad_credentials("Unexpected token in step " + std::to_string(c.auth_step));
+    switch (step.answer) {
+    case AuthStep::kChallenge: reply(kOpAuthChallenge, token_body(step.token)); return;
+    case AuthStep::kSuccess: success(step.token); return;
+    case AuthStep::kError: throw bad_credentials(step.message);
+    }
+    return;
+  }
+  case AuthConfig::kNone: break;
+  }
+  throw CqlError{kErrProtocol, "Unexpected message AUTH_RESPONSE", "", "", ""};
+}
+
 void Cluster::handle_frame(Connection& c, const FrameHeader& h, const Bytes& body) {
   Node& n = *c.node;
   const int max = n.config.max_protocol_version;
@@ -567,20 +1102,32 @@ void Cluster::handle_frame(Connection& c, const FrameHeader& h, const Bytes& bod
   e.flags = h.flags;
   e.keyspace = c.keyspace;
 
-  uint8_t out_flags = 0;
+  std::optional<Reaction> rx;
+  bool close = false;
+  Bytes answer;
   auto reply = [&](int version, uint8_t opcode, Bytes rbody) {
     e.response_opcode = opcode;
-    if ((h.flags & kFlagTracing) && opcode == kOpResult) {
-      // A traced request gets a session id; no trace is kept behind it.
-      rbody = response_prefix(version, random_uuid(), {}, {}, &out_flags) + rbody;
-    }
-    c.out += encode_frame(version, out_flags, h.stream, opcode, rbody);
+    uint8_t out_flags = 0;
+    std::optional<Bytes> tracing;
+    // A traced request gets a session id; no trace is kept behind it.
+    if ((h.flags & kFlagTracing) && opcode == kOpResult) tracing = random_uuid();
+    Bytes prefix = rx ? response_prefix(version, tracing, rx->warnings, rx->custom_payload,
+                                        &out_flags)
+                      : response_prefix(version, tracing, {}, {}, &out_flags);
+    answer = encode_frame(version, out_flags, h.stream, opcode, prefix + rbody);
   };
   auto error = [&](int version, const CqlError& err) {
     e.error_code = err.code;
-    out_flags = 0;
-    c.out += encode_frame(version, 0, h.stream, kOpError, error_body(err));
     e.response_opcode = kOpError;
+    uint8_t out_flags = 0;
+    Bytes prefix = rx ? response_prefix(version, std::nullopt, rx->warnings, rx->custom_payload,
+                                        &out_flags)
+                      : Bytes();
+    answer = encode_frame(version, out_flags, h.stream, kOpError, prefix + error_body(err));
+  };
+  auto finish = [&]() {
+    record(n, std::move(e));
+    send_answer(&c, std::move(answer), rx ? &*rx : nullptr, close);
   };
 
   if (h.version < min || h.version > max) {
@@ -590,7 +1137,7 @@ void Cluster::handle_frame(Connection& c, const FrameHeader& h, const Bytes& bod
              "Invalid or unsupported protocol version (%d); highest supported version is %d",
              h.version, max);
     error(v, CqlError{kErrProtocol, msg, "", "", ""});
-    record(n, std::move(e));
+    finish();
     return;
   }
   if (c.version != 0 && c.version != h.version) {
@@ -599,7 +1146,7 @@ void Cluster::handle_frame(Connection& c, const FrameHeader& h, const Bytes& bod
                                   " but previous messages on this connection had version " +
                                   std::to_string(c.version),
                               "", "", ""});
-    record(n, std::move(e));
+    finish();
     return;
   }
   c.version = h.version;
@@ -612,7 +1159,7 @@ void Cluster::handle_frame(Connection& c, const FrameHeader& h, const Bytes& bod
     req = decode_request(h, body);
   } catch (const DecodeError& d) {
     error(version, CqlError{kErrProtocol, d.message, "", "", ""});
-    record(n, std::move(e));
+    finish();
     return;
   }
   e.custom_payload = req.custom_payload;
@@ -635,7 +1182,49 @@ void Cluster::handle_frame(Connection& c, const FrameHeader& h, const Bytes& bod
   e.options = req.options;
   e.event_types = req.event_types;
 
+  std::string match_query = req.query;
+  if (h.opcode == kOpExecute) {
+    auto it = n.prepared.find(req.prepared_id);
+    if (it != n.prepared.end()) match_query = it->second->query;
+  }
+  rx = find_reaction(n, req, match_query, &e.rule_id);
+  if (rx && rx->kind != Reaction::kPass) {
+    switch (rx->kind) {
+    case Reaction::kRows: {
+      Result r;
+      r.kind = Result::kRows;
+      r.columns = rx->columns;
+      r.rows = rx->rows;
+      reply(version, kOpResult, result_body(r, version, rx->omit_metadata));
+      break;
+    }
+    case Reaction::kVoid: reply(version, kOpResult, result_body(Result{}, version, false)); break;
+    case Reaction::kError: error(version, rx->error); break;
+    case Reaction::kFrame: {
+      answer = encode_frame(version, rx->frame_flags,
+                            rx->frame_stream ? *rx->frame_stream : h.stream,
+                            static_cast<uint8_t>(rx->frame_opcode), rx->frame_body);
+      if (rx->frame_length) {
+        // The length field sits at the end of the header.
+        size_t at = header_size(version) - 4;
+        uint32_t len = *rx->frame_length;
+        for (int i = 0; i < 4; ++i)
+          answer[at + static_cast<size_t>(i)] = static_cast<char>((len >> (24 - 8 * i)) & 0xFF);
+      }
+      e.response_opcode = static_cast<uint8_t>(rx->frame_opcode);
+      break;
+    }
+    case Reaction::kRaw: answer = rx->raw; break;
+    case Reaction::kNoAnswer: break;
+    case Reaction::kClose: close = true; break;
+    case Reaction::kPass: break;
+    }
+    finish();
+    return;
+  }
+
   std::optional<SchemaChange> change;
+  const bool skip_metadata = rx && rx->omit_metadata;
   try {
     switch (h.opcode) {
     case kOpOptions: reply(version, kOpSupported, supported_body()); break;
@@ -654,7 +1243,15 @@ void Cluster::handle_frame(Connection& c, const FrameHeader& h, const Bytes& bod
       if (!cql_version)
         throw CqlError{kErrProtocol, "Missing value CQL_VERSION in STARTUP message", "", "", ""};
       c.started = true;
-      reply(version, kOpReady, Bytes());
+      if (n.config.auth.mode != AuthConfig::kNone) {
+        c.auth_pending = true;
+        c.auth_step = 0;
+        Bytes b;
+        Writer(&b).string(n.config.auth.class_name());
+        reply(version, kOpAuthenticate, b);
+      } else {
+        reply(version, kOpReady, Bytes());
+      }
       break;
     }
     default: {
@@ -663,6 +1260,17 @@ void Cluster::handle_frame(Connection& c, const FrameHeader& h, const Bytes& bod
                        std::string("Unexpected message ") + opcode_name(h.opcode) +
                            ", expecting STARTUP or OPTIONS",
                        "", "", ""};
+      }
+      if (c.auth_pending) {
+        const uint8_t expected = version == 1 ? kOpCredentials : kOpAuthResponse;
+        if (h.opcode != expected) {
+          throw CqlError{kErrProtocol,
+                         std::string("Unexpected message ") + opcode_name(h.opcode) +
+                             ", expecting " + opcode_name(expected),
+                         "", "", ""};
+        }
+        handle_auth(c, req, e, [&](uint8_t op, Bytes b) { reply(version, op, std::move(b)); });
+        break;
       }
       switch (h.opcode) {
       case kOpRegister: {
@@ -682,13 +1290,10 @@ void Cluster::handle_frame(Connection& c, const FrameHeader& h, const Bytes& bod
         break;
       }
       case kOpQuery: {
-        ExecContext ctx;
+        std::vector<NodeView> peers;
+        NodeView self;
+        ExecContext ctx = context_for(n, &peers, &self);
         ctx.keyspace = c.keyspace;
-        NodeView self = view_of(n);
-        ctx.self = &self;
-        for (const auto& other : nodes_) {
-          if (other.get() != &n) ctx.peers.push_back(view_of(*other));
-        }
         ctx.page_size = req.params.page_size;
         ctx.paging_state = req.params.paging_state;
         ctx.values = req.params.values;
@@ -713,7 +1318,8 @@ void Cluster::handle_frame(Connection& c, const FrameHeader& h, const Bytes& bod
         Result r = engine_.execute(req.query, ctx);
         c.keyspace = ctx.keyspace;
         if (r.kind == Result::kSchemaChange) change = r.change;
-        reply(version, kOpResult, result_body(r, version, req.params.skip_metadata));
+        reply(version, kOpResult,
+              result_body(r, version, req.params.skip_metadata || skip_metadata));
         break;
       }
       case kOpPrepare: {
@@ -739,13 +1345,10 @@ void Cluster::handle_frame(Connection& c, const FrameHeader& h, const Bytes& bod
         }
         const Prepared& p = *it->second;
         e.query = p.query;
-        ExecContext ctx;
+        std::vector<NodeView> peers;
+        NodeView self;
+        ExecContext ctx = context_for(n, &peers, &self);
         ctx.keyspace = p.keyspace.empty() ? c.keyspace : p.keyspace;
-        NodeView self = view_of(n);
-        ctx.self = &self;
-        for (const auto& other : nodes_) {
-          if (other.get() != &n) ctx.peers.push_back(view_of(*other));
-        }
         ctx.page_size = req.params.page_size;
         ctx.paging_state = req.params.paging_state;
         ctx.values =
@@ -766,7 +1369,8 @@ void Cluster::handle_frame(Connection& c, const FrameHeader& h, const Bytes& bod
         Result r = engine_.execute(*p.statement, ctx);
         if (r.kind == Result::kSetKeyspace) c.keyspace = ctx.keyspace;
         if (r.kind == Result::kSchemaChange) change = r.change;
-        reply(version, kOpResult, result_body(r, version, req.params.skip_metadata));
+        reply(version, kOpResult,
+              result_body(r, version, req.params.skip_metadata || skip_metadata));
         break;
       }
       case kOpBatch: {
@@ -821,36 +1425,329 @@ void Cluster::handle_frame(Connection& c, const FrameHeader& h, const Bytes& bod
     error(version,
           CqlError{kErrServer, std::string("qor-sim internal error: ") + x.what(), "", "", ""});
   }
-  record(n, std::move(e));
+  finish();
   if (change) broadcast_schema_change(*change);
 }
 
 void Cluster::broadcast_schema_change(const SchemaChange& change) {
-  for (auto& n : nodes_) {
+  Bytes now = engine_.schema_version();
+  auto until = std::chrono::steady_clock::now();
+  for (int i = 1; i <= size(); ++i) {
+    Node& n = *nodes_[static_cast<size_t>(i - 1)];
+    if (n.config.schema_lag_ms > 0 && now != last_schema_version_) {
+      n.stale_version = last_schema_version_;
+      n.lag_until = until + std::chrono::milliseconds(n.config.schema_lag_ms);
+    }
+  }
+  last_schema_version_ = now;
+  for (int i = 1; i <= size(); ++i) {
+    Node& n = *nodes_[static_cast<size_t>(i - 1)];
     // a failed write closes its connection, which leaves the set: walk a copy
-    std::vector<Connection*> conns(n->connections.begin(), n->connections.end());
+    std::vector<Connection*> conns(n.connections.begin(), n.connections.end());
     for (Connection* c : conns) {
       if (!(c->events & kSchemaEvents) || c->closing) continue;
-      c->out +=
-          encode_frame(c->version, 0, -1, kOpEvent, schema_change_event_body(change, c->version));
+      deliver(c, encode_frame(c->version, 0, -1, kOpEvent, schema_change_event_body(change, c->version)),
+              0, false, false, false);
       flush(c);
     }
   }
 }
 
 void Cluster::broadcast_node_event(const Node& about, const std::string& type,
-                                   const std::string& change) {
+                                   const std::string& change, bool others_only) {
   uint32_t mask = type == "STATUS_CHANGE" ? kStatusEvents : kTopologyEvents;
-  for (auto& n : nodes_) {
-    if (n.get() == &about) continue;
-    std::vector<Connection*> conns(n->connections.begin(), n->connections.end());
+  for (int i = 1; i <= size(); ++i) {
+    Node& n = *nodes_[static_cast<size_t>(i - 1)];
+    if (others_only && &n == &about) continue;
+    std::vector<Connection*> conns(n.connections.begin(), n.connections.end());
     for (Connection* c : conns) {
       if (!(c->events & mask) || c->closing) continue;
-      c->out += encode_frame(c->version, 0, -1, kOpEvent,
-                             node_event_body(type, change, about.address, port_));
+      deliver(c, encode_frame(c->version, 0, -1, kOpEvent,
+                              node_event_body(type, change, about.address, port_)),
+              0, false, false, false);
       flush(c);
     }
   }
+}
+
+// ---- scripted answers ----
+
+uint64_t Cluster::add_rule(Rule rule) {
+  RuleEntry entry;
+  if (rule.when.query_match == RuleCondition::kRegex) {
+    try {
+      entry.regex = std::make_shared<std::regex>(rule.when.query);
+    } catch (const std::regex_error&) {
+      return 0;
+    }
+  }
+  std::lock_guard<std::mutex> lock(rules_mutex_);
+  entry.id = next_rule_id_++;
+  entry.rule = std::move(rule);
+  rules_.push_back(std::move(entry));
+  return rules_.back().id;
+}
+
+bool Cluster::remove_rule(uint64_t id) {
+  std::lock_guard<std::mutex> lock(rules_mutex_);
+  for (auto it = rules_.begin(); it != rules_.end(); ++it) {
+    if (it->id == id) {
+      rules_.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+void Cluster::clear_rules() {
+  std::lock_guard<std::mutex> lock(rules_mutex_);
+  rules_.clear();
+}
+
+RuleStatus Cluster::rule_status(uint64_t id) const {
+  std::lock_guard<std::mutex> lock(rules_mutex_);
+  for (const auto& r : rules_) {
+    if (r.id == id) return RuleStatus{r.id, r.attempts, r.matches};
+  }
+  return RuleStatus{};
+}
+
+std::vector<RuleStatus> Cluster::rules() const {
+  std::lock_guard<std::mutex> lock(rules_mutex_);
+  std::vector<RuleStatus> out;
+  for (const auto& r : rules_)
+    out.push_back(RuleStatus{r.id, r.attempts, r.matches});
+  return out;
+}
+
+// ---- node control ----
+
+bool Cluster::set_accept_mode(int node, AcceptMode mode, std::string* error) {
+  Node* np = node_at(node);
+  if (!np) return false;
+  bool ok = true;
+  run_on_loop([&] {
+    Node& n = *np;
+    if (n.removed || !n.running) {
+      ok = false;
+      return;
+    }
+    n.accept_mode = mode;
+    if (mode == AcceptMode::kRefuse) {
+      if (n.server) {
+        uv_close(reinterpret_cast<uv_handle_t*>(n.server), on_handle_closed_delete_tcp);
+        n.server = nullptr;
+      }
+    } else if (!n.server) {
+      ok = bind_node(n, port_, error);
+    }
+  });
+  return ok;
+}
+
+size_t Cluster::close_connections(int node) {
+  Node* np = node_at(node);
+  if (!np) return 0;
+  size_t count = 0;
+  run_on_loop([&] {
+    std::vector<Connection*> conns(np->connections.begin(), np->connections.end());
+    for (Connection* c : conns)
+      close_connection(c);
+    count = conns.size();
+  });
+  return count;
+}
+
+std::vector<uint64_t> Cluster::connection_ids(int node) const {
+  Node* np = node_at(node);
+  std::vector<uint64_t> ids;
+  if (!np) return ids;
+  const_cast<Cluster*>(this)->run_on_loop([&] {
+    for (Connection* c : np->connections)
+      ids.push_back(c->id);
+  });
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+bool Cluster::pause_reading(int node, uint64_t connection_id, bool paused) {
+  Node* np = node_at(node);
+  if (!np) return false;
+  bool found = false;
+  run_on_loop([&] {
+    std::vector<Connection*> conns(np->connections.begin(), np->connections.end());
+    for (Connection* c : conns) {
+      if (connection_id != 0 && c->id != connection_id) continue;
+      found = true;
+      if (c->closing || c->paused == paused) continue;
+      c->paused = paused;
+      if (paused) {
+        uv_read_stop(reinterpret_cast<uv_stream_t*>(&c->tcp));
+      } else {
+        start_reading(c);
+        process(*c); // requests that arrived before the pause
+      }
+    }
+  });
+  return found;
+}
+
+int Cluster::add_node(const NodeConfig& config, std::string* error) {
+  int index = 0;
+  run_on_loop([&] {
+    if (size() >= 9) {
+      if (error) *error = "a cluster has at most 9 nodes";
+      return;
+    }
+    auto node = std::make_unique<Node>();
+    int i = size() + 1;
+    node->index = i;
+    node->cluster = this;
+    node->address_text = "127.0.0." + std::to_string(i);
+    node->address = ipv4(node->address_text);
+    node->config = config;
+    node->host_id = be64(static_cast<int64_t>(0x51A5000000004000ULL | static_cast<uint64_t>(i))) +
+                    be64(static_cast<int64_t>(0x8000000000000000ULL | (0x5eedULL << 16) |
+                                              static_cast<uint64_t>(i)));
+    int per = std::max(1, config_.tokens_per_node);
+    for (int j = 0; j < per; ++j) {
+      uint64_t u = (static_cast<uint64_t>(i) * 0x9E3779B97F4A7C15ULL) ^
+                   (static_cast<uint64_t>(j) * 0xC2B2AE3D27D4EB4FULL);
+      node->tokens.push_back(token_text(config.partitioner, u));
+    }
+    if (config.tls && config.tls->fault != TlsConfig::kPlainCql) {
+      std::string e;
+      node->ssl_ctx = make_server_context(*config.tls, &e);
+      if (!node->ssl_ctx) {
+        if (error) *error = e;
+        return;
+      }
+    }
+    if (started_ && !bind_node(*node, port_, error)) return;
+    Node& n = *node;
+    nodes_.push_back(std::move(node));
+    node_count_ = i;
+    broadcast_node_event(n, "TOPOLOGY_CHANGE", "NEW_NODE");
+    index = i;
+  });
+  return index;
+}
+
+bool Cluster::remove_node(int node) {
+  Node* np = node_at(node);
+  if (!np) return false;
+  bool ok = false;
+  run_on_loop([&] {
+    if (np->removed) return;
+    close_node(*np);
+    np->removed = true;
+    broadcast_node_event(*np, "TOPOLOGY_CHANGE", "REMOVED_NODE");
+    ok = true;
+  });
+  return ok;
+}
+
+bool Cluster::is_removed(int node) const {
+  Node* np = node_at(node);
+  if (!np) return false;
+  bool r = false;
+  const_cast<Cluster*>(this)->run_on_loop([&] { r = np->removed; });
+  return r;
+}
+
+bool Cluster::move_node(int node, const std::vector<std::string>& tokens) {
+  Node* np = node_at(node);
+  if (!np || tokens.empty()) return false;
+  run_on_loop([&] {
+    np->tokens = tokens;
+    broadcast_node_event(*np, "TOPOLOGY_CHANGE", "MOVED_NODE");
+  });
+  return true;
+}
+
+std::vector<std::string> Cluster::tokens(int node) const {
+  Node* np = node_at(node);
+  std::vector<std::string> t;
+  if (np) const_cast<Cluster*>(this)->run_on_loop([&] { t = np->tokens; });
+  return t;
+}
+
+void Cluster::push_node_event(int about, const std::string& type, const std::string& change,
+                              bool others_only) {
+  Node* np = node_at(about);
+  if (!np) return;
+  run_on_loop([&] { broadcast_node_event(*np, type, change, others_only); });
+}
+
+void Cluster::push_event_body(int node, const Bytes& body, uint8_t opcode, int16_t stream) {
+  run_on_loop([&] {
+    for (int i = 1; i <= size(); ++i) {
+      if (node != 0 && node != i) continue;
+      Node& n = *nodes_[static_cast<size_t>(i - 1)];
+      std::vector<Connection*> conns(n.connections.begin(), n.connections.end());
+      for (Connection* c : conns) {
+        if (c->events == 0 || c->closing) continue;
+        deliver(c, encode_frame(c->version, 0, stream, opcode, body), 0, false, false, false);
+        flush(c);
+      }
+    }
+  });
+}
+
+void Cluster::push_raw(int node, const Bytes& raw) {
+  run_on_loop([&] {
+    for (int i = 1; i <= size(); ++i) {
+      if (node != 0 && node != i) continue;
+      Node& n = *nodes_[static_cast<size_t>(i - 1)];
+      std::vector<Connection*> conns(n.connections.begin(), n.connections.end());
+      for (Connection* c : conns) {
+        if (!c->started || c->closing) continue;
+        deliver(c, raw, 0, false, false, false);
+        flush(c);
+      }
+    }
+  });
+}
+
+// ---- system tables ----
+
+bool Cluster::set_location(int node, const std::string& data_center, const std::string& rack) {
+  Node* np = node_at(node);
+  if (!np) return false;
+  run_on_loop([&] {
+    np->config.data_center = data_center;
+    np->config.rack = rack;
+  });
+  return true;
+}
+
+bool Cluster::set_schema_version(int node, const std::optional<Bytes>& version) {
+  Node* np = node_at(node);
+  if (!np) return false;
+  run_on_loop([&] { np->schema_override = version; });
+  return true;
+}
+
+bool Cluster::set_system_faults(int node, const SystemFaults& faults) {
+  Node* np = node_at(node);
+  if (!np) return false;
+  run_on_loop([&] { np->config.faults = faults; });
+  return true;
+}
+
+void Cluster::add_function(const FunctionDef& f) {
+  SchemaChange ch = engine_.add_function(f);
+  run_on_loop([&] { broadcast_schema_change(ch); });
+}
+
+void Cluster::add_aggregate(const AggregateDef& a) {
+  SchemaChange ch = engine_.add_aggregate(a);
+  run_on_loop([&] { broadcast_schema_change(ch); });
+}
+
+void Cluster::add_view(const ViewDef& v) {
+  SchemaChange ch = engine_.add_view(v);
+  run_on_loop([&] { broadcast_schema_change(ch); });
 }
 
 } // namespace qorsim

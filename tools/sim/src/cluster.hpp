@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <regex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -17,8 +18,46 @@
 
 #include "engine.hpp"
 #include "protocol.hpp"
+#include "rules.hpp"
+#include "tls.hpp"
 
 namespace qorsim {
+
+// One step of a scripted SASL exchange: the token the client must send (any when unset) and the
+// node's answer to it.
+struct AuthStep {
+  std::optional<Bytes> expect;
+  enum Answer { kChallenge, kSuccess, kError } answer = kSuccess;
+  std::optional<Bytes> token; // AUTH_CHALLENGE / AUTH_SUCCESS token (unset: a null token)
+  std::string message = "Scripted authentication failure"; // ERROR 0x0100
+};
+
+struct AuthConfig {
+  enum Mode {
+    kNone,     // STARTUP is answered with READY
+    kPassword, // "org.apache.cassandra.auth.PasswordAuthenticator"
+    kQor,      // "com.halvorne.nqb.cassandra.auth.QorAuthenticator": "PLAIN", then PLAIN-START
+    kScripted, // `authenticator` as the class, the client's tokens checked against `script`
+  } mode = kNone;
+  std::string username = "cassandra";
+  std::string password = "cassandra";
+  std::string authenticator; // the class sent in AUTHENTICATE; empty: the mode's own
+  // AUTH_SUCCESS of the password modes: this token, an empty one, or a null one.
+  enum SuccessToken { kTokenBytes, kEmptyToken, kNullToken } success = kNullToken;
+  Bytes success_token;
+  std::vector<AuthStep> script;
+
+  std::string class_name() const;
+};
+
+// Faults in what a node's system tables say about it and its peers.
+struct SystemFaults {
+  bool empty_local = false; // system.local has no row
+  enum Address { kNormal, kNull, kBindAny, kBadLength } rpc_address = kNormal;
+  bool peer_is_self = false;        // system.peers also lists the node itself
+  bool peer_address_bad_length = false; // the node's peer rows carry 5-byte peer addresses
+  std::vector<std::string> ghost_peers; // addresses listed in system.peers that nothing serves
+};
 
 struct NodeConfig {
   std::string data_center = "dc1";
@@ -27,6 +66,16 @@ struct NodeConfig {
   std::string partitioner = "org.apache.cassandra.dht.Murmur3Partitioner";
   int max_protocol_version = 4;
   int min_protocol_version = 1;
+  AuthConfig auth;
+  std::shared_ptr<const TlsConfig> tls; // null: plain TCP
+  SystemFaults faults;
+  // After every schema change the node keeps reporting its previous schema version this long.
+  int schema_lag_ms = 0;
+
+  // A node of that release with the protocol range a real server of it has: 1.2 v1, 2.0 v1-v2,
+  // 2.1 v1-v3, 2.2 v1-v4, 3.0 and later v3-v4 (the schema tables follow the release version
+  // whatever the range).
+  static NodeConfig for_release(const std::string& release_version);
 };
 
 struct ClusterConfig {
@@ -69,6 +118,8 @@ struct LogEntry {
   std::vector<LoggedChild> children;
   std::vector<std::pair<std::string, std::string>> options; // STARTUP
   std::vector<std::string> event_types;                     // REGISTER
+  std::optional<Bytes> auth_token;                          // AUTH_RESPONSE (unset: null)
+  uint64_t rule_id = 0; // the rule that reacted, 0: none
   uint8_t response_opcode = 0;
   int32_t error_code = -1; // when the response was an ERROR
 };
@@ -88,7 +139,7 @@ public:
   void shutdown();
 
   int port() const { return port_; }
-  int size() const { return static_cast<int>(nodes_.size()); }
+  int size() const { return node_count_.load(); }
   std::string address(int node) const; // node numbers start at 1
 
   // Stops a node: its listener and every connection close; the other nodes' registered
@@ -105,6 +156,57 @@ public:
   size_t connection_count(int node) const; // open now
   uint64_t accepted_count(int node) const; // since the cluster started
 
+  // ---- scripted answers ----
+  uint64_t add_rule(Rule rule); // returns the rule's id
+  bool remove_rule(uint64_t id);
+  void clear_rules();
+  RuleStatus rule_status(uint64_t id) const;
+  uint64_t rule_matches(uint64_t id) const { return rule_status(id).matches; }
+  std::vector<RuleStatus> rules() const;
+
+  // ---- node control ----
+  enum class AcceptMode {
+    kNormal,
+    kRefuse, // the listener is closed: connects are refused, open connections stay
+    kSilent, // connections are accepted, read and never answered
+  };
+  bool set_accept_mode(int node, AcceptMode mode, std::string* error = nullptr);
+  size_t close_connections(int node); // returns how many were closed
+  std::vector<uint64_t> connection_ids(int node) const;
+  // Stops (true) or resumes reading one connection of the node, or all when `connection_id` is 0.
+  bool pause_reading(int node, uint64_t connection_id, bool paused);
+  // A new node 127.0.0.<size+1> (at most 9): bound, listed in the others' system.peers, and
+  // announced as TOPOLOGY_CHANGE NEW_NODE. Returns its number, 0 on failure.
+  int add_node(const NodeConfig& config, std::string* error = nullptr);
+  // Stops the node for good, drops it from system.peers and announces REMOVED_NODE. Its number
+  // is not reused.
+  bool remove_node(int node);
+  bool is_removed(int node) const;
+  // New tokens for the node and TOPOLOGY_CHANGE MOVED_NODE.
+  bool move_node(int node, const std::vector<std::string>& tokens);
+  // Events about `about` without changing the node: TOPOLOGY_CHANGE / STATUS_CHANGE with any
+  // change text, sent to every connection registered for the type (other nodes' connections only
+  // when `others_only`).
+  void push_node_event(int about, const std::string& type, const std::string& change,
+                       bool others_only = true);
+  // Any EVENT body (malformed ones too) to every connection of `node` (0: all nodes) registered
+  // for anything; `opcode` and `stream` are those of the frame.
+  void push_event_body(int node, const Bytes& body, uint8_t opcode = kOpEvent,
+                       int16_t stream = -1);
+  // Raw bytes to every started connection of `node` (0: all nodes).
+  void push_raw(int node, const Bytes& raw);
+
+  // ---- system tables ----
+  bool set_location(int node, const std::string& data_center, const std::string& rack);
+  bool set_schema_version(int node, const std::optional<Bytes>& version);
+  bool set_system_faults(int node, const SystemFaults& faults);
+  std::vector<std::string> tokens(int node) const;
+  // Test hooks for schema the engine cannot create itself (no function execution); each pushes
+  // its SCHEMA_CHANGE event.
+  void add_function(const FunctionDef& f);
+  void add_aggregate(const AggregateDef& a);
+  void add_view(const ViewDef& v);
+
   Engine& engine() { return engine_; }
   // Runs a statement on the shared engine, with node 1's view for system tables.
   Result execute(const std::string& query);
@@ -114,6 +216,10 @@ public:
 
   struct Node;
   struct Connection;
+  // Used by the connection callbacks of the loop thread.
+  char* loop_buffer();
+  size_t loop_buffer_size() const;
+  void on_bytes(Connection& c);
 
 private:
   friend struct Connection;
@@ -123,8 +229,16 @@ private:
   void process(Connection& c);
   void handle_frame(Connection& c, const FrameHeader& h, const Bytes& body);
   void broadcast_schema_change(const SchemaChange& change);
-  void broadcast_node_event(const Node& about, const std::string& type, const std::string& change);
+  void broadcast_node_event(const Node& about, const std::string& type, const std::string& change,
+                            bool others_only = true);
   NodeView view_of(const Node& n) const;
+  ExecContext context_for(const Node& n, std::vector<NodeView>* peers_storage, NodeView* self);
+  std::optional<Reaction> find_reaction(const Node& n, const Request& req,
+                                       const std::string& query, uint64_t* rule_id);
+  void handle_auth(Connection& c, const Request& req, LogEntry& e,
+                   const std::function<void(uint8_t, Bytes)>& reply);
+  void accept_connection(Node& n);
+  Node* node_at(int node) const;
   void record(Node& n, LogEntry entry);
   void drain_tasks();
 
@@ -138,6 +252,18 @@ private:
   std::unique_ptr<Loop> loop_;
   std::atomic<bool> started_{false};
   uint64_t next_connection_id_ = 1;
+  std::atomic<int> node_count_{0};
+  struct RuleEntry {
+    uint64_t id = 0;
+    Rule rule;
+    std::shared_ptr<std::regex> regex;
+    uint64_t attempts = 0;
+    uint64_t matches = 0;
+  };
+  mutable std::mutex rules_mutex_;
+  std::vector<RuleEntry> rules_;
+  uint64_t next_rule_id_ = 1;
+  Bytes last_schema_version_;
 };
 
 } // namespace qorsim

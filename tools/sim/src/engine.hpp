@@ -29,7 +29,43 @@ struct NodeView {
   std::vector<std::string> tokens;
   std::optional<Bytes> schema_version; // overrides the engine's version when set
   int native_protocol_version = 4;
+  // Faults: what rpc_address holds (unset: the address; set to empty: null), the peer column's
+  // value in system.peers (unset: the address), and no system.local row at all.
+  std::optional<Bytes> rpc_address;
+  std::optional<Bytes> peer_address;
+  bool no_local_row = false;
 };
+
+// Schema objects the engine cannot make from CQL, added by test hooks. Types are CQL texts.
+struct FunctionDef {
+  std::string keyspace, name;
+  std::vector<std::string> argument_names, argument_types;
+  std::string return_type = "int";
+  std::string language = "java";
+  std::string body = "return 0;";
+  bool called_on_null_input = false;
+};
+
+struct AggregateDef {
+  std::string keyspace, name;
+  std::vector<std::string> argument_types;
+  std::string state_func, state_type = "int";
+  std::string final_func; // empty: none
+  std::string return_type = "int";
+  std::optional<std::string> initcond; // CQL literal text (3.x); below 3.0 its value bytes
+  std::optional<Bytes> initcond_value;
+};
+
+struct ViewDef {
+  std::string keyspace, name, base_table;
+  std::vector<std::string> partition_key, clustering; // columns of the base table
+  std::vector<std::string> columns; // further base columns; empty with include_all_columns
+  bool include_all_columns = true;
+  std::string where_clause;
+};
+
+// 1.2, 2.0, 2.1, 2.2 or 3 (3.0 and later) from a release version text such as "2.1.19".
+int schema_generation(const std::string& release_version);
 
 struct ColumnSpec {
   std::string keyspace;
@@ -105,6 +141,11 @@ public:
 
   Bytes schema_version() const;
   bool has_keyspace(const std::string& name) const;
+
+  // Test hooks (see FunctionDef); each returns the SCHEMA_CHANGE to announce. Throw CqlError.
+  SchemaChange add_function(const FunctionDef& f);
+  SchemaChange add_aggregate(const AggregateDef& a);
+  SchemaChange add_view(const ViewDef& v);
 
   // The demo keyspace qor_demo with two tables and a few rows.
   void create_demo_keyspace();
