@@ -340,11 +340,14 @@ private:
   IndexMetadata::Map indexes_by_name_;
 };
 
+// A view holds a counted reference to its base table, and the table lists its views by borrowed
+// pointers (a count both ways would keep both alive forever). Whenever a write replaces a table it
+// copies the table's views and points them at the new table, so within one snapshot a table's
+// list and the keyspace's view map hold the same view objects.
 class ViewMetadata : public TableMetadataBase {
 public:
   typedef SharedRefPtr<ViewMetadata> Ptr;
   typedef std::map<std::string, Ptr> Map;
-  typedef TableMetadata::ViewVec RawVec;
 
   ViewMetadata(int protocol_version, const VersionNumber& server_version, const std::string& name,
                const RefBufferHolder& buffer, const Row* row, TableMetadata* base_table);
