@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -102,7 +104,7 @@ void on_initial(CassAuthenticator* auth, void* data) {
   char* out = cass_authenticator_response(auth, 5);
   ASSERT_NE(nullptr, out);
   EXPECT_EQ(std::string(5, '\0'), std::string(out, 5)); // new bytes are zero
-  memcpy(out, "hello", 5);
+  std::memcpy(out, "hello", 5);
   if (ex->fail_in != nullptr && std::string(ex->fail_in) == "initial") {
     cass_authenticator_set_error(auth, "no ticket");
   }
