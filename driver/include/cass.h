@@ -1203,6 +1203,9 @@ CASS_EXPORT CassError cass_statement_set_request_timeout(CassStatement* statemen
 /* Only cass_true (1) makes the statement idempotent. */
 CASS_EXPORT CassError cass_statement_set_is_idempotent(CassStatement* statement,
                                                        cass_bool_t is_idempotent);
+/* The policy is shared; null restores the configured one. */
+CASS_EXPORT CassError cass_statement_set_retry_policy(CassStatement* statement,
+                                                      CassRetryPolicy* retry_policy);
 /* The payload is shared, not copied; null removes it. */
 CASS_EXPORT CassError cass_statement_set_custom_payload(CassStatement* statement,
                                                         const CassCustomPayload* payload);
@@ -1377,6 +1380,8 @@ CASS_EXPORT CassError cass_batch_set_serial_consistency(CassBatch* batch,
 CASS_EXPORT CassError cass_batch_set_timestamp(CassBatch* batch, cass_int64_t timestamp);
 CASS_EXPORT CassError cass_batch_set_request_timeout(CassBatch* batch, cass_uint64_t timeout_ms);
 CASS_EXPORT CassError cass_batch_set_is_idempotent(CassBatch* batch, cass_bool_t is_idempotent);
+CASS_EXPORT CassError cass_batch_set_retry_policy(CassBatch* batch,
+                                                  CassRetryPolicy* retry_policy);
 CASS_EXPORT CassError cass_batch_set_custom_payload(CassBatch* batch,
                                                     const CassCustomPayload* payload);
 

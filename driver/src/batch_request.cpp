@@ -134,6 +134,11 @@ CassError cass_batch_set_is_idempotent(CassBatch* batch, cass_bool_t is_idempote
   return CASS_OK;
 }
 
+CassError cass_batch_set_retry_policy(CassBatch* batch, CassRetryPolicy* retry_policy) {
+  cass::to_batch(batch)->set_retry_policy(cass::to_retry_policy(retry_policy));
+  return CASS_OK;
+}
+
 CassError cass_batch_set_custom_payload(CassBatch* batch, const CassCustomPayload* payload) {
   cass::to_batch(batch)->set_custom_payload(reinterpret_cast<const cass::CustomPayload*>(payload));
   return CASS_OK;

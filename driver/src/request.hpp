@@ -9,6 +9,7 @@
 #include "custom_payload.hpp"
 #include "protocol.hpp"
 #include "ref_counted.hpp"
+#include "retry_policy.hpp"
 
 #include <cstdint>
 
@@ -65,6 +66,10 @@ public:
   }
   void set_request_timeout_ms(uint64_t timeout_ms) { request_timeout_ms_ = timeout_ms; }
 
+  // Shared; null: the configuration's policy applies.
+  const RetryPolicy::Ptr& retry_policy() const { return retry_policy_; }
+  void set_retry_policy(RetryPolicy* policy) { retry_policy_.reset(policy); }
+
   // Shared, not copied: changes made through the payload handle reach later encodings.
   const CustomPayload::ConstPtr& custom_payload() const { return custom_payload_; }
   void set_custom_payload(const CustomPayload* payload) { custom_payload_.reset(payload); }
@@ -76,6 +81,7 @@ private:
   int64_t timestamp_;
   bool is_idempotent_;
   uint64_t request_timeout_ms_;
+  RetryPolicy::Ptr retry_policy_;
   CustomPayload::ConstPtr custom_payload_;
 };
 

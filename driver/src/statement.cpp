@@ -257,6 +257,11 @@ CassError cass_statement_set_is_idempotent(CassStatement* statement, cass_bool_t
   return CASS_OK;
 }
 
+CassError cass_statement_set_retry_policy(CassStatement* statement, CassRetryPolicy* retry_policy) {
+  to_statement(statement)->set_retry_policy(cass::to_retry_policy(retry_policy));
+  return CASS_OK;
+}
+
 CassError cass_statement_set_custom_payload(CassStatement* statement,
                                             const CassCustomPayload* payload) {
   to_statement(statement)->set_custom_payload(

@@ -106,6 +106,24 @@ TEST(StatementTest, CustomPayloadIsSharedNotCopied) {
   EXPECT_FALSE(impl(statement)->custom_payload());
 }
 
+TEST(StatementTest, RetryPolicyIsSharedAndReleasedWhenReplaced) {
+  CassRetryPolicy* policy = cass_retry_policy_fallthrough_new();
+  cass::RetryPolicy* policy_impl = cass::to_retry_policy(policy);
+  StatementHandle statement = simple(0);
+  CassBatch* batch = cass_batch_new(CASS_BATCH_TYPE_LOGGED);
+  EXPECT_EQ(cass_statement_set_retry_policy(statement.get(), policy), CASS_OK);
+  EXPECT_EQ(cass_statement_set_retry_policy(statement.get(), policy), CASS_OK);
+  EXPECT_EQ(cass_batch_set_retry_policy(batch, policy), CASS_OK);
+  EXPECT_EQ(policy_impl->ref_count(), 3);
+  EXPECT_EQ(impl(statement)->retry_policy().get(), policy_impl);
+  cass_retry_policy_free(policy); // the statement and the batch keep it
+  EXPECT_EQ(policy_impl->type(), cass::RetryPolicy::FALLTHROUGH);
+  cass_statement_set_retry_policy(statement.get(), nullptr);
+  EXPECT_FALSE(impl(statement)->retry_policy());
+  EXPECT_EQ(policy_impl->ref_count(), 1);
+  cass_batch_free(batch);
+}
+
 TEST(StatementTest, PagingStateIsCopiedFromAResult) {
   BodyBuilder body;
   body.int_(cass::CASS_RESULT_KIND_ROWS).int_(0x0002 | 0x0004).int_(1).bytes("PAGE").int_(0);
