@@ -7,83 +7,13 @@
 
 #include "cluster.hpp"
 #include "raw_client.hpp"
+#include "rows.hpp"
 #include "sim_test_util.hpp"
 
 using namespace qorsim;
 using namespace qorsim_test;
 
 namespace {
-
-struct Rows {
-  int32_t flags = 0;
-  std::vector<std::string> names;
-  std::vector<Row> rows;
-  std::optional<Bytes> paging_state;
-};
-
-void skip_option(Reader& r) {
-  uint16_t id = r.u16();
-  switch (id) {
-  case 0x0000: r.string(); break;
-  case 0x0020:
-  case 0x0022: skip_option(r); break;
-  case 0x0021:
-    skip_option(r);
-    skip_option(r);
-    break;
-  case 0x0030: {
-    r.string();
-    r.string();
-    uint16_t n = r.u16();
-    for (uint16_t i = 0; i < n; ++i) {
-      r.string();
-      skip_option(r);
-    }
-    break;
-  }
-  case 0x0031: {
-    uint16_t n = r.u16();
-    for (uint16_t i = 0; i < n; ++i)
-      skip_option(r);
-    break;
-  }
-  default: break;
-  }
-}
-
-Rows decode_rows(const Frame& f) {
-  Rows out;
-  EXPECT_EQ(f.header.opcode, kOpResult) << error_message(f);
-  if (f.header.opcode != kOpResult) return out;
-  Reader r(f.body);
-  EXPECT_EQ(r.i32(), 2);
-  out.flags = r.i32();
-  int32_t cols = r.i32();
-  if (out.flags & 2) out.paging_state = r.bytes();
-  if (!(out.flags & 4)) {
-    bool global = out.flags & 1;
-    if (global) {
-      r.string();
-      r.string();
-    }
-    for (int32_t i = 0; i < cols; ++i) {
-      if (!global) {
-        r.string();
-        r.string();
-      }
-      out.names.push_back(r.string());
-      skip_option(r);
-    }
-  }
-  int32_t n = r.i32();
-  for (int32_t i = 0; i < n; ++i) {
-    Row row;
-    for (int32_t c = 0; c < cols; ++c)
-      row.push_back(r.bytes());
-    out.rows.push_back(row);
-  }
-  return out;
-}
 
 class ClusterTest : public ::testing::Test {
 protected:

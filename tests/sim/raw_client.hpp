@@ -103,6 +103,33 @@ public:
     }
   }
 
+  // Up to `n` bytes as they come (buffered ones first), fewer when the connection closes or the
+  // wait ends.
+  qorsim::Bytes read_raw(size_t n, int timeout_ms = 5000) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (buf_.size() < n && !closed_) {
+      int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      deadline - std::chrono::steady_clock::now())
+                                      .count());
+      if (left <= 0) break;
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, left) <= 0) break;
+      char tmp[65536];
+      ssize_t got = ::recv(fd_, tmp, sizeof tmp, 0);
+      if (got <= 0) {
+        closed_ = true;
+        break;
+      }
+      buf_.append(tmp, static_cast<size_t>(got));
+    }
+    qorsim::Bytes out = buf_.substr(0, n);
+    buf_.erase(0, out.size());
+    return out;
+  }
+
+  bool closed() const { return closed_; }
+  int fd() const { return fd_; }
+
   // Sends one request and reads the next frame.
   Frame call(uint8_t opcode, const qorsim::Bytes& body, int16_t stream = 0) {
     send(opcode, body, stream);
