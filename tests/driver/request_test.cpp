@@ -273,4 +273,24 @@ TEST(CustomPayloadTest, ItemsThatDoNotFitTheirLengthFieldsAreRefusedWithAnError)
     EXPECT_NE(std::string::npos, message.find("not set"));
 }
 
+TEST(CustomPayloadTest, TheItemCountStaysWithinItsShortField) {
+  cass::SharedRefPtr<cass::CustomPayload> payload(new cass::CustomPayload());
+  for (uint32_t i = 0; i < 65535; ++i) {
+    char name[4] = {static_cast<char>(i >> 8), static_cast<char>(i), 0, 0};
+    payload->set(cass::StringRef(name, 2), nullptr, 0);
+  }
+  ASSERT_EQ(65535u, payload->item_count());
+  cass_log_set_level(CASS_LOG_DISABLED);
+  payload->set("one more", "v", 1);                     // refused
+  payload->set(cass::StringRef("\x00\x01", 2), "v", 1); // replacing is still allowed
+  cass_log_set_level(CASS_LOG_WARN);
+  EXPECT_EQ(65535u, payload->item_count());
+  EXPECT_EQ(nullptr, payload->item("one more"));
+  EXPECT_EQ(2u + 2 + 4 + 1, payload->item(cass::StringRef("\x00\x01", 2))->size());
+  cass::BufferVec bufs;
+  payload->encode(&bufs);
+  EXPECT_EQ((std::vector<uint8_t>{0xFF, 0xFF}),
+            flatten(cass::BufferVec(bufs.begin(), bufs.begin() + 1)));
+}
+
 } // namespace
