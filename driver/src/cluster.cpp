@@ -1,6 +1,8 @@
 #include "cluster.hpp"
 
+#include "dc_aware_policy.hpp"
 #include "external_authenticator.hpp"
+#include "round_robin_policy.hpp"
 #include "utils.hpp"
 
 #include <cstring>
@@ -37,6 +39,13 @@ bool is_positive(unsigned value) {
 
 unsigned cap_queue_size(unsigned size) {
   return size > Config::MAX_QUEUE_SIZE ? Config::MAX_QUEUE_SIZE : size;
+}
+
+// Milliseconds to nanoseconds; a value too large for the product saturates instead of wrapping
+// round to a tiny period.
+uint64_t ms_to_ns_saturated(uint64_t ms) {
+  const uint64_t ns_per_ms = 1000 * 1000;
+  return ms > UINT64_MAX / ns_per_ms ? UINT64_MAX : ms * ns_per_ms;
 }
 
 } // namespace
@@ -248,6 +257,92 @@ CASS_EXPORT CassError cass_cluster_set_use_randomized_contact_points(CassCluster
 
 // Load balancing and host filters. The host and data-center lists follow the contact-point rule
 // (set_list); booleans use is_enabled.
+
+CASS_EXPORT void cass_cluster_set_load_balance_round_robin(CassCluster* cluster) {
+  if (cluster == nullptr) return;
+  to_cluster(cluster)->config().set_base_load_balancing_policy(new RoundRobinPolicy());
+}
+
+CASS_EXPORT CassError cass_cluster_set_load_balance_dc_aware(
+    CassCluster* cluster, const char* local_dc, unsigned used_hosts_per_remote_dc,
+    cass_bool_t allow_remote_dcs_for_local_cl) {
+  if (local_dc == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
+  return cass_cluster_set_load_balance_dc_aware_n(cluster, local_dc, std::strlen(local_dc),
+                                                  used_hosts_per_remote_dc,
+                                                  allow_remote_dcs_for_local_cl);
+}
+
+CASS_EXPORT CassError cass_cluster_set_load_balance_dc_aware_n(
+    CassCluster* cluster, const char* local_dc, size_t local_dc_length,
+    unsigned used_hosts_per_remote_dc, cass_bool_t allow_remote_dcs_for_local_cl) {
+  if (cluster == nullptr || local_dc == nullptr || local_dc_length == 0) {
+    return CASS_ERROR_LIB_BAD_PARAMETERS;
+  }
+  to_cluster(cluster)->config().set_base_load_balancing_policy(
+      new DCAwarePolicy(std::string(local_dc, local_dc_length), used_hosts_per_remote_dc,
+                        allow_remote_dcs_for_local_cl == cass_false));
+  return CASS_OK;
+}
+
+CASS_EXPORT void cass_cluster_set_token_aware_routing(CassCluster* cluster, cass_bool_t enabled) {
+  if (cluster != nullptr) to_cluster(cluster)->config().set_token_aware_routing(is_enabled(enabled));
+}
+
+CASS_EXPORT void cass_cluster_set_latency_aware_routing(CassCluster* cluster,
+                                                        cass_bool_t enabled) {
+  if (cluster != nullptr) {
+    to_cluster(cluster)->config().set_latency_aware_routing(is_enabled(enabled));
+  }
+}
+
+CASS_EXPORT void cass_cluster_set_latency_aware_routing_settings(
+    CassCluster* cluster, cass_double_t exclusion_threshold, cass_uint64_t scale_ms,
+    cass_uint64_t retry_period_ms, cass_uint64_t update_rate_ms, cass_uint64_t min_measured) {
+  if (cluster == nullptr) return;
+  Config::LatencyAwareRoutingSettings settings;
+  settings.exclusion_threshold = exclusion_threshold;
+  settings.scale_ns = ms_to_ns_saturated(scale_ms);
+  settings.retry_period_ns = ms_to_ns_saturated(retry_period_ms);
+  settings.update_rate_ms = update_rate_ms;
+  settings.min_measured = min_measured;
+  to_cluster(cluster)->config().set_latency_aware_routing_settings(settings);
+}
+
+CASS_EXPORT void cass_cluster_set_whitelist_filtering(CassCluster* cluster, const char* hosts) {
+  cass_cluster_set_whitelist_filtering_n(cluster, hosts, length_of(hosts));
+}
+
+CASS_EXPORT void cass_cluster_set_whitelist_filtering_n(CassCluster* cluster, const char* hosts,
+                                                        size_t hosts_length) {
+  if (cluster != nullptr) set_list(hosts, hosts_length, &to_cluster(cluster)->config().whitelist());
+}
+
+CASS_EXPORT void cass_cluster_set_blacklist_filtering(CassCluster* cluster, const char* hosts) {
+  cass_cluster_set_blacklist_filtering_n(cluster, hosts, length_of(hosts));
+}
+
+CASS_EXPORT void cass_cluster_set_blacklist_filtering_n(CassCluster* cluster, const char* hosts,
+                                                        size_t hosts_length) {
+  if (cluster != nullptr) set_list(hosts, hosts_length, &to_cluster(cluster)->config().blacklist());
+}
+
+CASS_EXPORT void cass_cluster_set_whitelist_dc_filtering(CassCluster* cluster, const char* dcs) {
+  cass_cluster_set_whitelist_dc_filtering_n(cluster, dcs, length_of(dcs));
+}
+
+CASS_EXPORT void cass_cluster_set_whitelist_dc_filtering_n(CassCluster* cluster, const char* dcs,
+                                                           size_t dcs_length) {
+  if (cluster != nullptr) set_list(dcs, dcs_length, &to_cluster(cluster)->config().whitelist_dc());
+}
+
+CASS_EXPORT void cass_cluster_set_blacklist_dc_filtering(CassCluster* cluster, const char* dcs) {
+  cass_cluster_set_blacklist_dc_filtering_n(cluster, dcs, length_of(dcs));
+}
+
+CASS_EXPORT void cass_cluster_set_blacklist_dc_filtering_n(CassCluster* cluster, const char* dcs,
+                                                           size_t dcs_length) {
+  if (cluster != nullptr) set_list(dcs, dcs_length, &to_cluster(cluster)->config().blacklist_dc());
+}
 
 // Speculative execution, retries and timestamps.
 

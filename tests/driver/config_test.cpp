@@ -5,6 +5,7 @@
 #include "host_targeting_policy.hpp"
 #include "latency_aware_policy.hpp"
 #include "list_policy.hpp"
+#include "round_robin_policy.hpp"
 #include "ssl/ssl.hpp"
 #include "token_aware_policy.hpp"
 
@@ -298,6 +299,50 @@ const SetterCase kSetterCases[] = {
      READ(retry_policy()->type()), cass::RetryPolicy::DEFAULT},
     {"timestamp_gen_null", CALL_VOID(cass_cluster_set_timestamp_gen(cl, nullptr)), CASS_OK,
      READ(timestamp_gen()->type()), cass::TimestampGenerator::SERVER_SIDE},
+    // Routing.
+    {"round_robin", CALL_VOID(cass_cluster_set_load_balance_round_robin(cl)), CASS_OK,
+     READ(base_load_balancing_policy().get() != nullptr &&
+          dynamic_cast<const cass::RoundRobinPolicy*>(c.base_load_balancing_policy().get()) !=
+              nullptr),
+     1},
+    {"dc_aware", CALL(cass_cluster_set_load_balance_dc_aware(cl, "dc1", 2, cass_false)), CASS_OK,
+     READ(base_load_balancing_policy().get() != nullptr &&
+          dynamic_cast<const cass::DCAwarePolicy*>(c.base_load_balancing_policy().get()) !=
+              nullptr),
+     1},
+    {"dc_aware_null", CALL(cass_cluster_set_load_balance_dc_aware(cl, nullptr, 2, cass_false)),
+     CASS_ERROR_LIB_BAD_PARAMETERS, READ(port()), 0},
+    {"dc_aware_n_empty", CALL(cass_cluster_set_load_balance_dc_aware_n(cl, "dc1", 0, 1, cass_true)),
+     CASS_ERROR_LIB_BAD_PARAMETERS, READ(port()), 0},
+    {"token_aware_off", CALL_VOID(cass_cluster_set_token_aware_routing(cl, cass_false)), CASS_OK,
+     READ(token_aware_routing()), 0},
+    // Only exactly cass_true turns a switch on.
+    {"token_aware_2_is_off",
+     CALL_VOID(cass_cluster_set_token_aware_routing(cl, static_cast<cass_bool_t>(2))), CASS_OK,
+     READ(token_aware_routing()), 0},
+    {"latency_aware_on", CALL_VOID(cass_cluster_set_latency_aware_routing(cl, cass_true)), CASS_OK,
+     READ(latency_aware_routing()), 1},
+    {"latency_scale_ms_to_ns",
+     CALL_VOID(cass_cluster_set_latency_aware_routing_settings(cl, 3.0, 7, 9, 11, 13)), CASS_OK,
+     READ(latency_aware_routing_settings().scale_ns), 7000000},
+    {"latency_retry_ms_to_ns",
+     CALL_VOID(cass_cluster_set_latency_aware_routing_settings(cl, 3.0, 7, 9, 11, 13)), CASS_OK,
+     READ(latency_aware_routing_settings().retry_period_ns), 9000000},
+    {"latency_scale_saturates",
+     CALL_VOID(cass_cluster_set_latency_aware_routing_settings(cl, 2.0, UINT64_MAX / 1000, 1, 1,
+                                                                1)),
+     CASS_OK, READ(latency_aware_routing_settings().scale_ns), UINT64_MAX},
+    {"whitelist_appends_trimmed",
+     CALL_VOID(cass_cluster_set_whitelist_filtering(cl, " 10.0.0.3 , ,10.0.0.4")), CASS_OK,
+     READ(whitelist().size()), 3},
+    {"whitelist_empty_clears", CALL_VOID(cass_cluster_set_whitelist_filtering(cl, "")), CASS_OK,
+     READ(whitelist().size()), 0},
+    {"blacklist_n", CALL_VOID(cass_cluster_set_blacklist_filtering_n(cl, "10.0.0.9,x", 8)),
+     CASS_OK, READ(blacklist().size()), 1},
+    {"whitelist_dc", CALL_VOID(cass_cluster_set_whitelist_dc_filtering(cl, "dc1,dc2")), CASS_OK,
+     READ(whitelist_dc().size()), 2},
+    {"blacklist_dc_n", CALL_VOID(cass_cluster_set_blacklist_dc_filtering_n(cl, "dc3", 3)), CASS_OK,
+     READ(blacklist_dc().back() == "dc3"), 1},
 };
 
 #undef READ
