@@ -973,6 +973,41 @@ CASS_EXPORT CassError cass_cluster_set_use_hostname_resolution(CassCluster* clus
 CASS_EXPORT CassError cass_cluster_set_use_randomized_contact_points(CassCluster* cluster,
                                                                      cass_bool_t enabled);
 
+/* Routing. The base policy defaults to data-center aware with the local data center taken
+ * from the first host that names one, no remote hosts, and remote data centers skipped for
+ * local consistency levels. */
+CASS_EXPORT void cass_cluster_set_load_balance_round_robin(CassCluster* cluster);
+/* A null or empty data center is refused and the current policy kept. */
+CASS_EXPORT CassError cass_cluster_set_load_balance_dc_aware(
+    CassCluster* cluster, const char* local_dc, unsigned used_hosts_per_remote_dc,
+    cass_bool_t allow_remote_dcs_for_local_cl);
+CASS_EXPORT CassError cass_cluster_set_load_balance_dc_aware_n(
+    CassCluster* cluster, const char* local_dc, size_t local_dc_length,
+    unsigned used_hosts_per_remote_dc, cass_bool_t allow_remote_dcs_for_local_cl);
+CASS_EXPORT void cass_cluster_set_token_aware_routing(CassCluster* cluster,
+                                                      cass_bool_t enabled); /* on */
+CASS_EXPORT void cass_cluster_set_latency_aware_routing(CassCluster* cluster,
+                                                        cass_bool_t enabled); /* off */
+/* Defaults: threshold 2.0, scale 100 ms, retry period 10000 ms, update rate 100 ms, 50
+ * measurements. */
+CASS_EXPORT void cass_cluster_set_latency_aware_routing_settings(
+    CassCluster* cluster, cass_double_t exclusion_threshold, cass_uint64_t scale_ms,
+    cass_uint64_t retry_period_ms, cass_uint64_t update_rate_ms, cass_uint64_t min_measured);
+/* Host filters: comma-separated addresses (exact text) or data-center names; an empty text
+ * clears the list. */
+CASS_EXPORT void cass_cluster_set_whitelist_filtering(CassCluster* cluster, const char* hosts);
+CASS_EXPORT void cass_cluster_set_whitelist_filtering_n(CassCluster* cluster, const char* hosts,
+                                                        size_t hosts_length);
+CASS_EXPORT void cass_cluster_set_blacklist_filtering(CassCluster* cluster, const char* hosts);
+CASS_EXPORT void cass_cluster_set_blacklist_filtering_n(CassCluster* cluster, const char* hosts,
+                                                        size_t hosts_length);
+CASS_EXPORT void cass_cluster_set_whitelist_dc_filtering(CassCluster* cluster, const char* dcs);
+CASS_EXPORT void cass_cluster_set_whitelist_dc_filtering_n(CassCluster* cluster, const char* dcs,
+                                                           size_t dcs_length);
+CASS_EXPORT void cass_cluster_set_blacklist_dc_filtering(CassCluster* cluster, const char* dcs);
+CASS_EXPORT void cass_cluster_set_blacklist_dc_filtering_n(CassCluster* cluster, const char* dcs,
+                                                           size_t dcs_length);
+
 /* Speculative executions of idempotent requests (default: none). Up to
  * max_speculative_executions further attempts, each constant_delay_ms after the previous one
  * started; negative values are refused. */
