@@ -1,7 +1,10 @@
 #include "cass.h"
 #include "execute_request.hpp"
+#include "metadata.hpp"
 #include "prepared.hpp"
+#include "prepared_schema.hpp"
 #include "request_test_support.hpp"
+#include "schema_tables.hpp"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +55,40 @@ TEST(PreparedTest, UnknownTableOrNoSchemaLeavesNoKeyIndicesSilently) {
   EXPECT_TRUE(prepare_b_then_a(3, &schema)->key_indices().empty());
   EXPECT_TRUE(prepare_b_then_a(3, nullptr)->key_indices().empty());
   EXPECT_TRUE(log.lines().empty());
+}
+
+TEST(PreparedTest, SchemaSnapshotGivesThePartitionKeyOfTheTable) {
+  const int pv = 3;
+  const cass::VersionNumber sv(3, 0, 15);
+  using qor_test::Cell;
+  using qor_test::column_3_0;
+  cass::Metadata metadata;
+  metadata.update_keyspaces(
+      pv, sv,
+      qor_test::keyspaces_3_0(pv).row({{"keyspace_name", Cell::text("ks")}}).decode().get());
+  metadata.update_tables(pv, sv,
+                         qor_test::tables_3_0(pv)
+                             .row({{"keyspace_name", Cell::text("ks")},
+                                   {"table_name", Cell::text("t")},
+                                   {"flags", Cell::text_list(pv, {"compound"})}})
+                             .decode()
+                             .get());
+  metadata.update_columns(pv, sv,
+                          qor_test::columns_3_0(pv)
+                              .row(column_3_0("ks", "t", "b", "partition_key", 1, "int"))
+                              .row(column_3_0("ks", "t", "c", "regular", -1, "int"))
+                              .row(column_3_0("ks", "t", "a", "partition_key", 0, "text"))
+                              .decode()
+                              .get());
+  cass::SnapshotPreparedSchema schema(metadata.schema_snapshot(pv, sv));
+  std::vector<std::string> key;
+  ASSERT_TRUE(schema.partition_key("ks", "t", &key));
+  EXPECT_EQ(key, (std::vector<std::string>{"a", "b"}));
+  EXPECT_FALSE(schema.partition_key("ks", "missing", &key));
+  EXPECT_FALSE(schema.partition_key("other", "t", &key));
+
+  metadata.clear(); // the snapshot keeps what it saw
+  EXPECT_EQ(prepare_b_then_a(pv, &schema)->key_indices(), (cass::Prepared::KeyIndexVec{1, 0}));
 }
 
 TEST(PreparedTest, ParameterAccessors) {
