@@ -8,6 +8,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+
 #include <chrono>
 #include <string>
 
@@ -40,8 +43,32 @@ public:
   }
 
   void close() {
+    if (ssl_) SSL_free(ssl_);
+    ssl_ = nullptr;
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+  }
+
+  // Runs a TLS handshake on the connected socket; afterwards every frame goes through TLS.
+  bool start_tls(SSL_CTX* ctx, std::string* error = nullptr) {
+    ssl_ = SSL_new(ctx);
+    SSL_set_fd(ssl_, fd_);
+    timeval tv{5, 0};
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    int rc = SSL_connect(ssl_);
+    if (rc != 1) {
+      if (error) {
+        char buf[256] = "";
+        unsigned long e = ERR_get_error();
+        if (e) ERR_error_string_n(e, buf, sizeof buf);
+        *error = buf;
+      }
+      ERR_clear_error();
+      SSL_free(ssl_);
+      ssl_ = nullptr;
+      return false;
+    }
+    return true;
   }
 
   static qorsim::Bytes request(int version, uint8_t opcode, const qorsim::Bytes& body,
@@ -63,7 +90,8 @@ public:
   bool send_raw(const qorsim::Bytes& data) {
     size_t off = 0;
     while (off < data.size()) {
-      ssize_t n = ::send(fd_, data.data() + off, data.size() - off, MSG_NOSIGNAL);
+      ssize_t n = ssl_ ? SSL_write(ssl_, data.data() + off, static_cast<int>(data.size() - off))
+                       : ::send(fd_, data.data() + off, data.size() - off, MSG_NOSIGNAL);
       if (n <= 0) return false;
       off += static_cast<size_t>(n);
     }
@@ -92,9 +120,9 @@ public:
                                       .count());
       if (left <= 0) return f;
       pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, left) <= 0) return f;
+      if (!(ssl_ && SSL_pending(ssl_) > 0) && ::poll(&p, 1, left) <= 0) return f;
       char tmp[65536];
-      ssize_t n = ::recv(fd_, tmp, sizeof tmp, 0);
+      ssize_t n = receive(tmp, sizeof tmp);
       if (n <= 0) {
         closed_ = true;
         return f;
@@ -113,9 +141,9 @@ public:
                                       .count());
       if (left <= 0) break;
       pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, left) <= 0) break;
+      if (!(ssl_ && SSL_pending(ssl_) > 0) && ::poll(&p, 1, left) <= 0) break;
       char tmp[65536];
-      ssize_t got = ::recv(fd_, tmp, sizeof tmp, 0);
+      ssize_t got = receive(tmp, sizeof tmp);
       if (got <= 0) {
         closed_ = true;
         break;
@@ -128,6 +156,7 @@ public:
   }
 
   bool closed() const { return closed_; }
+  SSL* ssl() const { return ssl_; }
   int fd() const { return fd_; }
 
   // Sends one request and reads the next frame.
@@ -156,6 +185,14 @@ public:
   int version() const { return version_; }
 
 private:
+  ssize_t receive(char* buf, size_t n) {
+    if (!ssl_) return ::recv(fd_, buf, n, 0);
+    int r = SSL_read(ssl_, buf, static_cast<int>(n));
+    if (r <= 0) ERR_clear_error();
+    return r;
+  }
+
+  SSL* ssl_ = nullptr;
   int version_;
   int fd_ = -1;
   bool closed_ = false;

@@ -931,6 +931,19 @@ void Cluster::process(Connection& c) {
     FrameHeader h;
     if (!read_header(c.in.data() + pos, c.in.size() - pos, &h)) break;
     size_t hs = header_size(h.version);
+    if (h.version < 1 || h.version > 5) {
+      // No protocol version at all (a TLS ClientHello, say): its length means nothing, so the
+      // node answers at once, as a server does, and hangs up.
+      const int max = c.node->config.max_protocol_version;
+      char msg[160];
+      snprintf(msg, sizeof msg,
+               "Invalid or unsupported protocol version (%d); highest supported version is %d",
+               h.version, max);
+      c.out += encode_frame(max, 0, 0, kOpError,
+                            error_body(CqlError{kErrProtocol, msg, "", "", ""}));
+      c.close_after_flush = true;
+      break;
+    }
     if (h.response || h.length > kMaxBodyLength) {
       // Not a request, or a body no node would take: answer once and hang up.
       int v = std::max(1, std::min<int>(h.version, c.node->config.max_protocol_version));
