@@ -60,6 +60,7 @@ void cass_prepared_free(const CassPrepared* prepared) {
 }
 
 CassStatement* cass_prepared_bind(const CassPrepared* prepared) {
+  if (prepared == nullptr) return nullptr;
   cass::ExecuteRequest* statement =
       new (std::nothrow) cass::ExecuteRequest(cass::to_prepared(prepared));
   if (statement == nullptr) return nullptr;

@@ -172,6 +172,8 @@ CassStatement* cass_statement_new(const char* query, size_t parameter_count) {
 
 CassStatement* cass_statement_new_n(const char* query, size_t query_length,
                                     size_t parameter_count) {
+  // The protocol counts values in a [short]; a larger list could never be sent.
+  if (parameter_count > cass::MAX_SHORT_LENGTH) return nullptr;
   if (query == nullptr && query_length > 0) return nullptr;
   cass::QueryRequest* statement = new (std::nothrow)
       cass::QueryRequest(std::string(query != nullptr ? query : "", query_length), parameter_count);
@@ -194,6 +196,7 @@ CassError cass_statement_add_key_index(CassStatement* statement, size_t index) {
 }
 
 CassError cass_statement_reset_parameters(CassStatement* statement, size_t count) {
+  if (count > cass::MAX_SHORT_LENGTH) return CASS_ERROR_LIB_BAD_PARAMETERS;
   to_statement(statement)->reset_parameters(count);
   return CASS_OK;
 }
@@ -273,21 +276,25 @@ CassError cass_statement_set_custom_payload(CassStatement* statement,
 // and by counted name, generated from the table of value kinds.
 #define QOR_STATEMENT_BIND(kind, Type, accepted, params, value)                                    \
   CassError cass_statement_bind_##kind(CassStatement* statement, size_t index QOR_EXPAND params) { \
+    if (statement == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;                                \
     return to_statement(statement)->set(index, value);                                             \
   }
 #define QOR_STATEMENT_BIND_N(kind, Type, accepted, params, value)                                  \
   CassError cass_statement_bind_##kind##_n(CassStatement* statement,                               \
                                            size_t index QOR_EXPAND params) {                       \
+    if (statement == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;                                \
     return to_statement(statement)->set(index, value);                                             \
   }
 #define QOR_STATEMENT_BIND_BY_NAME(kind, Type, accepted, params, value)                            \
   CassError cass_statement_bind_##kind##_by_name(CassStatement* statement,                         \
                                                  const char* name QOR_EXPAND params) {             \
+    if (statement == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;                                \
     return to_statement(statement)->set_by_name(cass::StringRef(name), value);                     \
   }
 #define QOR_STATEMENT_BIND_BY_NAME_N(kind, Type, accepted, params, value)                          \
   CassError cass_statement_bind_##kind##_by_name_n(CassStatement* statement, const char* name,     \
                                                    size_t name_length QOR_EXPAND params) {         \
+    if (statement == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;                                \
     return to_statement(statement)->set_by_name(name_ref(name, name_length), value);               \
   }
 

@@ -329,6 +329,16 @@ TEST(StatementTest, UnsetValuesInTheValuesList) {
   EXPECT_EQ(values(simple(0), 3, &callback).result, 0);
 }
 
+TEST(StatementTest, ParameterCountsTheProtocolCannotCarryAreRefused) {
+  EXPECT_EQ(cass_statement_new("Q", 65536), nullptr);
+  StatementHandle statement(cass_statement_new("Q", 65535));
+  ASSERT_TRUE(statement);
+  EXPECT_EQ(cass_statement_reset_parameters(statement.get(), 65536), CASS_ERROR_LIB_BAD_PARAMETERS);
+  EXPECT_EQ(impl(statement)->elements_count(), 65535u);
+  EXPECT_EQ(cass_statement_bind_int32(nullptr, 0, 1), CASS_ERROR_LIB_BAD_PARAMETERS);
+  EXPECT_EQ(cass_statement_bind_int32_by_name(nullptr, "a", 1), CASS_ERROR_LIB_BAD_PARAMETERS);
+}
+
 TEST(StatementTest, SimpleStatementTakesAnyKindOfValue) {
   StatementHandle statement = simple(1);
   CassUuid uuid = {1, 2};
