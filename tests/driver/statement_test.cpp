@@ -61,6 +61,7 @@ TEST(StatementTest, NewSimpleStatementHasTheRequestDefaults) {
   EXPECT_TRUE(s->paging_state().empty());
   EXPECT_TRUE(s->keyspace().empty());
   EXPECT_FALSE(s->custom_payload());
+  EXPECT_FALSE(s->retry_policy());
   EXPECT_FALSE(s->is_idempotent());
   EXPECT_EQ(s->request_timeout_ms(12000), 12000u);
   EXPECT_EQ(s->elements_count(), 2u);
