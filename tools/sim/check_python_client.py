@@ -1,7 +1,12 @@
 #!/usr/bin/python3
 """Drives a 3-node qor-sim with Debian's python3-cassandra driver as a black-box client.
 
-Usage: check_python_client.py PATH/TO/qor-sim [PROTOCOL_VERSION]
+Usage: check_python_client.py PATH/TO/qor-sim [PROTOCOL_VERSION [plain|password|tls]]
+
+"password" starts the nodes with PasswordAuthenticator and connects with PlainTextAuthProvider
+(a wrong password must be refused); "tls" starts them with TLS and a required client certificate
+(its key AES-encrypted) and connects with an ssl_context that verifies the nodes against the
+test CA the simulator wrote.
 
 Starts the simulator on a free port, then checks that the client discovers all three nodes,
 loads the schema metadata without errors, round-trips a column of every CQL type through
@@ -14,14 +19,16 @@ import ipaddress
 import json
 import logging
 import os
+import ssl
 import subprocess
 import sys
 import tempfile
 import time
 import uuid
 
-from cassandra import ConsistencyLevel
-from cassandra.cluster import Cluster, ExecutionProfile, EXEC_PROFILE_DEFAULT
+from cassandra import AuthenticationFailed, ConsistencyLevel
+from cassandra.auth import PlainTextAuthProvider
+from cassandra.cluster import Cluster, ExecutionProfile, EXEC_PROFILE_DEFAULT, NoHostAvailable
 from cassandra.policies import RoundRobinPolicy
 from cassandra.query import BatchStatement, BatchType, SimpleStatement
 from cassandra.util import Date, Duration, Time
@@ -44,11 +51,18 @@ def check(name, cond, detail=""):
     print(("ok   " if cond else "FAIL ") + name + (("  " + detail) if detail and not cond else ""))
 
 
-def start_sim(binary):
-    tmp = tempfile.mkdtemp(prefix="qor-sim-py-")
+USER, PASSWORD, KEY_PASSWORD = "py-user", "py-secret", "py-key-pass"
+
+
+def start_sim(binary, mode, tmp):
     ready = os.path.join(tmp, "ready.json")
-    proc = subprocess.Popen([binary, "--nodes", "3", "--port", "0", "--ready-file", ready],
-                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    args = [binary, "--nodes", "3", "--port", "0", "--ready-file", ready]
+    if mode == "password":
+        args += ["--auth", "password", "--username", USER, "--password", PASSWORD]
+    if mode == "tls":
+        args += ["--tls", os.path.join(tmp, "tls"), "--tls-client-auth",
+                 "--tls-key-password", KEY_PASSWORD]
+    proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     deadline = time.time() + 20
     while time.time() < deadline and not os.path.exists(ready):
         if proc.poll() is not None:
@@ -62,13 +76,38 @@ def start_sim(binary):
 def main():
     binary = sys.argv[1]
     protocol = int(sys.argv[2]) if len(sys.argv) > 2 else 4
+    mode = sys.argv[3] if len(sys.argv) > 3 else "plain"
     handler = FailOnError()
     logging.getLogger("cassandra").addHandler(handler)
     logging.getLogger("cassandra").setLevel(logging.WARNING)
 
-    proc, info = start_sim(binary)
+    tmp = tempfile.mkdtemp(prefix="qor-sim-py-")
+    proc, info = start_sim(binary, mode, tmp)
     try:
-        run(info["port"], handler, protocol)
+        options = {}
+        if mode == "password":
+            refused = False
+            try:
+                bad = Cluster(["127.0.0.1"], port=info["port"], protocol_version=protocol,
+                              compression=False, connect_timeout=10,
+                              auth_provider=PlainTextAuthProvider(USER, "wrong"))
+                bad.connect()
+                bad.shutdown()
+            except NoHostAvailable as e:
+                refused = any(isinstance(x, AuthenticationFailed) for x in e.errors.values())
+            check("a wrong password is refused", refused)
+            handler.records.clear()  # the refusal above is logged as an error, as it should be
+            options["auth_provider"] = PlainTextAuthProvider(USER, PASSWORD)
+        if mode == "tls":
+            tls = os.path.join(tmp, "tls")
+            context = ssl.SSLContext(ssl.PROTOCOL_TLS_CLIENT)
+            context.check_hostname = False  # the chain is checked; names are the driver's tests
+            context.verify_mode = ssl.CERT_REQUIRED
+            context.load_verify_locations(os.path.join(tls, "ca.pem"))
+            context.load_cert_chain(os.path.join(tls, "client.pem"),
+                                    os.path.join(tls, "client-key.pem"), password=KEY_PASSWORD)
+            options["ssl_context"] = context
+        run(info["port"], handler, protocol, options)
     finally:
         proc.terminate()
         try:
@@ -82,11 +121,12 @@ def main():
     return 1 if failed else 0
 
 
-def run(port, handler, protocol):
+def run(port, handler, protocol, options):
     profile = ExecutionProfile(load_balancing_policy=RoundRobinPolicy(),
                                consistency_level=ConsistencyLevel.ONE, request_timeout=20)
     cluster = Cluster(["127.0.0.1"], port=port, protocol_version=protocol, compression=False,
-                      execution_profiles={EXEC_PROFILE_DEFAULT: profile}, connect_timeout=10)
+                      execution_profiles={EXEC_PROFILE_DEFAULT: profile}, connect_timeout=10,
+                      **options)
     session = cluster.connect()
     try:
         hosts = sorted(h.address for h in cluster.metadata.all_hosts())

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <sys/stat.h>
 
 #include "cluster.hpp"
 #include "control_server.hpp"
@@ -31,7 +33,20 @@ void usage() {
          "  --dc NAME             data center of every node (default dc1)\n"
          "  --rack NAME           rack of every node (default rack1)\n"
          "  --release-version V   release version the nodes report (default 3.11.4)\n"
-         "  --max-protocol V      highest protocol version the nodes accept (1-4, default 4)\n"
+         "  --max-protocol V      highest protocol version the nodes accept (1-4, default 4;\n"
+         "                        with --release-version: that release's own range)\n"
+         "  --min-protocol V      lowest protocol version the nodes accept (1-4)\n"
+         "  --partitioner CLASS   Murmur3Partitioner (default), RandomPartitioner or\n"
+         "                        ByteOrderedPartitioner (short names are completed)\n"
+         "  --auth MODE           none (default), password (PasswordAuthenticator) or qor\n"
+         "                        (QorAuthenticator: PLAIN negotiation, then SASL PLAIN)\n"
+         "  --username U          the one account of --auth (default cassandra)\n"
+         "  --password P          its password (default cassandra)\n"
+         "  --tls DIR             TLS on every node: a test CA, node certificates (SAN IP of the\n"
+         "                        node and DNS localhost) and a client certificate are made at\n"
+         "                        start and written to DIR as ca.pem, client.pem, client-key.pem\n"
+         "  --tls-client-auth     nodes require a client certificate issued by that CA\n"
+         "  --tls-key-password P  client-key.pem is AES-256 encrypted under P\n"
          "  --cluster-name NAME   cluster name (default qor-sim)\n"
          "  --log-limit N         request log entries kept per node (default 100000)\n"
          "  --ready-file PATH     write {\"port\":P,\"control_port\":C} to PATH once listening\n";
@@ -40,8 +55,10 @@ void usage() {
 } // namespace
 
 int main(int argc, char** argv) {
-  int nodes = 1, port = 9042, control_port = 0, tokens = 1, max_protocol = 4;
-  bool demo = false;
+  int nodes = 1, port = 9042, control_port = 0, tokens = 1, max_protocol = 0, min_protocol = 0;
+  bool demo = false, release_given = false, tls_client_auth = false;
+  std::string auth = "none", username = "cassandra", password = "cassandra", tls_dir,
+              tls_key_password, partitioner = "Murmur3Partitioner";
   size_t log_limit = 100000;
   std::string dc = "dc1", rack = "rack1", release = "3.11.4", cluster_name = "qor-sim", ready_file;
   for (int i = 1; i < argc; ++i) {
@@ -67,10 +84,27 @@ int main(int argc, char** argv) {
       dc = value();
     else if (a == "--rack")
       rack = value();
-    else if (a == "--release-version")
+    else if (a == "--release-version") {
       release = value();
-    else if (a == "--max-protocol")
+      release_given = true;
+    } else if (a == "--max-protocol")
       max_protocol = std::atoi(value().c_str());
+    else if (a == "--min-protocol")
+      min_protocol = std::atoi(value().c_str());
+    else if (a == "--partitioner")
+      partitioner = value();
+    else if (a == "--auth")
+      auth = value();
+    else if (a == "--username")
+      username = value();
+    else if (a == "--password")
+      password = value();
+    else if (a == "--tls")
+      tls_dir = value();
+    else if (a == "--tls-client-auth")
+      tls_client_auth = true;
+    else if (a == "--tls-key-password")
+      tls_key_password = value();
     else if (a == "--cluster-name")
       cluster_name = value();
     else if (a == "--log-limit")
@@ -86,10 +120,65 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (nodes < 1 || nodes > 9 || max_protocol < 1 || max_protocol > 4 || tokens < 1 || port < 0 ||
-      port > 65535) {
+  if (nodes < 1 || nodes > 9 || max_protocol < 0 || max_protocol > 4 || min_protocol < 0 ||
+      min_protocol > 4 || tokens < 1 || port < 0 || port > 65535 ||
+      (auth != "none" && auth != "password" && auth != "qor")) {
     std::cerr << "qor-sim: invalid option value\n";
     return 2;
+  }
+  if (partitioner.find('.') == std::string::npos)
+    partitioner = "org.apache.cassandra.dht." + partitioner;
+  qorsim::NodeConfig base =
+      release_given ? qorsim::NodeConfig::for_release(release) : qorsim::NodeConfig{};
+  base.release_version = release;
+  if (max_protocol) base.max_protocol_version = max_protocol;
+  if (min_protocol) base.min_protocol_version = min_protocol;
+  base.data_center = dc;
+  base.rack = rack;
+  base.partitioner = partitioner;
+  base.auth.mode = auth == "password" ? qorsim::AuthConfig::kPassword
+                   : auth == "qor"    ? qorsim::AuthConfig::kQor
+                                      : qorsim::AuthConfig::kNone;
+  base.auth.username = username;
+  base.auth.password = password;
+
+  // TLS material is made once; each node gets a certificate naming its own address.
+  std::unique_ptr<qorsim::TestCa> ca;
+  std::vector<std::shared_ptr<const qorsim::TlsConfig>> node_tls;
+  if (!tls_dir.empty()) {
+    try {
+      ca = std::make_unique<qorsim::TestCa>();
+      for (int i = 1; i <= 9; ++i) {
+        qorsim::CertRequest req;
+        req.common_name = "127.0.0." + std::to_string(i);
+        req.ip_addresses = {req.common_name};
+        req.dns_names = {"localhost"};
+        qorsim::CertAndKey ck = ca->issue(req);
+        auto tls = std::make_shared<qorsim::TlsConfig>();
+        tls->cert_pem = ck.cert_pem;
+        tls->key_pem = ck.key_pem;
+        if (tls_client_auth) tls->client_ca_pem = ca->cert_pem();
+        node_tls.push_back(tls);
+      }
+      qorsim::CertRequest client_req;
+      client_req.common_name = "qor-sim client";
+      qorsim::CertAndKey client = ca->issue(client_req, tls_key_password);
+      ::mkdir(tls_dir.c_str(), 0700);
+      auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream f(tls_dir + "/" + name, std::ios::trunc);
+        f << text;
+        return static_cast<bool>(f);
+      };
+      if (!write("ca.pem", ca->cert_pem()) || !write("client.pem", client.cert_pem) ||
+          !write("client-key.pem", client.key_pem)) {
+        std::cerr << "qor-sim: cannot write the TLS files into " << tls_dir << "\n";
+        return 1;
+      }
+      ::chmod((tls_dir + "/client-key.pem").c_str(), 0600);
+    } catch (const std::exception& e) {
+      std::cerr << "qor-sim: TLS set-up failed: " << e.what() << "\n";
+      return 1;
+    }
   }
 
   qorsim::ControlServer server(
@@ -101,12 +190,9 @@ int main(int argc, char** argv) {
         config.cluster_name = cluster_name;
         config.log_limit = log_limit;
         config.demo_keyspace = demo;
-        qorsim::NodeConfig node;
-        node.data_center = dc;
-        node.rack = rack;
-        node.release_version = release;
-        node.max_protocol_version = max_protocol;
-        config.node_configs.assign(static_cast<size_t>(n), node);
+        config.node_configs.assign(static_cast<size_t>(n), base);
+        for (size_t i = 0; i < node_tls.size() && i < config.node_configs.size(); ++i)
+          config.node_configs[i].tls = node_tls[i];
         auto cluster = std::make_unique<qorsim::Cluster>(config);
         if (!cluster->start(error)) return nullptr;
         return cluster;
@@ -127,8 +213,11 @@ int main(int argc, char** argv) {
   int cport = server.cluster()->port();
   std::cout << "qor-sim: " << nodes << " node(s) on 127.0.0.1";
   if (nodes > 1) std::cout << "-127.0.0." << nodes;
-  std::cout << " port " << cport << ", control http://127.0.0.1:" << server.port() << "/status"
-            << std::endl;
+  std::cout << " port " << cport << ", control http://127.0.0.1:" << server.port() << "/status";
+  if (base.auth.mode != qorsim::AuthConfig::kNone)
+    std::cout << ", authenticator " << base.auth.class_name();
+  if (!tls_dir.empty()) std::cout << ", TLS (CA in " << tls_dir << "/ca.pem)";
+  std::cout << std::endl;
   if (!ready_file.empty()) {
     std::string tmp = ready_file + ".tmp";
     {

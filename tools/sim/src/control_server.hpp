@@ -10,6 +10,37 @@
 //   DELETE /nodes/<n>/log       clears it
 //   POST   /query               body: one CQL statement, run on the shared engine
 //   POST   /shutdown            stops everything; run() returns
+//
+// Scripted answers (bodies are JSON objects; see rules.hpp for what each field means):
+//   POST   /rules               {"when": {"node", "opcode" (name or number), "query", "match"
+//                               (exact|prefix|regex), "prepared_id" (hex), "consistency",
+//                               "first_attempt", "last_attempt"},
+//                                "then": {"kind" (pass|rows|void|error|frame|raw|no_answer|close),
+//                               "error": {"code", "message", "consistency", "required", "alive",
+//                               "received", "block_for", "num_failures", "data_present",
+//                               "write_type", "keyspace", "table", "function", "arg_types",
+//                               "prepared_id"}, "columns": [{"name", "type", "keyspace",
+//                               "table"}], "rows": [[cell...]] (null, text, number, {"hex"}),
+//                               "frame": {"opcode", "stream", "body_hex", "length", "flags"},
+//                               "raw_hex", "delay_ms", "split", "close_after", "out_of_order",
+//                               "with_next", "omit_metadata", "warnings", "payload" {name: hex}}}
+//                               -> {"id", "attempts", "matches"}
+//   GET    /rules, /rules/<id>  counters;  DELETE /rules (all), /rules/<id>
+// Node control and system tables:
+//   POST   /nodes               {"data_center", "rack", "release_version", "partitioner", ...}:
+//                               a new node, announced as NEW_NODE
+//   POST   /nodes/<n>/accept    {"mode": "normal" | "refuse" | "silent"}
+//   POST   /nodes/<n>/close-connections, /nodes/<n>/remove
+//   GET    /nodes/<n>/connections
+//   POST   /nodes/<n>/pause     {"connection": id (0: all), "paused": bool}
+//   POST   /nodes/<n>/move      {"tokens": [...]}
+//   POST   /nodes/<n>/location  {"data_center", "rack"}
+//   POST   /nodes/<n>/schema-version {"version": uuid text or null}
+//   POST   /nodes/<n>/faults    {"empty_local", "rpc_address" (normal|null|bind_any|bad_length),
+//                               "peer_is_self", "peer_address_bad_length", "ghost_peers": [...]}
+//   POST   /events              {"about": n, "type", "change", "others_only"}, or
+//                               {"node", "body_hex", "opcode", "stream"}, or {"node", "raw_hex"}
+//   POST   /functions, /aggregates, /views   schema objects the engine cannot create itself
 #pragma once
 
 #include <atomic>
