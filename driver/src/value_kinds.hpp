@@ -159,6 +159,19 @@ inline bool is_missing(const Tuple* value) {
 inline bool is_missing(const UserTypeValue* value) {
   return value == nullptr;
 }
+// Content given as a null pointer with a size: there is nothing to copy from.
+inline bool is_missing(const StringRef& value) {
+  return value.data() == nullptr && value.size() > 0;
+}
+inline bool is_missing(const Bytes& value) {
+  return value.data == nullptr && value.size > 0;
+}
+inline bool is_missing(const Custom& value) {
+  return value.data == nullptr && value.size > 0;
+}
+inline bool is_missing(const Decimal& value) {
+  return value.varint == nullptr && value.varint_size > 0;
+}
 
 template <class T> bool matches(const DataType&, const T&) {
   return true;
@@ -176,7 +189,8 @@ template <class T> CassError item_count_error(const T&) {
 // A map holding an odd number of items would lose its last one when written.
 CassError item_count_error(const Collection* value);
 
-// The checks every holder runs before it stores a value: a missing composite is
+// The checks every holder runs before it stores a value: a missing composite (or content given
+// as a null pointer with a size) is
 // CASS_ERROR_LIB_BAD_PARAMETERS; with an expected type (null: unknown, anything goes) a value of
 // another type is CASS_ERROR_LIB_INVALID_VALUE_TYPE; then a map of an odd item count is
 // CASS_ERROR_LIB_INVALID_ITEM_COUNT. Null values are never checked.

@@ -327,7 +327,17 @@ TEST(BoundValueTest, MissingHandlesAndValuesAreBadParameters) {
   EXPECT_EQ(CASS_ERROR_LIB_BAD_PARAMETERS, cass_tuple_set_collection(tuple, 0, nullptr));
   EXPECT_EQ(CASS_ERROR_LIB_BAD_PARAMETERS, cass_tuple_set_tuple(tuple, 0, nullptr));
   EXPECT_EQ(CASS_ERROR_LIB_BAD_PARAMETERS, cass_tuple_set_user_type(tuple, 0, nullptr));
+  // Content given as a null pointer with a size has nothing to copy from.
+  EXPECT_EQ(CASS_ERROR_LIB_BAD_PARAMETERS, cass_tuple_set_bytes(tuple, 0, nullptr, 4));
+  EXPECT_EQ(CASS_ERROR_LIB_BAD_PARAMETERS, cass_tuple_set_string_n(tuple, 0, nullptr, 4));
+  EXPECT_EQ(CASS_ERROR_LIB_BAD_PARAMETERS, cass_tuple_set_decimal(tuple, 0, nullptr, 4, 1));
+  EXPECT_EQ(CASS_ERROR_LIB_BAD_PARAMETERS,
+            cass_tuple_set_custom(tuple, 0, "a.B", nullptr, 4));
+  EXPECT_EQ(CASS_OK, cass_tuple_set_bytes(tuple, 0, nullptr, 0));
   cass_tuple_free(tuple);
+  CassStatement* statement = cass_statement_new("SELECT ?", 1);
+  EXPECT_EQ(CASS_ERROR_LIB_BAD_PARAMETERS, cass_statement_bind_bytes(statement, 0, nullptr, 4));
+  cass_statement_free(statement);
   cass_tuple_free(nullptr);
   cass_user_type_free(nullptr);
   cass_collection_free(nullptr);
