@@ -4,7 +4,9 @@
 #include <thread>
 
 #include "control_server.hpp"
+#include "json.hpp"
 #include "raw_client.hpp"
+#include "rows.hpp"
 
 using namespace qorsim;
 
@@ -91,6 +93,101 @@ TEST(ControlServer, DrivesTheClusterAndShutsDown) {
 
   EXPECT_NE(http(server.port(), "POST", "/shutdown").find("200 OK"), std::string::npos);
   serving.join();
+}
+
+TEST(ControlServer, RulesNodeControlFaultsAndEventsOverJson) {
+  ControlServer server(make_cluster);
+  std::string error;
+  ASSERT_TRUE(server.start(2, 0, 0, &error)) << error;
+  Cluster& cluster = *server.cluster();
+  std::string r;
+
+  const std::string rule =
+      R"({"when": {"opcode": "QUERY", "query": "SELECT * FROM qor_demo.users", "match": "prefix",
+                   "consistency": 1, "last_attempt": 1},
+          "then": {"kind": "error", "error": {"code": 4352, "message": "timed out",
+                   "consistency": 1, "received": 0, "block_for": 1, "write_type": "SIMPLE"},
+                   "warnings": ["w"]}})";
+  ASSERT_EQ(server.handle("POST", "/rules", rule, &r), 200) << r;
+  EXPECT_EQ(r, R"({"id":1,"attempts":0,"matches":0})");
+  const std::string rows =
+      R"({"when": {"node": 2, "query": "SELECT name FROM t"},
+          "then": {"kind": "rows", "columns": [{"name": "name", "type": "text"},
+                   {"name": "n", "type": "int"}], "rows": [["Ada", 7], [null, {"hex": "00000001"}]],
+                   "delay_ms": 1}})";
+  ASSERT_EQ(server.handle("POST", "/rules", rows, &r), 200) << r;
+
+  qorsim_test::RawClient c1, c2;
+  ASSERT_TRUE(c1.connect("127.0.0.1", cluster.port()));
+  ASSERT_TRUE(c1.startup());
+  ASSERT_TRUE(c2.connect("127.0.0.2", cluster.port()));
+  ASSERT_TRUE(c2.startup());
+  auto first = c1.call(kOpQuery, qorsim_test::query_body("SELECT * FROM qor_demo.users", 4));
+  EXPECT_EQ(first.header.opcode, kOpError);
+  EXPECT_EQ(first.header.flags, kFlagWarning);
+  Reader body(first.body);
+  EXPECT_EQ(body.string_list(), std::vector<std::string>{"w"}); // the warnings come first
+  EXPECT_EQ(body.i32(), 0x1100);
+  EXPECT_EQ(qorsim_test::error_code(
+                c1.call(kOpQuery, qorsim_test::query_body("SELECT * FROM qor_demo.users", 4))),
+            -1);
+  auto scripted = qorsim_test::decode_rows(
+      c2.call(kOpQuery, qorsim_test::query_body("SELECT name FROM t", 4)));
+  EXPECT_EQ(qorsim_test::column_texts(scripted, "name"), (std::vector<std::string>{"Ada", "<null>"}));
+  EXPECT_EQ(qorsim_test::column_texts(scripted, "n"),
+            (std::vector<std::string>{be32(7), be32(1)}));
+  EXPECT_EQ(server.handle("GET", "/rules/1", "", &r), 200);
+  EXPECT_EQ(r, R"({"id":1,"attempts":2,"matches":1})");
+  EXPECT_EQ(server.handle("GET", "/rules", "", &r), 200);
+  EXPECT_EQ(r, R"([{"id":1,"attempts":2,"matches":1},{"id":2,"attempts":1,"matches":1}])");
+
+  // Bad bodies are refused with a reason, never half applied.
+  for (const char* bad : {"{", "[]", R"({"then": {"kind": "explode"}})",
+                          R"({"when": {"node": 12}})", R"({"then": {"raw_hex": "abc"}})",
+                          R"({"when": {"query": "(", "match": "regex"}})",
+                          R"({"then": {"kind": "rows", "columns": [{"name": "a"}], "rows": [[1, 2]]}})"}) {
+    EXPECT_EQ(server.handle("POST", "/rules", bad, &r), 400) << bad;
+    EXPECT_NE(r.find("\"error\""), std::string::npos) << r;
+  }
+  EXPECT_EQ(server.handle("DELETE", "/rules", "", &r), 200);
+  EXPECT_EQ(server.handle("GET", "/rules", "", &r), 200);
+  EXPECT_EQ(r, "[]");
+
+  // Faults, location and schema version.
+  ASSERT_EQ(server.handle("POST", "/nodes/1/faults", R"({"empty_local": true})", &r), 200) << r;
+  EXPECT_TRUE(qorsim_test::decode_rows(
+                  c1.call(kOpQuery, qorsim_test::query_body("SELECT * FROM system.local", 4)))
+                  .rows.empty());
+  EXPECT_EQ(server.handle("POST", "/nodes/1/faults", R"({"rpc_address": "sideways"})", &r), 400);
+  ASSERT_EQ(server.handle("POST", "/nodes/2/schema-version",
+                          R"({"version": "00112233-4455-6677-8899-aabbccddeeff"})", &r),
+            200);
+  auto peers = qorsim_test::decode_rows(
+      c1.call(kOpQuery, qorsim_test::query_body("SELECT schema_version FROM system.peers", 4)));
+  EXPECT_EQ(hex(qorsim_test::column_texts(peers, "schema_version")[0]),
+            "00112233445566778899aabbccddeeff");
+
+  // Events and node control.
+  Bytes reg;
+  Writer(&reg).string_list({"TOPOLOGY_CHANGE", "STATUS_CHANGE"});
+  ASSERT_EQ(c1.call(kOpRegister, reg).header.opcode, kOpReady);
+  ASSERT_EQ(server.handle("POST", "/events", R"({"about": 2, "type": "STATUS_CHANGE", "change": "DOWN"})", &r), 200);
+  auto ev = c1.read();
+  EXPECT_EQ(ev.header.opcode, kOpEvent);
+  EXPECT_EQ(ev.header.stream, -1);
+  ASSERT_EQ(server.handle("POST", "/nodes", R"({"data_center": "dc2", "release_version": "2.1.21"})", &r), 200) << r;
+  EXPECT_EQ(r, R"({"node":3,"address":"127.0.0.3"})");
+  EXPECT_EQ(c1.read().header.opcode, kOpEvent); // NEW_NODE
+  EXPECT_EQ(server.handle("POST", "/nodes/3/accept", R"({"mode": "refuse"})", &r), 200);
+  qorsim_test::RawClient refused;
+  EXPECT_FALSE(refused.connect("127.0.0.3", cluster.port()));
+  EXPECT_EQ(server.handle("POST", "/nodes/3/remove", "", &r), 200);
+  EXPECT_EQ(server.handle("POST", "/nodes/3/remove", "", &r), 409);
+  EXPECT_EQ(server.handle("GET", "/nodes/2/connections", "", &r), 200);
+  EXPECT_NE(r, "[]");
+  EXPECT_EQ(server.handle("POST", "/nodes/2/close-connections", "", &r), 200);
+  EXPECT_EQ(r, R"({"closed":1})");
+  cluster.shutdown();
 }
 
 } // namespace
