@@ -131,21 +131,21 @@ TEST(ControlServer, RulesNodeControlFaultsAndEventsOverJson) {
   EXPECT_EQ(qorsim_test::error_code(
                 c1.call(kOpQuery, qorsim_test::query_body("SELECT * FROM qor_demo.users", 4))),
             -1);
-  auto scripted = qorsim_test::decode_rows(
-      c2.call(kOpQuery, qorsim_test::query_body("SELECT name FROM t", 4)));
-  EXPECT_EQ(qorsim_test::column_texts(scripted, "name"), (std::vector<std::string>{"Ada", "<null>"}));
-  EXPECT_EQ(qorsim_test::column_texts(scripted, "n"),
-            (std::vector<std::string>{be32(7), be32(1)}));
+  auto scripted =
+      qorsim_test::decode_rows(c2.call(kOpQuery, qorsim_test::query_body("SELECT name FROM t", 4)));
+  EXPECT_EQ(qorsim_test::column_texts(scripted, "name"),
+            (std::vector<std::string>{"Ada", "<null>"}));
+  EXPECT_EQ(qorsim_test::column_texts(scripted, "n"), (std::vector<std::string>{be32(7), be32(1)}));
   EXPECT_EQ(server.handle("GET", "/rules/1", "", &r), 200);
   EXPECT_EQ(r, R"({"id":1,"attempts":2,"matches":1})");
   EXPECT_EQ(server.handle("GET", "/rules", "", &r), 200);
   EXPECT_EQ(r, R"([{"id":1,"attempts":2,"matches":1},{"id":2,"attempts":1,"matches":1}])");
 
   // Bad bodies are refused with a reason, never half applied.
-  for (const char* bad : {"{", "[]", R"({"then": {"kind": "explode"}})",
-                          R"({"when": {"node": 12}})", R"({"then": {"raw_hex": "abc"}})",
-                          R"({"when": {"query": "(", "match": "regex"}})",
-                          R"({"then": {"kind": "rows", "columns": [{"name": "a"}], "rows": [[1, 2]]}})"}) {
+  for (const char* bad :
+       {"{", "[]", R"({"then": {"kind": "explode"}})", R"({"when": {"node": 12}})",
+        R"({"then": {"raw_hex": "abc"}})", R"({"when": {"query": "(", "match": "regex"}})",
+        R"({"then": {"kind": "rows", "columns": [{"name": "a"}], "rows": [[1, 2]]}})"}) {
     EXPECT_EQ(server.handle("POST", "/rules", bad, &r), 400) << bad;
     EXPECT_NE(r.find("\"error\""), std::string::npos) << r;
   }
@@ -171,11 +171,16 @@ TEST(ControlServer, RulesNodeControlFaultsAndEventsOverJson) {
   Bytes reg;
   Writer(&reg).string_list({"TOPOLOGY_CHANGE", "STATUS_CHANGE"});
   ASSERT_EQ(c1.call(kOpRegister, reg).header.opcode, kOpReady);
-  ASSERT_EQ(server.handle("POST", "/events", R"({"about": 2, "type": "STATUS_CHANGE", "change": "DOWN"})", &r), 200);
+  ASSERT_EQ(server.handle("POST", "/events",
+                          R"({"about": 2, "type": "STATUS_CHANGE", "change": "DOWN"})", &r),
+            200);
   auto ev = c1.read();
   EXPECT_EQ(ev.header.opcode, kOpEvent);
   EXPECT_EQ(ev.header.stream, -1);
-  ASSERT_EQ(server.handle("POST", "/nodes", R"({"data_center": "dc2", "release_version": "2.1.21"})", &r), 200) << r;
+  ASSERT_EQ(
+      server.handle("POST", "/nodes", R"({"data_center": "dc2", "release_version": "2.1.21"})", &r),
+      200)
+      << r;
   EXPECT_EQ(r, R"({"node":3,"address":"127.0.0.3"})");
   EXPECT_EQ(c1.read().header.opcode, kOpEvent); // NEW_NODE
   EXPECT_EQ(server.handle("POST", "/nodes/3/accept", R"({"mode": "refuse"})", &r), 200);

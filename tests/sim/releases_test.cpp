@@ -52,7 +52,9 @@ public:
     EXPECT_TRUE(c->startup());
     return c;
   }
-  Frame run(RawClient& c, const std::string& q) { return c.call(kOpQuery, query_body(q, c.version())); }
+  Frame run(RawClient& c, const std::string& q) {
+    return c.call(kOpQuery, query_body(q, c.version()));
+  }
   std::unique_ptr<Cluster> cluster_;
 };
 
@@ -95,11 +97,14 @@ TEST_F(ReleasesTest, LegacyTablesCarryTheirColumnsAndMarshalClasses) {
     const char* release;
     std::vector<std::string> has, lacks; // schema_columnfamilies columns
   } cases[] = {
-      {"1.2.19", {"id", "key_alias", "key_aliases", "column_aliases", "replicate_on_write"},
+      {"1.2.19",
+       {"id", "key_alias", "key_aliases", "column_aliases", "replicate_on_write"},
        {"cf_id", "is_dense", "default_time_to_live"}},
-      {"2.0.17", {"cf_id", "is_dense", "index_interval", "populate_io_cache_on_flush"},
+      {"2.0.17",
+       {"cf_id", "is_dense", "index_interval", "populate_io_cache_on_flush"},
        {"id", "key_alias", "max_index_interval"}},
-      {"2.1.21", {"cf_id", "max_index_interval", "min_index_interval", "key_aliases"},
+      {"2.1.21",
+       {"cf_id", "max_index_interval", "min_index_interval", "key_aliases"},
        {"id", "replicate_on_write"}},
       {"2.2.19", {"cf_id", "max_index_interval", "dropped_columns"}, {"id"}},
   };
@@ -107,7 +112,8 @@ TEST_F(ReleasesTest, LegacyTablesCarryTheirColumnsAndMarshalClasses) {
     SCOPED_TRACE(tc.release);
     start(tc.release);
     auto c = client(std::string(tc.release) == "1.2.19" ? 1 : 2);
-    Rows ks = decode_rows(run(*c, "SELECT * FROM system.schema_keyspaces WHERE keyspace_name='ks'"));
+    Rows ks =
+        decode_rows(run(*c, "SELECT * FROM system.schema_keyspaces WHERE keyspace_name='ks'"));
     EXPECT_EQ(column_texts(ks, "strategy_class"),
               std::vector<std::string>{"org.apache.cassandra.locator.SimpleStrategy"});
     EXPECT_EQ(column_texts(ks, "strategy_options"),
@@ -136,13 +142,14 @@ TEST_F(ReleasesTest, LegacyTablesCarryTheirColumnsAndMarshalClasses) {
     EXPECT_EQ(names, v12 ? (std::vector<std::string>{"a", "v"})
                          : (std::vector<std::string>{"a", "c", "k", "v"}));
     if (!v12) {
-      EXPECT_EQ(column_texts(cols, "type"),
-                (std::vector<std::string>{"regular", "clustering_key", "partition_key", "regular"}));
-      EXPECT_EQ(column_texts(cols, "validator")[1], marshal("ReversedType(") + marshal("UTF8Type)"));
+      EXPECT_EQ(column_texts(cols, "type"), (std::vector<std::string>{"regular", "clustering_key",
+                                                                      "partition_key", "regular"}));
+      EXPECT_EQ(column_texts(cols, "validator")[1],
+                marshal("ReversedType(") + marshal("UTF8Type)"));
       auto index = column_texts(cols, "component_index");
-      EXPECT_EQ(index[1], be32(0));   // the clustering column
+      EXPECT_EQ(index[1], be32(0));  // the clustering column
       EXPECT_EQ(index[2], "<null>"); // a single partition key column
-      EXPECT_EQ(index[3], be32(1));   // regular columns follow the clustering columns
+      EXPECT_EQ(index[3], be32(1));  // regular columns follow the clustering columns
     }
     // The index sits on its column's row.
     EXPECT_EQ(column_texts(cols, "index_name")[0], "t_a");
@@ -189,9 +196,9 @@ TEST_F(ReleasesTest, UserTypesFunctionsAggregatesAndViewsInBothGenerations) {
     w.u16(3);
     w.bytes("ks");
     w.bytes("plus");
-    std::vector<std::string> sig = legacy ? std::vector<std::string>{marshal("Int32Type"),
-                                                                     marshal("UTF8Type")}
-                                          : std::vector<std::string>{"int", "text"};
+    std::vector<std::string> sig =
+        legacy ? std::vector<std::string>{marshal("Int32Type"), marshal("UTF8Type")}
+               : std::vector<std::string>{"int", "text"};
     Bytes list;
     Writer lw(&list);
     lw.i32(2);

@@ -86,7 +86,6 @@ inline Rows decode_rows(const Frame& f) {
   return out;
 }
 
-
 // The values of one column of every row, as text.
 inline std::vector<std::string> column_texts(const Rows& rows, const std::string& name) {
   std::vector<std::string> out;

@@ -93,7 +93,8 @@ std::vector<AnswerCase> answer_cases() {
   std::vector<AnswerCase> cases;
   auto error_case = [&](const char* name, CqlError e) {
     cases.push_back({name, [e] { return on_query(kSelect, error_reaction(e)); },
-                     query_cl(kSelect, 1), [e](const Frame& f) {
+                     query_cl(kSelect, 1),
+                     [e](const Frame& f) {
                        EXPECT_EQ(f.header.opcode, kOpError);
                        EXPECT_EQ(f.header.stream, 5);
                        EXPECT_EQ(hex(f.body), hex(error_frame_body(e)));
@@ -134,33 +135,36 @@ std::vector<AnswerCase> answer_cases() {
     error_case("plain_error", err(code, "scripted"));
   }
 
-  cases.push_back({"rows",
-                   [] {
-                     Reaction r;
-                     r.kind = Reaction::kRows;
-                     r.columns = {ColumnSpec{"ks", "t", "v", make_type(Kind::kVarchar)}};
-                     r.rows = {{Bytes("scripted")}, {std::nullopt}};
-                     return on_query("SELECT v FROM ks.t", r, RuleCondition::kPrefix);
-                   },
-                   query_cl(kSelect, 1), [](const Frame& f) {
-                     Rows rows = decode_rows(f);
-                     EXPECT_EQ(rows.names, std::vector<std::string>{"v"});
-                     EXPECT_EQ(column_texts(rows, "v"),
-                               (std::vector<std::string>{"scripted", "<null>"}));
-                   }});
+  cases.push_back(
+      {"rows",
+       [] {
+         Reaction r;
+         r.kind = Reaction::kRows;
+         r.columns = {ColumnSpec{"ks", "t", "v", make_type(Kind::kVarchar)}};
+         r.rows = {{Bytes("scripted")}, {std::nullopt}};
+         return on_query("SELECT v FROM ks.t", r, RuleCondition::kPrefix);
+       },
+       query_cl(kSelect, 1),
+       [](const Frame& f) {
+         Rows rows = decode_rows(f);
+         EXPECT_EQ(rows.names, std::vector<std::string>{"v"});
+         EXPECT_EQ(column_texts(rows, "v"), (std::vector<std::string>{"scripted", "<null>"}));
+       }});
   cases.push_back({"void",
                    [] {
                      Reaction r;
                      r.kind = Reaction::kVoid;
                      return on_query("^SELECT .* k = 1$", r, RuleCondition::kRegex);
                    },
-                   query_cl(kSelect, 1), [](const Frame& f) {
+                   query_cl(kSelect, 1),
+                   [](const Frame& f) {
                      EXPECT_EQ(f.header.opcode, kOpResult);
                      EXPECT_EQ(hex(f.body), "00000001");
                    }});
   cases.push_back({"unmatched_query_reaches_the_engine",
                    [] { return on_query("SELECT v FROM ks.other", error_reaction(err(0, "x"))); },
-                   query_cl(kSelect, 1), [](const Frame& f) {
+                   query_cl(kSelect, 1),
+                   [](const Frame& f) {
                      EXPECT_EQ(column_texts(decode_rows(f), "v"), std::vector<std::string>{"one"});
                    }});
   cases.push_back({"other_consistency_reaches_the_engine",
@@ -185,7 +189,8 @@ std::vector<AnswerCase> answer_cases() {
                      r.omit_metadata = true;
                      return on_query(kSelect, r);
                    },
-                   query_cl(kSelect, 1), [](const Frame& f) {
+                   query_cl(kSelect, 1),
+                   [](const Frame& f) {
                      ASSERT_EQ(f.header.opcode, kOpResult);
                      Reader r(f.body);
                      EXPECT_EQ(r.i32(), 2);
@@ -200,7 +205,8 @@ std::vector<AnswerCase> answer_cases() {
                      r.custom_payload = {{"k", Bytes("v")}};
                      return on_query(kSelect, r);
                    },
-                   query_cl(kSelect, 1), [](const Frame& f) {
+                   query_cl(kSelect, 1),
+                   [](const Frame& f) {
                      EXPECT_EQ(f.header.flags, kFlagWarning | kFlagCustomPayload);
                      Reader r(f.body);
                      EXPECT_EQ(r.string_list(), std::vector<std::string>{"careful"});
@@ -218,9 +224,8 @@ std::vector<AnswerCase> answer_cases() {
                      r.frame_body = Bytes("\x00\x00", 2);
                      return on_query(kSelect, r);
                    },
-                   query_cl(kSelect, 1), nullptr, 11, [](const Bytes& raw) {
-                     EXPECT_EQ(hex(raw), "8400000542000000020000");
-                   }});
+                   query_cl(kSelect, 1), nullptr, 11,
+                   [](const Bytes& raw) { EXPECT_EQ(hex(raw), "8400000542000000020000"); }});
   cases.push_back({"answer_on_an_unused_stream",
                    [] {
                      Reaction r;
@@ -229,7 +234,8 @@ std::vector<AnswerCase> answer_cases() {
                      r.frame_body = Bytes("\x00\x00\x00\x01", 4);
                      return on_query(kSelect, r);
                    },
-                   query_cl(kSelect, 1), [](const Frame& f) {
+                   query_cl(kSelect, 1),
+                   [](const Frame& f) {
                      EXPECT_EQ(f.header.stream, 77);
                      EXPECT_EQ(f.header.opcode, kOpResult);
                    }});
@@ -241,7 +247,8 @@ std::vector<AnswerCase> answer_cases() {
                      r.frame_body = Bytes("\x00\x00\x00\x01", 4);
                      return on_query(kSelect, r);
                    },
-                   query_cl(kSelect, 1), [](const Frame& f) {
+                   query_cl(kSelect, 1),
+                   [](const Frame& f) {
                      EXPECT_EQ(f.header.stream, -1);
                      EXPECT_EQ(f.header.opcode, kOpResult);
                    }});
@@ -253,8 +260,11 @@ std::vector<AnswerCase> answer_cases() {
                      r.frame_length = 1000;
                      return on_query(kSelect, r);
                    },
-                   query_cl(kSelect, 1), nullptr, 13, [](const Bytes& raw) {
-                     EXPECT_EQ(hex(raw), "84000005080000" "03e8" "00000001");
+                   query_cl(kSelect, 1), nullptr, 13,
+                   [](const Bytes& raw) {
+                     EXPECT_EQ(hex(raw), "84000005080000"
+                                         "03e8"
+                                         "00000001");
                    }});
   cases.push_back({"truncated_body_then_close",
                    [] {
@@ -262,7 +272,8 @@ std::vector<AnswerCase> answer_cases() {
                      r.close_after = 12;
                      return on_query(kSelect, r);
                    },
-                   query_cl(kSelect, 1), nullptr, 100, [](const Bytes& raw) {
+                   query_cl(kSelect, 1), nullptr, 100,
+                   [](const Bytes& raw) {
                      ASSERT_EQ(raw.size(), 12u); // the header and 3 bytes of the body
                      EXPECT_EQ(hex(raw.substr(0, 5)), "8400000508");
                    }});
@@ -273,16 +284,16 @@ std::vector<AnswerCase> answer_cases() {
                      r.raw = Bytes("\xff\xfe garbage", 10);
                      return on_query(kSelect, r);
                    },
-                   query_cl(kSelect, 1), nullptr, 10, [](const Bytes& raw) {
-                     EXPECT_EQ(raw, Bytes("\xff\xfe garbage", 10));
-                   }});
+                   query_cl(kSelect, 1), nullptr, 10,
+                   [](const Bytes& raw) { EXPECT_EQ(raw, Bytes("\xff\xfe garbage", 10)); }});
   cases.push_back({"split_into_pieces",
                    [] {
                      Reaction r;
                      r.split = 3;
                      return on_query(kSelect, r);
                    },
-                   query_cl(kSelect, 1), [](const Frame& f) {
+                   query_cl(kSelect, 1),
+                   [](const Frame& f) {
                      EXPECT_EQ(column_texts(decode_rows(f), "v"), std::vector<std::string>{"one"});
                    }});
   return cases;
@@ -311,8 +322,7 @@ TEST_P(AnswerTable, RuleProducesItsFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Rules, AnswerTable, ::testing::ValuesIn(answer_cases()),
                          [](const ::testing::TestParamInfo<AnswerCase>& info) {
-                           return std::string(info.param.name) + "_" +
-                                  std::to_string(info.index);
+                           return std::string(info.param.name) + "_" + std::to_string(info.index);
                          });
 
 // The stream of the next frame to arrive.
@@ -333,8 +343,9 @@ TEST_F(RulesTest, ReactionsThatChangeTheOrderOfAnswers) {
   out_of_order.out_of_order = true;
   with_next.with_next = true;
   silent.kind = Reaction::kNoAnswer;
-  for (const Case& tc : {Case{"delayed", delayed, {2, 1}}, Case{"out_of_order", out_of_order, {2, 1}},
-                         Case{"with_next", with_next, {1, 2}}, Case{"never", silent, {2}}}) {
+  for (const Case& tc :
+       {Case{"delayed", delayed, {2, 1}}, Case{"out_of_order", out_of_order, {2, 1}},
+        Case{"with_next", with_next, {1, 2}}, Case{"never", silent, {2}}}) {
     SCOPED_TRACE(tc.name);
     cluster_->clear_rules();
     uint64_t id = cluster_->add_rule(on_query(kSelect, tc.reaction));
@@ -428,8 +439,9 @@ TEST_F(RulesTest, AnErrorForASystemQueryAndABadRegex) {
   cluster_->add_rule(on_query("SELECT * FROM system.local", error_reaction(err(0x0000, "down")),
                               RuleCondition::kPrefix));
   auto c = client();
-  EXPECT_EQ(error_code(c->call(kOpQuery, query_cl("SELECT * FROM system.local WHERE key='local'", 1))),
-            0);
+  EXPECT_EQ(
+      error_code(c->call(kOpQuery, query_cl("SELECT * FROM system.local WHERE key='local'", 1))),
+      0);
   EXPECT_EQ(error_code(c->call(kOpQuery, query_cl("SELECT * FROM system.peers", 1))), -1);
   EXPECT_EQ(cluster_->add_rule(on_query("(", Reaction{}, RuleCondition::kRegex)), 0u);
 }

@@ -101,11 +101,11 @@ TEST_F(SecurityTest, WrongOrMalformedCredentialsAreBadCredentials) {
   struct Case {
     Bytes token;
     const char* message;
-  } cases[] = {{plain("cassandra", "wrong"),
-                "Provided username cassandra and/or password are incorrect"},
-               {plain("", "x"), "Authentication ID must not be null"},
-               {plain("cassandra", ""), "Password must not be null"},
-               {Bytes("no separators"), "Failed to parse the SASL PLAIN token"}};
+  } cases[] = {
+      {plain("cassandra", "wrong"), "Provided username cassandra and/or password are incorrect"},
+      {plain("", "x"), "Authentication ID must not be null"},
+      {plain("cassandra", ""), "Password must not be null"},
+      {Bytes("no separators"), "Failed to parse the SASL PLAIN token"}};
   for (const Case& tc : cases) {
     auto c = connect();
     c->call(kOpStartup, startup_body());
@@ -228,9 +228,10 @@ TEST_F(SecurityTest, TlsNodeServesCqlAndEachCertificateNamingVerifiesAsItShould)
     CertNaming naming;
     bool ip_check_passes;   // verified against 127.0.0.1
     bool host_check_passes; // verified against "localhost"
-  } cases[] = {{CertNaming::kNodeIp, true, false},       {CertNaming::kOtherIp, false, false},
-               {CertNaming::kLocalhostDns, false, true}, {CertNaming::kCommonNameOnly, false, false},
-               {CertNaming::kWildcard, false, false},    {CertNaming::kSelfSigned, false, false}};
+  } cases[] = {
+      {CertNaming::kNodeIp, true, false},       {CertNaming::kOtherIp, false, false},
+      {CertNaming::kLocalhostDns, false, true}, {CertNaming::kCommonNameOnly, false, false},
+      {CertNaming::kWildcard, false, false},    {CertNaming::kSelfSigned, false, false}};
   for (const Case& tc : cases) {
     SCOPED_TRACE(static_cast<int>(tc.naming));
     NodeConfig node;

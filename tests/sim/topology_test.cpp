@@ -44,8 +44,9 @@ public:
   }
   std::unique_ptr<RawClient> listener(int node) {
     auto c = client(node);
-    EXPECT_EQ(c->call(kOpRegister, register_body({"TOPOLOGY_CHANGE", "STATUS_CHANGE"})).header.opcode,
-              kOpReady);
+    EXPECT_EQ(
+        c->call(kOpRegister, register_body({"TOPOLOGY_CHANGE", "STATUS_CHANGE"})).header.opcode,
+        kOpReady);
     return c;
   }
   Rows query(RawClient& c, const std::string& q) {
@@ -55,8 +56,8 @@ public:
 };
 
 std::string event_hex(const std::string& type, const std::string& change, int node, int port) {
-  return hex(node_event_body(type, change, Bytes("\x7f\x00\x00", 3) + Bytes(1, static_cast<char>(node)),
-                             port));
+  return hex(node_event_body(type, change,
+                             Bytes("\x7f\x00\x00", 3) + Bytes(1, static_cast<char>(node)), port));
 }
 
 void expect_event(RawClient& c, const std::string& type, const std::string& change, int node,
@@ -72,7 +73,7 @@ TEST_F(TopologyTest, RefusingSilentAndClosedNodes) {
   start(2);
   auto open = client(2);
   ASSERT_TRUE(cluster_->set_accept_mode(2, Cluster::AcceptMode::kRefuse));
-  EXPECT_EQ(client(2, false), nullptr); // connect refused
+  EXPECT_EQ(client(2, false), nullptr);                                    // connect refused
   EXPECT_EQ(query(*open, "SELECT key FROM system.local").rows.size(), 1u); // open ones stay
   ASSERT_TRUE(cluster_->set_accept_mode(2, Cluster::AcceptMode::kSilent));
   auto silent = client(2, false);
@@ -191,9 +192,10 @@ TEST_F(TopologyTest, SystemTableFaults) {
        }},
       {"null_rpc_address", 2, null_rpc,
        [](TopologyTest& t, RawClient& c) {
-         EXPECT_EQ(column_texts(t.query(c, "SELECT rpc_address FROM system.peers WHERE peer='127.0.0.2'"),
-                                "rpc_address"),
-                   std::vector<std::string>{"<null>"});
+         EXPECT_EQ(
+             column_texts(t.query(c, "SELECT rpc_address FROM system.peers WHERE peer='127.0.0.2'"),
+                          "rpc_address"),
+             std::vector<std::string>{"<null>"});
        }},
       {"bind_any_rpc_address", 1, any_rpc,
        [](TopologyTest& t, RawClient& c) {
@@ -210,7 +212,8 @@ TEST_F(TopologyTest, SystemTableFaults) {
        [](TopologyTest& t, RawClient& c) {
          auto peers = column_texts(t.query(c, "SELECT peer FROM system.peers"), "peer");
          EXPECT_EQ(peers.size(), 3u);
-         EXPECT_NE(std::find(peers.begin(), peers.end(), Bytes("\x7f\x00\x00\x01", 4)), peers.end());
+         EXPECT_NE(std::find(peers.begin(), peers.end(), Bytes("\x7f\x00\x00\x01", 4)),
+                   peers.end());
        }},
       {"peer_address_of_bad_length", 3, bad_peer,
        [](TopologyTest& t, RawClient& c) {
@@ -221,7 +224,8 @@ TEST_F(TopologyTest, SystemTableFaults) {
       {"peer_that_is_not_running", 1, ghosts,
        [](TopologyTest& t, RawClient& c) {
          auto peers = column_texts(t.query(c, "SELECT peer FROM system.peers"), "peer");
-         EXPECT_NE(std::find(peers.begin(), peers.end(), Bytes("\x7f\x00\x00\x09", 4)), peers.end());
+         EXPECT_NE(std::find(peers.begin(), peers.end(), Bytes("\x7f\x00\x00\x09", 4)),
+                   peers.end());
        }},
   };
   for (const Case& tc : cases) {

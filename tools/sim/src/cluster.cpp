@@ -405,13 +405,13 @@ void raw_write(Cluster::Connection* c, Bytes data) {
   auto* w = new WriteReq;
   w->data.swap(data);
   uv_buf_t buf = uv_buf_init(&w->data[0], static_cast<unsigned>(w->data.size()));
-  int rc = uv_write(
-      &w->req, reinterpret_cast<uv_stream_t*>(&c->tcp), &buf, 1, [](uv_write_t* req, int status) {
-        auto* wr = reinterpret_cast<WriteReq*>(req);
-        auto* conn = static_cast<Cluster::Connection*>(req->handle->data);
-        delete wr;
-        if (status < 0 && conn && !conn->closing) close_connection(conn);
-      });
+  int rc = uv_write(&w->req, reinterpret_cast<uv_stream_t*>(&c->tcp), &buf, 1,
+                    [](uv_write_t* req, int status) {
+                      auto* wr = reinterpret_cast<WriteReq*>(req);
+                      auto* conn = static_cast<Cluster::Connection*>(req->handle->data);
+                      delete wr;
+                      if (status < 0 && conn && !conn->closing) close_connection(conn);
+                    });
   if (rc != 0) {
     delete w;
     close_connection(c);
@@ -587,7 +587,6 @@ void on_tls_bytes(Cluster::Connection* c, const char* data, size_t n) {
   if (!c->tls_done && tls.fault == TlsConfig::kAbortHandshake) {
     // A fatal alert record (handshake_failure) and the connection closes.
     raw_write(c, Bytes("\x15\x03\x03\x00\x02\x02\x28", 7));
-    c->shut = false;
     c->close_after_flush = true;
     flush(c);
     return;
@@ -883,7 +882,9 @@ ExecContext Cluster::context_for(const Node& n, std::vector<NodeView>* peers, No
 Result Cluster::execute(const std::string& query) {
   std::vector<NodeView> peers;
   NodeView self;
-  ExecContext ctx = context_for(*nodes_[0], &peers, &self);
+  ExecContext ctx;
+  // The nodes' state belongs to the loop thread.
+  run_on_loop([&] { ctx = context_for(*nodes_[0], &peers, &self); });
   Result r = engine_.execute(query, ctx);
   if (r.kind == Result::kSchemaChange) {
     run_on_loop([&] { broadcast_schema_change(r.change); });
@@ -939,8 +940,8 @@ void Cluster::process(Connection& c) {
       snprintf(msg, sizeof msg,
                "Invalid or unsupported protocol version (%d); highest supported version is %d",
                h.version, max);
-      c.out += encode_frame(max, 0, 0, kOpError,
-                            error_body(CqlError{kErrProtocol, msg, "", "", ""}));
+      c.out +=
+          encode_frame(max, 0, 0, kOpError, error_body(CqlError{kErrProtocol, msg, "", "", ""}));
       c.close_after_flush = true;
       break;
     }
@@ -1124,18 +1125,18 @@ void Cluster::handle_frame(Connection& c, const FrameHeader& h, const Bytes& bod
     std::optional<Bytes> tracing;
     // A traced request gets a session id; no trace is kept behind it.
     if ((h.flags & kFlagTracing) && opcode == kOpResult) tracing = random_uuid();
-    Bytes prefix = rx ? response_prefix(version, tracing, rx->warnings, rx->custom_payload,
-                                        &out_flags)
-                      : response_prefix(version, tracing, {}, {}, &out_flags);
+    Bytes prefix =
+        rx ? response_prefix(version, tracing, rx->warnings, rx->custom_payload, &out_flags)
+           : response_prefix(version, tracing, {}, {}, &out_flags);
     answer = encode_frame(version, out_flags, h.stream, opcode, prefix + rbody);
   };
   auto error = [&](int version, const CqlError& err) {
     e.error_code = err.code;
     e.response_opcode = kOpError;
     uint8_t out_flags = 0;
-    Bytes prefix = rx ? response_prefix(version, std::nullopt, rx->warnings, rx->custom_payload,
-                                        &out_flags)
-                      : Bytes();
+    Bytes prefix =
+        rx ? response_prefix(version, std::nullopt, rx->warnings, rx->custom_payload, &out_flags)
+           : Bytes();
     answer = encode_frame(version, out_flags, h.stream, kOpError, prefix + error_body(err));
   };
   auto finish = [&]() {
@@ -1214,9 +1215,9 @@ void Cluster::handle_frame(Connection& c, const FrameHeader& h, const Bytes& bod
     case Reaction::kVoid: reply(version, kOpResult, result_body(Result{}, version, false)); break;
     case Reaction::kError: error(version, rx->error); break;
     case Reaction::kFrame: {
-      answer = encode_frame(version, rx->frame_flags,
-                            rx->frame_stream ? *rx->frame_stream : h.stream,
-                            static_cast<uint8_t>(rx->frame_opcode), rx->frame_body);
+      answer =
+          encode_frame(version, rx->frame_flags, rx->frame_stream ? *rx->frame_stream : h.stream,
+                       static_cast<uint8_t>(rx->frame_opcode), rx->frame_body);
       if (rx->frame_length) {
         // The length field sits at the end of the header.
         size_t at = header_size(version) - 4;
@@ -1459,8 +1460,10 @@ void Cluster::broadcast_schema_change(const SchemaChange& change) {
     std::vector<Connection*> conns(n.connections.begin(), n.connections.end());
     for (Connection* c : conns) {
       if (!(c->events & kSchemaEvents) || c->closing) continue;
-      deliver(c, encode_frame(c->version, 0, -1, kOpEvent, schema_change_event_body(change, c->version)),
-              0, false, false, false);
+      deliver(
+          c,
+          encode_frame(c->version, 0, -1, kOpEvent, schema_change_event_body(change, c->version)),
+          0, false, false, false);
       flush(c);
     }
   }
@@ -1475,8 +1478,9 @@ void Cluster::broadcast_node_event(const Node& about, const std::string& type,
     std::vector<Connection*> conns(n.connections.begin(), n.connections.end());
     for (Connection* c : conns) {
       if (!(c->events & mask) || c->closing) continue;
-      deliver(c, encode_frame(c->version, 0, -1, kOpEvent,
-                              node_event_body(type, change, about.address, port_)),
+      deliver(c,
+              encode_frame(c->version, 0, -1, kOpEvent,
+                           node_event_body(type, change, about.address, port_)),
               0, false, false, false);
       flush(c);
     }

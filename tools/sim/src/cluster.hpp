@@ -54,7 +54,7 @@ struct AuthConfig {
 struct SystemFaults {
   bool empty_local = false; // system.local has no row
   enum Address { kNormal, kNull, kBindAny, kBadLength } rpc_address = kNormal;
-  bool peer_is_self = false;        // system.peers also lists the node itself
+  bool peer_is_self = false;            // system.peers also lists the node itself
   bool peer_address_bad_length = false; // the node's peer rows carry 5-byte peer addresses
   std::vector<std::string> ghost_peers; // addresses listed in system.peers that nothing serves
 };
@@ -119,7 +119,7 @@ struct LogEntry {
   std::vector<std::pair<std::string, std::string>> options; // STARTUP
   std::vector<std::string> event_types;                     // REGISTER
   std::optional<Bytes> auth_token;                          // AUTH_RESPONSE (unset: null)
-  uint64_t rule_id = 0; // the rule that reacted, 0: none
+  uint64_t rule_id = 0;                                     // the rule that reacted, 0: none
   uint8_t response_opcode = 0;
   int32_t error_code = -1; // when the response was an ERROR
 };
@@ -191,8 +191,7 @@ public:
                        bool others_only = true);
   // Any EVENT body (malformed ones too) to every connection of `node` (0: all nodes) registered
   // for anything; `opcode` and `stream` are those of the frame.
-  void push_event_body(int node, const Bytes& body, uint8_t opcode = kOpEvent,
-                       int16_t stream = -1);
+  void push_event_body(int node, const Bytes& body, uint8_t opcode = kOpEvent, int16_t stream = -1);
   // Raw bytes to every started connection of `node` (0: all nodes).
   void push_raw(int node, const Bytes& raw);
 
@@ -233,8 +232,8 @@ private:
                             bool others_only = true);
   NodeView view_of(const Node& n) const;
   ExecContext context_for(const Node& n, std::vector<NodeView>* peers_storage, NodeView* self);
-  std::optional<Reaction> find_reaction(const Node& n, const Request& req,
-                                       const std::string& query, uint64_t* rule_id);
+  std::optional<Reaction> find_reaction(const Node& n, const Request& req, const std::string& query,
+                                        uint64_t* rule_id);
   void handle_auth(Connection& c, const Request& req, LogEntry& e,
                    const std::function<void(uint8_t, Bytes)>& reply);
   void accept_connection(Node& n);

@@ -137,6 +137,7 @@ std::optional<Bytes> cell(const Json& v, const Type& type) {
     return *b;
   }
   case Json::kNumber: {
+    if (!(v.number > -9.2e18 && v.number < 9.2e18)) throw BadRequest{"number out of range"};
     auto n = static_cast<int64_t>(v.number);
     switch (type.kind) {
     case Kind::kBigint:
@@ -180,9 +181,8 @@ Rule rule_from_json(const Json& j) {
   Reaction& r = rule.then;
   std::string kind = then.str("kind", "pass");
   static const std::pair<const char*, Reaction::Kind> kKinds[] = {
-      {"pass", Reaction::kPass},   {"rows", Reaction::kRows},
-      {"void", Reaction::kVoid},   {"error", Reaction::kError},
-      {"frame", Reaction::kFrame}, {"raw", Reaction::kRaw},
+      {"pass", Reaction::kPass},          {"rows", Reaction::kRows},   {"void", Reaction::kVoid},
+      {"error", Reaction::kError},        {"frame", Reaction::kFrame}, {"raw", Reaction::kRaw},
       {"no_answer", Reaction::kNoAnswer}, {"close", Reaction::kClose}};
   bool known = false;
   for (const auto& k : kKinds) {
@@ -216,7 +216,8 @@ Rule rule_from_json(const Json& j) {
       std::string error;
       TypePtr t = parse_type(c.str("type", "text"), c.str("keyspace"), nullptr, &error);
       if (!t) throw BadRequest{"column type: " + error};
-      r.columns.push_back(ColumnSpec{c.str("keyspace", "ks"), c.str("table", "t"), c.str("name"), t});
+      r.columns.push_back(
+          ColumnSpec{c.str("keyspace", "ks"), c.str("table", "t"), c.str("name"), t});
     }
   }
   if (const Json* rows = then.get("rows")) {
@@ -232,9 +233,11 @@ Rule rule_from_json(const Json& j) {
   }
   if (const Json* f = then.get("frame")) {
     r.frame_opcode = opcode_of(*f) >= 0 ? opcode_of(*f) : Reaction::kOpResultCode;
-    if (f->get("stream")) r.frame_stream = static_cast<int16_t>(int_member(*f, "stream", 0, -32768, 32767));
+    if (f->get("stream"))
+      r.frame_stream = static_cast<int16_t>(int_member(*f, "stream", 0, -32768, 32767));
     r.frame_body = hex_member(*f, "body_hex");
-    if (f->get("length")) r.frame_length = static_cast<uint32_t>(int_member(*f, "length", 0, 0, 0x7FFFFFFF));
+    if (f->get("length"))
+      r.frame_length = static_cast<uint32_t>(int_member(*f, "length", 0, 0, 0x7FFFFFFF));
     r.frame_flags = static_cast<uint8_t>(int_member(*f, "flags", 0, 0, 255));
   }
   if (then.get("raw_hex")) r.raw = hex_member(then, "raw_hex");
@@ -263,8 +266,9 @@ SystemFaults faults_from_json(const Json& j) {
   f.rpc_address = rpc == "null"         ? SystemFaults::kNull
                   : rpc == "bind_any"   ? SystemFaults::kBindAny
                   : rpc == "bad_length" ? SystemFaults::kBadLength
-                  : rpc == "normal"     ? SystemFaults::kNormal
-                                        : throw BadRequest{"rpc_address is normal, null, bind_any or bad_length"};
+                  : rpc == "normal"
+                      ? SystemFaults::kNormal
+                      : throw BadRequest{"rpc_address is normal, null, bind_any or bad_length"};
   f.peer_is_self = j.flag("peer_is_self");
   f.peer_address_bad_length = j.flag("peer_address_bad_length");
   f.ghost_peers = string_list(j, "ghost_peers");
@@ -272,8 +276,8 @@ SystemFaults faults_from_json(const Json& j) {
 }
 
 NodeConfig node_from_json(const Json& j) {
-  NodeConfig n = j.get("release_version") ? NodeConfig::for_release(j.str("release_version"))
-                                          : NodeConfig{};
+  NodeConfig n =
+      j.get("release_version") ? NodeConfig::for_release(j.str("release_version")) : NodeConfig{};
   n.data_center = j.str("data_center", n.data_center);
   n.rack = j.str("rack", n.rack);
   n.partitioner = j.str("partitioner", n.partitioner);
@@ -503,7 +507,8 @@ int ControlServer::handle(const std::string& method, const std::string& path,
       std::string e;
       int n = cluster_->add_node(node_from_json(json_body()), &e);
       if (n == 0) return err(400, "cannot add a node: " + e);
-      *response = "{\"node\":" + std::to_string(n) + ",\"address\":" + json_str(cluster_->address(n)) + "}";
+      *response =
+          "{\"node\":" + std::to_string(n) + ",\"address\":" + json_str(cluster_->address(n)) + "}";
       return 200;
     }
     if (path == "/events" && method == "POST") {
@@ -623,16 +628,18 @@ int ControlServer::handle(const std::string& method, const std::string& path,
         std::string mode = json_body().str("mode", "normal");
         Cluster::AcceptMode m = mode == "refuse"   ? Cluster::AcceptMode::kRefuse
                                 : mode == "silent" ? Cluster::AcceptMode::kSilent
-                                : mode == "normal" ? Cluster::AcceptMode::kNormal
-                                                   : throw BadRequest{"mode is normal, refuse or silent"};
+                                : mode == "normal"
+                                    ? Cluster::AcceptMode::kNormal
+                                    : throw BadRequest{"mode is normal, refuse or silent"};
         std::string e;
         if (!cluster_->set_accept_mode(node, m, &e)) return err(409, "node is not running " + e);
         return handle("GET", "/status", "", response);
       }
       if (rest == "/pause" && method == "POST") {
         const Json& j = json_body();
-        if (!cluster_->pause_reading(node, static_cast<uint64_t>(j.num("connection", 0)),
-                                     j.flag("paused", true)))
+        if (!cluster_->pause_reading(
+                node, static_cast<uint64_t>(int_member(j, "connection", 0, 0, 0x7FFFFFFF)),
+                j.flag("paused", true)))
           return err(404, "no such connection");
         *response = "{\"ok\":true}";
         return 200;
@@ -660,7 +667,8 @@ int ControlServer::handle(const std::string& method, const std::string& path,
           cluster_->set_schema_version(node, std::nullopt);
         } else {
           Bytes uuid = uuid_from_text(v->text);
-          if (v->type != Json::kString || uuid.size() != 16) return err(400, "version must be a uuid text");
+          if (v->type != Json::kString || uuid.size() != 16)
+            return err(400, "version must be a uuid text");
           cluster_->set_schema_version(node, uuid);
         }
         *response = "{\"ok\":true}";

@@ -20,7 +20,7 @@ struct IndexDef {
   std::string name;
   std::string column;      // the indexed column
   std::string target_kind; // "", "keys", "values", "entries", "full"
-  std::string kind; // COMPOSITES, KEYS, CUSTOM
+  std::string kind;        // COMPOSITES, KEYS, CUSTOM
   std::vector<std::pair<std::string, std::string>> options;
 };
 
@@ -1776,11 +1776,13 @@ struct Engine::Impl : TypeResolver {
     for (const auto& c : t.columns) {
       if ((c.kind == ColumnDefn::kRegular || c.kind == ColumnDefn::kStatic) &&
           c.type->is_collection() && !c.type->frozen) {
-        collections += (collections.empty() ? "" : ",") + hex(c.name) + ":" + legacy_class(*c.type, gen);
+        collections +=
+            (collections.empty() ? "" : ",") + hex(c.name) + ":" + legacy_class(*c.type, gen);
       }
     }
     if (!collections.empty())
-      parts.push_back("org.apache.cassandra.db.marshal.ColumnToCollectionType(" + collections + ")");
+      parts.push_back("org.apache.cassandra.db.marshal.ColumnToCollectionType(" + collections +
+                      ")");
     return composite(parts);
   }
 
@@ -1794,7 +1796,8 @@ struct Engine::Impl : TypeResolver {
 
   // Column lists of the legacy tables, by generation (12 = 1.2, 20, 21, 22).
   static std::string columnfamilies_ddl(int gen) {
-    std::string d = "CREATE TABLE schema_columnfamilies (keyspace_name text, columnfamily_name text, bloom_filter_fp_chance double, "
+    std::string d = "CREATE TABLE schema_columnfamilies (keyspace_name text, columnfamily_name "
+                    "text, bloom_filter_fp_chance double, "
                     "caching text, column_aliases text, comment text, compaction_strategy_class "
                     "text, compaction_strategy_options text, comparator text, "
                     "compression_parameters text, default_validator text, gc_grace_seconds int, "
@@ -1819,17 +1822,18 @@ struct Engine::Impl : TypeResolver {
       const std::string g = "@" + std::to_string(gen);
       std::vector<std::string> ddl = {
           "CREATE TABLE schema_keyspaces"
-              " (keyspace_name text PRIMARY KEY, durable_writes boolean, strategy_class text, "
-              "strategy_options text)",
+          " (keyspace_name text PRIMARY KEY, durable_writes boolean, strategy_class text, "
+          "strategy_options text)",
           columnfamilies_ddl(gen),
-          std::string("CREATE TABLE schema_columns"
-                      " (keyspace_name text, columnfamily_name text, column_name text, component_index "
+          std::string(
+              "CREATE TABLE schema_columns"
+              " (keyspace_name text, columnfamily_name text, column_name text, component_index "
               "int, index_name text, index_options text, index_type text, ") +
               (gen >= 20 ? "type text, " : "") +
               "validator text, PRIMARY KEY (keyspace_name, columnfamily_name, column_name))",
           "CREATE TABLE schema_triggers"
-              " (keyspace_name text, columnfamily_name text, trigger_name text, trigger_options "
-              "map<text, text>, PRIMARY KEY (keyspace_name, columnfamily_name, trigger_name))"};
+          " (keyspace_name text, columnfamily_name text, trigger_name text, trigger_options "
+          "map<text, text>, PRIMARY KEY (keyspace_name, columnfamily_name, trigger_name))"};
       if (gen >= 21) {
         ddl.push_back("CREATE TABLE schema_usertypes"
                       " (keyspace_name text, type_name text, field_names list<text>, field_types "
@@ -1896,22 +1900,25 @@ struct Engine::Impl : TypeResolver {
             b.set("keyspace_name", ks.first)
                 .set("columnfamily_name", tb.first)
                 .set("bloom_filter_fp_chance",
-                     double_value(std::strtod(opt("bloom_filter_fp_chance", "0.01").c_str(), nullptr)))
-                .set("caching", gen >= 21 ? Bytes("{\"keys\":\"ALL\", \"rows_per_partition\":\"NONE\"}")
-                                          : Bytes("KEYS_ONLY"))
+                     double_value(
+                         std::strtod(opt("bloom_filter_fp_chance", "0.01").c_str(), nullptr)))
+                .set("caching", gen >= 21
+                                    ? Bytes("{\"keys\":\"ALL\", \"rows_per_partition\":\"NONE\"}")
+                                    : Bytes("KEYS_ONLY"))
                 .set("column_aliases", json_array(column_aliases))
                 .set("comment", opt("comment", ""))
                 .set("compaction_strategy_class",
                      Bytes("org.apache.cassandra.db.compaction.SizeTieredCompactionStrategy"))
                 .set("compaction_strategy_options", Bytes("{}"))
                 .set("comparator", comparator(d, gen))
-                .set("compression_parameters",
-                     Bytes("{\"sstable_compression\":\"org.apache.cassandra.io.compress.LZ4Compressor\"}"))
+                .set("compression_parameters", Bytes("{\"sstable_compression\":\"org.apache."
+                                                     "cassandra.io.compress.LZ4Compressor\"}"))
                 .set("default_validator",
                      Bytes(d.counter ? "org.apache.cassandra.db.marshal.CounterColumnType"
                                      : "org.apache.cassandra.db.marshal.BytesType"))
                 .set("gc_grace_seconds",
-                     be32(static_cast<int32_t>(std::strtol(opt("gc_grace_seconds", "864000").c_str(), nullptr, 10))))
+                     be32(static_cast<int32_t>(
+                         std::strtol(opt("gc_grace_seconds", "864000").c_str(), nullptr, 10))))
                 .set("key_aliases", json_array(key_aliases))
                 .set("key_validator", key_validator(d, gen))
                 .set("local_read_repair_chance", double_value(0.1))
@@ -1926,7 +1933,8 @@ struct Engine::Impl : TypeResolver {
                 .set("replicate_on_write", bool_value(true))
                 .set("cf_id", d.id)
                 .set("default_time_to_live",
-                     be32(static_cast<int32_t>(std::strtol(opt("default_time_to_live", "0").c_str(), nullptr, 10))))
+                     be32(static_cast<int32_t>(
+                         std::strtol(opt("default_time_to_live", "0").c_str(), nullptr, 10))))
                 .set("index_interval", be32(128))
                 .set("is_dense", bool_value(false))
                 .set("memtable_flush_period_in_ms", be32(0))
@@ -1949,7 +1957,8 @@ struct Engine::Impl : TypeResolver {
             std::vector<const ColumnDefn*> cols;
             for (const auto& c : d.columns) {
               // 1.2 lists only the columns that are not part of the key
-              if (gen == 12 && (c.kind == ColumnDefn::kPartition || c.kind == ColumnDefn::kClustering))
+              if (gen == 12 &&
+                  (c.kind == ColumnDefn::kPartition || c.kind == ColumnDefn::kClustering))
                 continue;
               cols.push_back(&c);
             }
@@ -2146,7 +2155,11 @@ SchemaChange Engine::add_view(const ViewDef& v) {
   KeyspaceDef& ks = impl_->keyspace(v.keyspace);
   if (!ks.tables.count(v.base_table)) throw_invalid("unconfigured table " + v.base_table);
   for (auto& other : ks.views) {
-    if (other.name == v.name) throw CqlError{kErrAlreadyExists, "Cannot add already existing materialized view \"" + v.name + "\" to keyspace \"" + v.keyspace + "\"", v.keyspace, v.name, ""};
+    if (other.name == v.name)
+      throw CqlError{kErrAlreadyExists,
+                     "Cannot add already existing materialized view \"" + v.name +
+                         "\" to keyspace \"" + v.keyspace + "\"",
+                     v.keyspace, v.name, ""};
   }
   ks.views.push_back(v);
   impl_->schema_changed();

@@ -15,8 +15,8 @@
 namespace qorsim {
 
 struct RuleCondition {
-  int node = 0;     // 1-based; 0: every node
-  int opcode = -1;  // request opcode; -1: any
+  int node = 0;    // 1-based; 0: every node
+  int opcode = -1; // request opcode; -1: any
   enum QueryMatch { kAnyQuery, kExact, kPrefix, kRegex } query_match = kAnyQuery;
   std::string query; // QUERY and PREPARE text; for EXECUTE the text the id was prepared from
   Bytes prepared_id; // EXECUTE only; empty: any
@@ -52,12 +52,12 @@ struct Reaction {
 
   // Modifiers of whatever answer is sent.
   int delay_ms = 0;
-  size_t split = 0;                   // written in pieces of this many bytes, one per millisecond
-  std::optional<size_t> close_after;  // only the first N bytes go out, then the connection closes
-  bool out_of_order = false;          // kept back and written right after the next answer
-  bool with_next = false;             // kept back and written in one write with the next answer
-  bool omit_metadata = false;         // RESULT Rows with NO_METADATA although not asked for
-  std::vector<std::string> warnings;  // v4
+  size_t split = 0;                  // written in pieces of this many bytes, one per millisecond
+  std::optional<size_t> close_after; // only the first N bytes go out, then the connection closes
+  bool out_of_order = false;         // kept back and written right after the next answer
+  bool with_next = false;            // kept back and written in one write with the next answer
+  bool omit_metadata = false;        // RESULT Rows with NO_METADATA although not asked for
+  std::vector<std::string> warnings; // v4
   std::vector<std::pair<std::string, Bytes>> custom_payload; // v4
 
   static constexpr int kOpResultCode = 0x08;

@@ -54,8 +54,7 @@ std::string key_pem_of(EVP_PKEY* k, const std::string& password) {
   int ok = password.empty()
                ? PEM_write_bio_PKCS8PrivateKey(bio, k, nullptr, nullptr, 0, nullptr, nullptr)
                : PEM_write_bio_PKCS8PrivateKey(bio, k, EVP_aes_256_cbc(), password.data(),
-                                               static_cast<int>(password.size()), nullptr,
-                                               nullptr);
+                                               static_cast<int>(password.size()), nullptr, nullptr);
   if (!ok) {
     BIO_free(bio);
     fail("PEM_write_bio_PKCS8PrivateKey");
@@ -75,8 +74,8 @@ void add_ext(X509* cert, X509* issuer, int nid, const std::string& value) {
 
 std::atomic<long> g_serial{1};
 
-CertPtr make_cert(const std::string& cn, EVP_PKEY* key, X509* issuer, EVP_PKEY* issuer_key,
-                  bool ca, const std::string& san) {
+CertPtr make_cert(const std::string& cn, EVP_PKEY* key, X509* issuer, EVP_PKEY* issuer_key, bool ca,
+                  const std::string& san) {
   CertPtr x(X509_new());
   X509_set_version(x.get(), 2);
   ASN1_INTEGER_set(X509_get_serialNumber(x.get()), g_serial++);
@@ -199,8 +198,8 @@ SSL_CTX* make_server_context(const TlsConfig& config, std::string* error) {
 
   if (!config.client_ca_pem.empty()) {
     X509_STORE* store = SSL_CTX_get_cert_store(ctx);
-    bio = BIO_new_mem_buf(config.client_ca_pem.data(),
-                          static_cast<int>(config.client_ca_pem.size()));
+    bio =
+        BIO_new_mem_buf(config.client_ca_pem.data(), static_cast<int>(config.client_ca_pem.size()));
     int loaded = 0;
     while (X509* ca = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) {
       X509_STORE_add_cert(store, ca);

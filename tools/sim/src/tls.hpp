@@ -12,10 +12,10 @@ typedef struct ssl_ctx_st SSL_CTX;
 namespace qorsim {
 
 struct CertRequest {
-  std::string common_name;             // empty: no subject common name
-  std::vector<std::string> dns_names;  // subject alternative names
+  std::string common_name;            // empty: no subject common name
+  std::vector<std::string> dns_names; // subject alternative names
   std::vector<std::string> ip_addresses;
-  bool self_signed = false;            // signed by its own key instead of the CA
+  bool self_signed = false; // signed by its own key instead of the CA
 };
 
 struct CertAndKey {
@@ -42,12 +42,12 @@ private:
 
 // How a node's certificate names it, for the peer-identity cases a client must handle.
 enum class CertNaming {
-  kNodeIp,        // SAN IP of the node
-  kOtherIp,       // SAN IP of another address only
-  kLocalhostDns,  // SAN DNS "localhost" only
-  kCommonNameOnly,// subject CN of the node's address, no SAN
-  kWildcard,      // SAN DNS "*.qor-sim.test"
-  kSelfSigned,    // SAN IP of the node, self-signed (not under the CA)
+  kNodeIp,         // SAN IP of the node
+  kOtherIp,        // SAN IP of another address only
+  kLocalhostDns,   // SAN DNS "localhost" only
+  kCommonNameOnly, // subject CN of the node's address, no SAN
+  kWildcard,       // SAN DNS "*.qor-sim.test"
+  kSelfSigned,     // SAN IP of the node, self-signed (not under the CA)
 };
 CertRequest cert_request_for(CertNaming naming, const std::string& node_ip,
                              const std::string& other_ip = "127.0.0.254");
