@@ -382,6 +382,7 @@ bool Cluster::start(std::string* error) {
 bool Cluster::bind_all(int port, std::string* error) {
   for (auto& n : nodes_) {
     if (n->removed) continue;
+    n->accept_mode = AcceptMode::kNormal;
     if (!bind_node(*n, port, error)) {
       for (auto& m : nodes_)
         close_node(*m);

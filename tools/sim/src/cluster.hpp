@@ -116,7 +116,7 @@ struct LogEntry {
   std::vector<std::pair<std::string, Bytes>> custom_payload;
   int batch_type = -1;
   std::vector<LoggedChild> children;
-  std::vector<std::pair<std::string, std::string>> options; // STARTUP
+  std::vector<std::pair<std::string, std::string>> options; // STARTUP, CREDENTIALS (v1)
   std::vector<std::string> event_types;                     // REGISTER
   std::optional<Bytes> auth_token;                          // AUTH_RESPONSE (unset: null)
   uint64_t rule_id = 0;                                     // the rule that reacted, 0: none
@@ -168,7 +168,7 @@ public:
   enum class AcceptMode {
     kNormal,
     kRefuse, // the listener is closed: connects are refused, open connections stay
-    kSilent, // connections are accepted, read and never answered
+    kSilent, // new connections are accepted, read and never answered
   };
   bool set_accept_mode(int node, AcceptMode mode, std::string* error = nullptr);
   size_t close_connections(int node); // returns how many were closed
