@@ -368,6 +368,10 @@ TEST_F(RulesTest, CloseAndIgnoringOnlyOptions) {
   c->send(kOpQuery, query_cl(kSelect, 1), 4);
   EXPECT_EQ(next_stream(*c), 4); // the heartbeat is swallowed, queries are served
   EXPECT_EQ(cluster_->rule_matches(id), 1u);
+  auto log = cluster_->log(1);
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[log.size() - 2].rule_id, id);
+  EXPECT_NE(log_entry_json(log[log.size() - 2]).find("\"response\":null"), std::string::npos);
 
   Rule close;
   close.when.query_match = RuleCondition::kExact;

@@ -240,7 +240,12 @@ std::string log_entry_json(const LogEntry& e) {
   }
   if (e.auth_token) o += ",\"auth_token\":\"" + hex(*e.auth_token) + "\"";
   if (e.rule_id) o += ",\"rule\":" + std::to_string(e.rule_id);
-  o += ",\"response\":\"" + std::string(opcode_name(e.response_opcode)) + "\"";
+  if (!e.answered)
+    o += ",\"response\":null";
+  else if (e.response_opcode == 0xFF)
+    o += ",\"response\":\"RAW\"";
+  else
+    o += ",\"response\":\"" + std::string(opcode_name(e.response_opcode)) + "\"";
   if (e.error_code >= 0) o += ",\"error_code\":" + std::to_string(e.error_code);
   return o + "}";
 }
@@ -1229,9 +1234,15 @@ void Cluster::handle_frame(Connection& c, const FrameHeader& h, const Bytes& bod
       e.response_opcode = static_cast<uint8_t>(rx->frame_opcode);
       break;
     }
-    case Reaction::kRaw: answer = rx->raw; break;
-    case Reaction::kNoAnswer: break;
-    case Reaction::kClose: close = true; break;
+    case Reaction::kRaw:
+      answer = rx->raw;
+      e.response_opcode = 0xFF;
+      break;
+    case Reaction::kNoAnswer: e.answered = false; break;
+    case Reaction::kClose:
+      close = true;
+      e.answered = false;
+      break;
     case Reaction::kPass: break;
     }
     finish();
