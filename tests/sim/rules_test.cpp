@@ -71,6 +71,10 @@ struct AnswerCase {
   std::function<void(const Bytes&)> check_raw = nullptr;
 };
 
+void PrintTo(const AnswerCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 Rule on_query(const std::string& q, Reaction r,
               RuleCondition::QueryMatch m = RuleCondition::kExact) {
   Rule rule;
