@@ -120,9 +120,9 @@ struct LogEntry {
   std::vector<std::string> event_types;                     // REGISTER
   std::optional<Bytes> auth_token;                          // AUTH_RESPONSE (unset: null)
   uint64_t rule_id = 0;                                     // the rule that reacted, 0: none
-  bool answered = true; // false: a rule swallowed the request or closed the connection
+  bool answered = true;        // false: a rule swallowed the request or closed the connection
   uint8_t response_opcode = 0; // 0xFF: raw bytes of a rule
-  int32_t error_code = -1; // when the response was an ERROR
+  int32_t error_code = -1;     // when the response was an ERROR
 };
 
 std::string log_entry_json(const LogEntry& e);

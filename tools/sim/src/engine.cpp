@@ -1856,7 +1856,7 @@ struct Engine::Impl : TypeResolver {
         StatementPtr st = parse_statement(q);
         sys.tables[st->name + g] = build_table(*st, "system"); // keeps its real name
       }
-      set_generator("system", "schema_keyspaces" + g, [this, gen, g](const ExecContext&) {
+      set_generator("system", "schema_keyspaces" + g, [this, g](const ExecContext&) {
         std::vector<Row> rows;
         const TableDef& t = *keyspaces["system"]->tables["schema_keyspaces" + g];
         for (const auto& ks : keyspaces) {
@@ -1876,7 +1876,6 @@ struct Engine::Impl : TypeResolver {
               .set("strategy_options", json_object(options));
           rows.push_back(b.take());
         }
-        (void)gen;
         return rows;
       });
       set_generator("system", "schema_columnfamilies" + g, [this, gen, g](const ExecContext&) {
