@@ -15,6 +15,13 @@ export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQOR_SANITIZE=address -DQOR_WERROR=ON
 cmake --build build/asan -j "$jobs"
 ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 600
+# The PHP suites belong to that run; a configuration that left them out (no shared sanitizer
+# runtimes for the PHP engine to preload) must not pass unnoticed.
+php_tests=$(ctest --test-dir build/asan -N -L '^php$' | sed -n 's/^Total Tests: //p')
+if [ "${php_tests:-0}" -eq 0 ]; then
+  echo "test.sh: the PHP tests are missing from build/asan" >&2
+  exit 1
+fi
 
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQOR_SANITIZE=thread -DQOR_WERROR=ON \
   -DQOR_BUILD_PHP=OFF
@@ -44,4 +51,4 @@ done
 # (the two do not mix). Only the module and the driver library it links are built.
 cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQOR_WERROR=ON
 cmake --build build/plain -j "$jobs" --target qor_php
-ctest --test-dir build/plain --output-on-failure --timeout 1800 -L php-valgrind
+ctest --test-dir build/plain --output-on-failure --timeout 1800 -L php-valgrind --no-tests=error
