@@ -269,7 +269,7 @@ CASS_EXPORT CassError cass_uuid_from_string_n(const char* str, size_t str_length
   uint8_t bytes[16];
   size_t pos = 0;
   for (int i = 0; i < 16; ++i) {
-    if (str[pos] == '-') ++pos;
+    if (pos < str_length && str[pos] == '-') ++pos;
     if (pos + 2 > str_length) return CASS_ERROR_LIB_BAD_PARAMETERS;
     int high = hex_value(str[pos]);
     int low = hex_value(str[pos + 1]);

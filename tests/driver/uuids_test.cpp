@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -64,12 +65,20 @@ const BadTextCase kBadTexts[] = {
     {"36_hex_digits", "c3d4e5f6a1b211e08899aabbccddeeff0000"},
     {"empty", ""},
     {"dash_splits_a_pair", "c3d4e5f6-a1b2-11e0-8899-aabbccddee-f"},
+    // 36 characters used up after 12 of the 16 bytes.
+    {"dash_before_every_pair", "-00-00-00-00-00-00-00-00-00-00-00-00"},
 };
 
 TEST(UuidTextTest, RefusesMalformedTextAndLeavesTheOutputAlone) {
   for (const BadTextCase& c : kBadTexts) {
     CassUuid uuid = {7, 7};
     EXPECT_EQ(CASS_ERROR_LIB_BAD_PARAMETERS, cass_uuid_from_string(c.text, &uuid)) << c.label;
+    EXPECT_EQ(7u, uuid.time_and_version) << c.label;
+    // The _n form over an exact-size copy without a terminator: nothing past it is read.
+    std::vector<char> counted(c.text, c.text + std::strlen(c.text));
+    EXPECT_EQ(CASS_ERROR_LIB_BAD_PARAMETERS,
+              cass_uuid_from_string_n(counted.data(), counted.size(), &uuid))
+        << c.label;
     EXPECT_EQ(7u, uuid.time_and_version) << c.label;
   }
   CassUuid uuid;
