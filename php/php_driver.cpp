@@ -4,6 +4,7 @@
 #include "Qor/Exception.hpp"
 #include "util/log.hpp"
 #include "util/object.hpp"
+#include "util/persistent.hpp"
 
 #include <ext/standard/info.h>
 
@@ -93,6 +94,7 @@ zend_result php_driver_module_startup(INIT_FUNC_ARGS) {
   // The engine runs the INI handlers right away, "qor.log" first, so the log path and level are
   // in place before anything else logs.
   REGISTER_INI_ENTRIES();
+  php_driver_register_resource_types(module_number);
   php_driver_init_base_handlers();
   php_driver_define_classes();
   return SUCCESS;

@@ -1,13 +1,15 @@
 // Functions that tests use to reach into the module: making the driver log (from other threads
-// too), throwing the module's exceptions for any error code, and the byte and UUID helpers that
-// no PHP class uses yet. They exist only in builds configured with
-// QOR_PHP_TEST_HOOKS (on for test builds); release builds register no global functions.
+// too), throwing the module's exceptions for any error code, the byte and UUID helpers that no
+// PHP class uses yet, and persistent entries like those of persistent clusters and sessions. They
+// exist only in builds configured with QOR_PHP_TEST_HOOKS (on for test builds); release builds
+// register no global functions.
 #include "php_driver.hpp"
 
 #include "Qor/Exception.hpp"
 #include "testing/driver_log.hpp"
 #include "util/bytes.hpp"
 #include "util/object.hpp"
+#include "util/persistent.hpp"
 #include "util/uuid.hpp"
 
 #include "testing/test_hooks_arginfo.h"
@@ -149,4 +151,41 @@ ZEND_FUNCTION(Qor_Testing_makeUuid) {
   char text[CASS_UUID_STRING_LENGTH];
   cass_uuid_string(uuid, text);
   RETURN_STRING(text);
+}
+
+namespace {
+
+// Stands in for the CassSession of a persistent session: a process-memory block that the box's
+// destructor must free, so a box that is never released shows as a leak.
+void free_stand_in_session(void* data) {
+  pefree(data, 1);
+}
+
+} // namespace
+
+ZEND_FUNCTION(Qor_Testing_addPersistentEntry) {
+  zend_string* kind;
+  zend_string* key;
+  PHP_DRIVER_PARSE_ARGS("SS", &kind, &key);
+  if (zend_string_equals_literal(kind, "cluster")) {
+    CassCluster* cluster = cass_cluster_new();
+    if (cluster == nullptr) {
+      php_driver_throw_error(CASS_ERROR_LIB_INTERNAL_ERROR);
+      return;
+    }
+    // Replacing an entry with the same key runs the destructor of the old one first.
+    zend_register_persistent_resource(ZSTR_VAL(key), ZSTR_LEN(key), cluster,
+                                      php_driver_get_cluster_resource_type());
+    PHP_DRIVER_G(persistent_clusters) += 1;
+  } else if (zend_string_equals_literal(kind, "session")) {
+    auto* psession = static_cast<php_driver_psession*>(pemalloc(sizeof(php_driver_psession), 1));
+    psession->future = nullptr;
+    psession->session = php_driver_ref_box_new(pemalloc(16, 1), free_stand_in_session, true);
+    zend_register_persistent_resource(ZSTR_VAL(key), ZSTR_LEN(key), psession,
+                                      php_driver_get_session_resource_type());
+    PHP_DRIVER_G(persistent_sessions) += 1;
+  } else {
+    php_driver_throw_bad_argument(ZEND_CALL_ARG(execute_data, 1), "kind",
+                                  "\"cluster\" or \"session\"");
+  }
 }

@@ -35,3 +35,10 @@ function hexFromBytes(string $bytes): string {}
  * now, or for the given milliseconds since the epoch).
  */
 function makeUuid(int $version, ?int $timestamp = null): string {}
+
+/**
+ * Puts a persistent entry under $key in the engine's persistent list, as the persistent clusters
+ * ("cluster": a new driver cluster) and sessions ("session": a box around a stand-in session)
+ * do, replacing any entry with that key, and counts it on the info page.
+ */
+function addPersistentEntry(string $kind, string $key): void {}

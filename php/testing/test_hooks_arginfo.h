@@ -1,5 +1,5 @@
 /* This is a generated file, edit the .stub.php file instead.
- * Stub hash: 3be535d634bd4c3fbe8b4ddab4703f8aa0c9f7d6 */
+ * Stub hash: 10b6add6eda046182197229301d0c3b28c738839 */
 
 ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_log, 0, 2, IS_VOID, 0)
 	ZEND_ARG_TYPE_INFO(0, level, IS_LONG, 0)
@@ -38,6 +38,11 @@ ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_makeUuid, 0, 1, IS_S
 	ZEND_ARG_TYPE_INFO_WITH_DEFAULT_VALUE(0, timestamp, IS_LONG, 1, "null")
 ZEND_END_ARG_INFO()
 
+ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_addPersistentEntry, 0, 2, IS_VOID, 0)
+	ZEND_ARG_TYPE_INFO(0, kind, IS_STRING, 0)
+	ZEND_ARG_TYPE_INFO(0, key, IS_STRING, 0)
+ZEND_END_ARG_INFO()
+
 
 ZEND_FUNCTION(Qor_Testing_log);
 ZEND_FUNCTION(Qor_Testing_logFromThreads);
@@ -46,6 +51,7 @@ ZEND_FUNCTION(Qor_Testing_throwError);
 ZEND_FUNCTION(Qor_Testing_throwBadArgument);
 ZEND_FUNCTION(Qor_Testing_hexFromBytes);
 ZEND_FUNCTION(Qor_Testing_makeUuid);
+ZEND_FUNCTION(Qor_Testing_addPersistentEntry);
 
 
 static const zend_function_entry ext_functions[] = {
@@ -56,5 +62,6 @@ static const zend_function_entry ext_functions[] = {
 	ZEND_NS_FALIAS("Qor\\Testing", throwBadArgument, Qor_Testing_throwBadArgument, arginfo_Qor_Testing_throwBadArgument)
 	ZEND_NS_FALIAS("Qor\\Testing", hexFromBytes, Qor_Testing_hexFromBytes, arginfo_Qor_Testing_hexFromBytes)
 	ZEND_NS_FALIAS("Qor\\Testing", makeUuid, Qor_Testing_makeUuid, arginfo_Qor_Testing_makeUuid)
+	ZEND_NS_FALIAS("Qor\\Testing", addPersistentEntry, Qor_Testing_addPersistentEntry, arginfo_Qor_Testing_addPersistentEntry)
 	ZEND_FE_END
 };
