@@ -274,4 +274,43 @@ INSTANTIATE_TEST_SUITE_P(
                 "Error during SSL handshake: "}),
     [](const ::testing::TestParamInfo<TlsCase>& info) { return info.param.name; });
 
+// A client certificate chain far larger than one TLS record: the whole flight must leave, or the
+// node never finishes the handshake.
+TEST_F(ConnectionTest, LargeClientCertificateFlightIsSentWhole) {
+  std::unique_ptr<qorsim::TestCa> ca(new qorsim::TestCa());
+  qorsim::CertAndKey node_cert =
+      ca->issue(qorsim::cert_request_for(qorsim::CertNaming::kNodeIp, "127.0.0.1"));
+  auto tls = std::make_shared<qorsim::TlsConfig>();
+  tls->cert_pem = node_cert.cert_pem;
+  tls->key_pem = node_cert.key_pem;
+  tls->client_ca_pem = ca->cert_pem();
+  qorsim::ClusterConfig cc;
+  qorsim::NodeConfig node;
+  node.tls = tls;
+  cc.node_configs.push_back(node);
+  START_OR_SKIP(cc);
+
+  qorsim::CertRequest client_request;
+  client_request.common_name = "client";
+  qorsim::CertAndKey client = ca->issue(client_request);
+  std::string chain = client.cert_pem;
+  for (int i = 0; i < 3; ++i) {
+    qorsim::CertRequest padding;
+    padding.common_name = "padding " + std::to_string(i);
+    for (int n = 0; n < 150; ++n)
+      padding.dns_names.push_back("name-" + std::to_string(n) + "-" + std::string(40, 'p') +
+                                  ".example");
+    chain += ca->issue(padding).cert_pem;
+  }
+  cass::SslContextPtr context = cass::SslContextFactory::create();
+  ASSERT_TRUE(context);
+  ASSERT_EQ(CASS_OK, context->add_trusted_cert(ca->cert_pem().data(), ca->cert_pem().size()));
+  ASSERT_EQ(CASS_OK, context->set_cert(chain.data(), chain.size()));
+  ASSERT_EQ(CASS_OK, context->set_private_key(client.key_pem.data(), client.key_pem.size(), "", 0));
+  config.set_ssl_context(context.get());
+
+  ASSERT_NE(nullptr, connect_and_wait()) << listener->record.message;
+  EXPECT_TRUE(listener->connection->is_ready());
+}
+
 } // namespace
