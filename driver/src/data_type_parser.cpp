@@ -2,6 +2,7 @@
 
 #include "logger.hpp"
 #include "metadata.hpp"
+#include "utils.hpp"
 
 #include <utility>
 
@@ -26,13 +27,6 @@ bool is_blank(char c) {
 bool is_identifier_char(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '&' ||
          c == '+' || c == '-' || c == '.' || c == '_';
-}
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 bool from_hex(const std::string& hex, std::string* out) {

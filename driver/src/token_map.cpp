@@ -4,6 +4,7 @@
 #include "logger.hpp"
 #include "md5.hpp"
 #include "token_map_impl.hpp"
+#include "utils.hpp"
 #include "value.hpp"
 
 #include <cstring>
@@ -49,13 +50,6 @@ size_t skip_space(StringRef text) {
   while (i < text.size() && ascii_isspace(text[i]))
     ++i;
   return i;
-}
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 } // namespace

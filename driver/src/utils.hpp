@@ -33,6 +33,14 @@ const char* opcode_to_string(int opcode);
 // 8-bit values, sign-extended). Equal for names that differ only in ASCII letter case.
 uint64_t fnv1a_hash_lower(StringRef name);
 
+// The value of one hexadecimal digit of either case, or -1 for any other character.
+inline int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 } // namespace cass
 
 #endif

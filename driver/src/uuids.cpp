@@ -3,6 +3,7 @@
 #include "get_time.hpp"
 #include "logger.hpp"
 #include "md5.hpp"
+#include "utils.hpp"
 
 #include <uv.h>
 
@@ -191,13 +192,6 @@ inline CassUuidGen* to_handle(cass::UuidGen* gen) {
   return reinterpret_cast<CassUuidGen*>(gen);
 }
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 } // namespace
 
 extern "C" {
@@ -271,8 +265,8 @@ CASS_EXPORT CassError cass_uuid_from_string_n(const char* str, size_t str_length
   for (int i = 0; i < 16; ++i) {
     if (pos < str_length && str[pos] == '-') ++pos;
     if (pos + 2 > str_length) return CASS_ERROR_LIB_BAD_PARAMETERS;
-    int high = hex_value(str[pos]);
-    int low = hex_value(str[pos + 1]);
+    int high = cass::hex_value(str[pos]);
+    int low = cass::hex_value(str[pos + 1]);
     if (high < 0 || low < 0) return CASS_ERROR_LIB_BAD_PARAMETERS;
     bytes[i] = static_cast<uint8_t>((high << 4) | low);
     pos += 2;
