@@ -1449,11 +1449,13 @@ CASS_EXPORT const CassDataType* cass_prepared_parameter_data_type_by_name_n(
  * Schema metadata
  *
  * A CassSchemaMeta is an immutable snapshot of the cluster schema as the session knew it when the
- * snapshot was taken (cass_session_get_schema_meta); later schema changes never alter it. It is
- * owned by the caller and freed with cass_schema_meta_free. Every other handle, name, text, value
- * and data type reached from it is borrowed: valid until the snapshot is freed, never freed by
- * the caller. Iterators made from it are owned by the caller and must be freed before it.
- * Snapshots may be read from any thread without locks.
+ * snapshot was taken (cass_session_get_schema_meta); later schema changes never alter it, with one
+ * exception: a user type is one object shared by every snapshot and every column that names it,
+ * so a change of its fields shows through all of them. It is owned by the caller and freed with
+ * cass_schema_meta_free. Every other handle, name, text, value and data type reached from it is
+ * borrowed: valid until the snapshot is freed, never freed by the caller. Iterators made from it
+ * are owned by the caller and must be freed before it. Snapshots may be read from any thread
+ * without locks.
  *
  * Names are compared byte by byte, exactly (no case folding). Names and texts are returned as a
  * pointer and a length (not NUL-terminated). A null handle gives null, 0 or an empty text; a null
