@@ -278,6 +278,34 @@ TEST_F(PoolTest, WaitingRequestTimesOutAfterTheConnectTimeout) {
   EXPECT_EQ(Pool::POOL_STATE_READY, pool->state());
 }
 
+TEST_F(PoolTest, TooManyWaitingMakeTheHostUnavailableUntilTheyDrain) {
+  START_OR_SKIP();
+  config.set_core_connections_per_host(1);
+  config.set_max_connections_per_host(1);
+  config.set_connect_timeout_ms(500);
+  worker->version = 2;
+  cluster->add_rule(hold_queries());
+  connect_pool();
+  ASSERT_EQ(Pool::POOL_STATE_READY, pool->state());
+  ASSERT_EQ((std::vector<bool>{true}), worker->availability);
+  std::vector<cass::SharedRefPtr<TestExecution>> executions;
+  for (int i = 0; i < 128; ++i)
+    executions.push_back(send("SELECT hold"));
+  for (int i = 0; i < 256; ++i)
+    executions.push_back(send("SELECT hold"));
+  EXPECT_TRUE(pool->is_available());
+  executions.push_back(send("SELECT hold")); // the 257th waiting
+  EXPECT_FALSE(pool->is_available());
+  EXPECT_EQ((std::vector<bool>{true, false}), worker->availability);
+  EXPECT_EQ(1u, counters().stats.exceeded_pending_requests_water_mark);
+  // The waits end with the connect timeout; below the low mark, with a connection ready, the
+  // host is available again.
+  ASSERT_TRUE(loop.run_until([&] { return pool->pending_request_count() == 0; }));
+  EXPECT_TRUE(pool->is_available());
+  EXPECT_EQ((std::vector<bool>{true, false, true}), worker->availability);
+  EXPECT_EQ(257u, counters().errors.pending_request_timeouts);
+}
+
 TEST_F(PoolTest, WaitingRequestTakesTheNextReadyConnection) {
   START_OR_SKIP();
   pool = new Pool(worker.get(), make_host(*cluster), true);
