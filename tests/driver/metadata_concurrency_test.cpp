@@ -159,8 +159,11 @@ size_t walk(const Metadata::SchemaSnapshot& snapshot) {
       for (const ColumnMetadata::Ptr& column : table->columns()) {
         if (column->data_type()) seen += column->data_type()->to_string().size();
         const cass::DataType* type = column->data_type().get();
+        // A user type's fields may be replaced between any two calls, so each sub-type is read
+        // once and may be null once the list has become shorter.
         for (size_t i = 0; type != nullptr && i < type->sub_type_count(); ++i) {
-          if (type->sub_type(i) != nullptr) seen += type->sub_type(i)->to_string().size();
+          const cass::DataType* sub = type->sub_type(i);
+          if (sub != nullptr) seen += sub->to_string().size();
         }
       }
       for (const ColumnMetadata::Ptr& key : table->partition_key()) {
