@@ -81,7 +81,7 @@ CASS_EXPORT const CassDataType* cass_user_type_data_type(const CassUserType* use
 }
 
 // Setters by index (set_<kind>, and set_<kind>_n for counted text), by NUL-terminated name
-// (a null name counts as empty) and by counted name.
+// (a null name counts as empty) and by counted name (a null name with a length is refused).
 #define QOR_USER_TYPE_SET(kind, Type, accepted, params, value)                                     \
   CASS_EXPORT CassError cass_user_type_set_##kind(CassUserType* user_type,                         \
                                                   size_t index QOR_EXPAND params) {                \
@@ -103,7 +103,9 @@ CASS_EXPORT const CassDataType* cass_user_type_data_type(const CassUserType* use
 #define QOR_USER_TYPE_SET_BY_NAME_N(kind, Type, accepted, params, value)                           \
   CASS_EXPORT CassError cass_user_type_set_##kind##_by_name_n(                                     \
       CassUserType* user_type, const char* name, size_t name_length QOR_EXPAND params) {           \
-    if (user_type == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;                                \
+    if (user_type == nullptr || (name == nullptr && name_length > 0)) {                            \
+      return CASS_ERROR_LIB_BAD_PARAMETERS;                                                        \
+    }                                                                                              \
     return to_impl(user_type)->set_by_name(cass::StringRef(name, name_length), value);             \
   }
 

@@ -403,6 +403,8 @@ TEST(BoundValueByNameTest, UserTypeFieldsByNameInAllForms) {
   EXPECT_EQ(CASS_OK, cass_user_type_set_null_by_name_n(value, "zip", 3));
   EXPECT_EQ(CASS_ERROR_LIB_NO_VALUE_OR_COLUMN_FOR_NAME,
             cass_user_type_set_null_by_name_n(value, "zip", 2));
+  // A counted name without its text is refused before anything reads it.
+  EXPECT_EQ(CASS_ERROR_LIB_BAD_PARAMETERS, cass_user_type_set_int32_by_name_n(value, nullptr, 3, 1));
   cass_user_type_free(value);
 }
 
