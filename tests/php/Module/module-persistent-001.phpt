@@ -6,8 +6,10 @@ function counts(): string
 {
     ob_start();
     (new ReflectionExtension('qor'))->info();
-    preg_match_all('/^(Persistent \w+) => (\d+)$/m', ob_get_clean(), $rows, PREG_SET_ORDER);
-    return implode(', ', array_map(fn($row) => "$row[1] $row[2]", $rows));
+    // No regular expression here: the PCRE JIT reads the output buffer's unused tail, which
+    // valgrind reports as a use of uninitialised memory.
+    $rows = array_filter(explode("\n", ob_get_clean()), fn($l) => str_starts_with($l, 'Persistent '));
+    return implode(', ', str_replace(' => ', ' ', $rows));
 }
 
 echo counts(), "\n";
