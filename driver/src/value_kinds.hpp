@@ -167,7 +167,7 @@ inline bool is_missing(const Bytes& value) {
   return value.data == nullptr && value.size > 0;
 }
 inline bool is_missing(const Custom& value) {
-  return value.data == nullptr && value.size > 0;
+  return (value.data == nullptr && value.size > 0) || is_missing(value.class_name);
 }
 inline bool is_missing(const Decimal& value) {
   return value.varint == nullptr && value.varint_size > 0;
@@ -189,8 +189,8 @@ template <class T> CassError item_count_error(const T&) {
 // A map holding an odd number of items would lose its last one when written.
 CassError item_count_error(const Collection* value);
 
-// The checks every holder runs before it stores a value: a missing composite (or content given
-// as a null pointer with a size) is
+// The checks every holder runs before it stores a value: a missing composite (or content or a
+// class name given as a null pointer with a size) is
 // CASS_ERROR_LIB_BAD_PARAMETERS; with an expected type (null: unknown, anything goes) a value of
 // another type is CASS_ERROR_LIB_INVALID_VALUE_TYPE; then a map of an odd item count is
 // CASS_ERROR_LIB_INVALID_ITEM_COUNT. Null values are never checked.

@@ -335,6 +335,18 @@ TEST(BoundValueTest, MissingHandlesAndValuesAreBadParameters) {
             cass_tuple_set_custom(tuple, 0, "a.B", nullptr, 4));
   EXPECT_EQ(CASS_OK, cass_tuple_set_bytes(tuple, 0, nullptr, 0));
   cass_tuple_free(tuple);
+  // A counted class name without its text, where a custom item type makes it compared.
+  CassDataType* custom = cass_data_type_new(CASS_VALUE_TYPE_CUSTOM);
+  cass_data_type_set_class_name(custom, "a.B");
+  CassDataType* tuple_type = cass_data_type_new_tuple(1);
+  cass_data_type_add_sub_type(tuple_type, custom);
+  tuple = cass_tuple_new_from_data_type(tuple_type);
+  const cass_byte_t byte = 1;
+  EXPECT_EQ(CASS_ERROR_LIB_BAD_PARAMETERS, cass_tuple_set_custom_n(tuple, 0, nullptr, 3, &byte, 1));
+  EXPECT_EQ(CASS_OK, cass_tuple_set_custom_n(tuple, 0, "a.B", 3, &byte, 1));
+  cass_tuple_free(tuple);
+  cass_data_type_free(tuple_type);
+  cass_data_type_free(custom);
   CassStatement* statement = cass_statement_new("SELECT ?", 1);
   EXPECT_EQ(CASS_ERROR_LIB_BAD_PARAMETERS, cass_statement_bind_bytes(statement, 0, nullptr, 4));
   cass_statement_free(statement);
