@@ -74,7 +74,8 @@ private:
     SharedRefPtr<Host> compute_next() override;
 
   private:
-    const DCAwarePolicy* policy_;
+    // Counted, so a plan still being walked on an IO thread keeps the policy it reads.
+    const SharedRefPtr<const DCAwarePolicy> policy_;
     CassConsistency consistency_;
     CopyOnWriteHostVec hosts_;
     ScopedPtr<std::set<std::string>> remote_dcs_;

@@ -15,6 +15,7 @@ using cass::DCAwarePolicy;
 using cass::HostPtr;
 using cass::LoadBalancingPolicy;
 using cass::RoundRobinPolicy;
+using routing_test::drain;
 using routing_test::FakeRequest;
 using routing_test::LogCapture;
 using routing_test::make_host;
@@ -231,6 +232,13 @@ TEST_F(DCAwareTest, UpEventsNeverDuplicateAHost) {
   policy->on_remove(r2a);
   policy->on_remove(make_host("127.0.0.99", "dc9")); // unknown data center: nothing
   EXPECT_EQ(Names({"127.0.0.2", "127.0.0.22", "127.0.0.23", "127.0.0.31"}), plan_of(policy.get()));
+}
+
+TEST_F(DCAwareTest, PlanOutlivesThePolicyThatMadeIt) {
+  init(new DCAwarePolicy("dc1", 1, false));
+  cass::QueryPlan* plan = policy->new_query_plan("ks", nullptr, nullptr);
+  policy.reset();
+  EXPECT_EQ(Names({"127.0.0.1", "127.0.0.2", "127.0.0.23", "127.0.0.31"}), drain(plan));
 }
 
 TEST_F(DCAwareTest, NewInstanceKeepsTheSettingsButNoHosts) {
