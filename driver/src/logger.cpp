@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <new>
 
 namespace cass {
 
@@ -35,7 +36,10 @@ uint64_t wall_clock_ms() {
 QOR_CONSTINIT std::atomic<int> Logger::level_{CASS_LOG_WARN};
 
 void Logger::set_callback(CassLogCallback callback, void* data) {
-  Sink* sink = new Sink{callback != nullptr ? callback : &Logger::noop_callback, data, nullptr};
+  // No exception may leave the C interface: without memory the current sink stays.
+  Sink* sink = new (std::nothrow)
+      Sink{callback != nullptr ? callback : &Logger::noop_callback, data, nullptr};
+  if (sink == nullptr) return;
   std::lock_guard<std::mutex> guard(sink_mutex);
   sink->next = retired_sinks;
   retired_sinks = sink;
