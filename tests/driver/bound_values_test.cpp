@@ -4,6 +4,9 @@
 #include "collection.hpp"
 #include "data_type.hpp"
 #include "iterator.hpp"
+#include "prepared.hpp"
+#include "result_response.hpp"
+#include "statement.hpp"
 #include "tuple.hpp"
 #include "user_type_value.hpp"
 #include "value.hpp"
@@ -123,6 +126,7 @@ const cass_byte_t kBlob[] = {1, 2, 3};
 struct Setter {
   std::string kind;
   std::function<CassError(AbstractData*, size_t)> parameters;
+  std::function<CassError(CassStatement*, size_t)> statement;
   std::function<CassError(CassTuple*, size_t)> tuple;
   std::function<CassError(CassUserType*, size_t)> user_type;
   std::function<CassError(CassCollection*)> collection; // empty: collections take no such item
@@ -131,6 +135,7 @@ struct Setter {
 #define SETTER(label, kind, ...)                                                                   \
   Setter {                                                                                         \
     label, [=](AbstractData* d, size_t i) { return holder_set_##kind(d, i, __VA_ARGS__); },        \
+        [=](CassStatement* s, size_t i) { return cass_statement_bind_##kind(s, i, __VA_ARGS__); }, \
         [=](CassTuple* t, size_t i) { return cass_tuple_set_##kind(t, i, __VA_ARGS__); },          \
         [=](CassUserType* u, size_t i) { return cass_user_type_set_##kind(u, i, __VA_ARGS__); },   \
         [=](CassCollection* target) { return cass_collection_append_##kind(target, __VA_ARGS__); } \
@@ -166,6 +171,7 @@ std::vector<Setter> setters(const Composites& c) {
       SETTER("user_type", user_type, user_type),
   };
   Setter null_setter{"null", [](AbstractData* d, size_t i) { return holder_set_null(d, i); },
+                     [](CassStatement* s, size_t i) { return cass_statement_bind_null(s, i); },
                      [](CassTuple* t, size_t i) { return cass_tuple_set_null(t, i); },
                      [](CassUserType* u, size_t i) { return cass_user_type_set_null(u, i); },
                      nullptr};
@@ -244,6 +250,28 @@ CassError expected(const std::string& kind, const std::string& type) {
   return CASS_OK;
 }
 
+// A statement bound from a prepared statement whose one parameter has the given type: the
+// decoded PREPARED answer names no parameters, and hand-built metadata is supplied after it.
+CassStatement* bound_statement(const DataType::ConstPtr& type) {
+  static const uint8_t kPrepared[] = {
+      0, 0, 0, 4,                         // PREPARED
+      0, 2, 'i', 'd',                     // id
+      0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, // global table spec, no columns, no key indices
+      0, 1, 'k', 0, 1, 't',               // keyspace, table
+      0, 0, 0, 4, 0, 0, 0, 0};            // row metadata: none
+  cass::SharedRefPtr<cass::ResultResponse> result(new cass::ResultResponse());
+  EXPECT_TRUE(
+      result->decode_body(4, reinterpret_cast<const char*>(kPrepared), sizeof(kPrepared)));
+  cass::ResultMetadata::Ptr parameters(new cass::ResultMetadata(1, nullptr));
+  cass::ColumnDefinition def;
+  def.name = cass::StringRef("p");
+  def.data_type = type;
+  parameters->add(def);
+  EXPECT_TRUE(result->set_metadata(parameters.get()));
+  cass::SharedRefPtr<cass::Prepared> prepared(new cass::Prepared(result.get(), "Q", nullptr));
+  return cass_prepared_bind(cass::to_cass_prepared(prepared.get()));
+}
+
 TEST(BoundValueMatrixTest, EveryHolderAcceptsExactlyTheTypesOfEachKind) {
   Composites c;
   size_t checked = 0;
@@ -255,6 +283,12 @@ TEST(BoundValueMatrixTest, EveryHolderAcceptsExactlyTheTypesOfEachKind) {
       ParameterHolder parameters({{"p", element.second}});
       EXPECT_EQ(want, setter.parameters(&parameters, 0)) << "parameters";
       EXPECT_EQ(want == CASS_OK, !parameters.elements()[0].is_unset()) << "parameters";
+
+      CassStatement* statement = bound_statement(element.second);
+      EXPECT_EQ(want, setter.statement(statement, 0)) << "bound statement";
+      EXPECT_EQ(want == CASS_OK, !cass::to_statement(statement)->elements()[0].is_unset())
+          << "bound statement";
+      cass_statement_free(statement);
 
       DataType::ConstPtr tuple_type(new TupleType({element.second}, false));
       CassTuple* tuple = cass_tuple_new_from_data_type(handle(tuple_type));
