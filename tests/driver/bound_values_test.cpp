@@ -170,7 +170,8 @@ std::vector<Setter> setters(const Composites& c) {
       SETTER("tuple", tuple, tuple),
       SETTER("user_type", user_type, user_type),
   };
-  Setter null_setter{"null", [](AbstractData* d, size_t i) { return holder_set_null(d, i); },
+  Setter null_setter{"null",
+                     [](AbstractData* d, size_t i) { return holder_set_null(d, i); },
                      [](CassStatement* s, size_t i) { return cass_statement_bind_null(s, i); },
                      [](CassTuple* t, size_t i) { return cass_tuple_set_null(t, i); },
                      [](CassUserType* u, size_t i) { return cass_user_type_set_null(u, i); },
@@ -253,15 +254,16 @@ CassError expected(const std::string& kind, const std::string& type) {
 // A statement bound from a prepared statement whose one parameter has the given type: the
 // decoded PREPARED answer names no parameters, and hand-built metadata is supplied after it.
 CassStatement* bound_statement(const DataType::ConstPtr& type) {
+  // clang-format off
   static const uint8_t kPrepared[] = {
       0, 0, 0, 4,                         // PREPARED
       0, 2, 'i', 'd',                     // id
       0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, // global table spec, no columns, no key indices
       0, 1, 'k', 0, 1, 't',               // keyspace, table
       0, 0, 0, 4, 0, 0, 0, 0};            // row metadata: none
+  // clang-format on
   cass::SharedRefPtr<cass::ResultResponse> result(new cass::ResultResponse());
-  EXPECT_TRUE(
-      result->decode_body(4, reinterpret_cast<const char*>(kPrepared), sizeof(kPrepared)));
+  EXPECT_TRUE(result->decode_body(4, reinterpret_cast<const char*>(kPrepared), sizeof(kPrepared)));
   cass::ResultMetadata::Ptr parameters(new cass::ResultMetadata(1, nullptr));
   cass::ColumnDefinition def;
   def.name = cass::StringRef("p");
@@ -450,7 +452,8 @@ TEST(BoundValueByNameTest, UserTypeFieldsByNameInAllForms) {
   EXPECT_EQ(CASS_ERROR_LIB_NO_VALUE_OR_COLUMN_FOR_NAME,
             cass_user_type_set_null_by_name_n(value, "zip", 2));
   // A counted name without its text is refused before anything reads it.
-  EXPECT_EQ(CASS_ERROR_LIB_BAD_PARAMETERS, cass_user_type_set_int32_by_name_n(value, nullptr, 3, 1));
+  EXPECT_EQ(CASS_ERROR_LIB_BAD_PARAMETERS,
+            cass_user_type_set_int32_by_name_n(value, nullptr, 3, 1));
   cass_user_type_free(value);
 }
 
