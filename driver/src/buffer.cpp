@@ -7,8 +7,14 @@
 namespace cass {
 
 RefBuffer* RefBuffer::create(size_t size) {
+  RefBuffer* buffer = try_create(size);
+  if (buffer == nullptr) throw std::bad_alloc();
+  return buffer;
+}
+
+RefBuffer* RefBuffer::try_create(size_t size) {
   void* block = ::malloc(sizeof(RefBuffer) + size);
-  if (block == nullptr) throw std::bad_alloc();
+  if (block == nullptr) return nullptr;
   return new (block) RefBuffer();
 }
 

@@ -19,6 +19,8 @@ namespace cass {
 class RefBuffer {
 public:
   static RefBuffer* create(size_t size);
+  // The same, answering null when there is no memory (for sizes a peer announced).
+  static RefBuffer* try_create(size_t size);
 
   char* data() { return reinterpret_cast<char*>(this) + sizeof(RefBuffer); }
   const char* data() const { return reinterpret_cast<const char*>(this) + sizeof(RefBuffer); }

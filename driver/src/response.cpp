@@ -13,13 +13,16 @@ Response::~Response() {
 char* Response::allocate_body(size_t size) {
   custom_payload_.clear(); // its views pointed into the old body
   if (body_ != nullptr) body_->dec_ref();
-  body_ = RefBuffer::create(size);
-  body_size_ = size;
-  return body_->data();
+  // The size comes from the peer's frame header: without the memory the frame fails cleanly
+  // instead of throwing through the connection's loop.
+  body_ = RefBuffer::try_create(size);
+  body_size_ = body_ != nullptr ? size : 0;
+  return body_ != nullptr ? body_->data() : nullptr;
 }
 
 bool Response::decode_body(int protocol_version, const char* data, size_t size) {
   char* body = allocate_body(size);
+  if (body == nullptr) return false;
   if (size > 0) std::memcpy(body, data, size);
   return decode(protocol_version, body, size);
 }

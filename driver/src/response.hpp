@@ -45,7 +45,8 @@ public:
   // frame and its connection then fail.
   virtual bool decode(int protocol_version, const char* data, size_t size) = 0;
 
-  // Room for the body, of exactly size bytes; replaces any earlier body.
+  // Room for the body, of exactly size bytes; replaces any earlier body. Null when the memory
+  // cannot be had.
   char* allocate_body(size_t size);
   const char* body_data() const { return body_ != nullptr ? body_->data() : nullptr; }
   size_t body_size() const { return body_size_; }

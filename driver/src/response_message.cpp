@@ -64,6 +64,7 @@ int64_t ResponseMessage::decode(const char* data, size_t size) {
     if (length_ < 0 || length_ > MAX_FRAME_BODY_SIZE) return fail();
     if (!allocate_body(opcode_)) return fail();
     body_ = response_->allocate_body(static_cast<size_t>(length_));
+    if (body_ == nullptr) return fail();
     body_buffer_pos_ = 0;
   }
 
