@@ -23,9 +23,10 @@ namespace {
 
 const uint64_t RECONNECT_WAIT_MS = 1000;
 
-const char* const SELECT_LOCAL = "SELECT data_center, rack, release_version FROM system.local WHERE key='local'";
-const char* const SELECT_LOCAL_TOKENS =
-    "SELECT data_center, rack, release_version, partitioner, tokens FROM system.local WHERE key='local'";
+const char* const SELECT_LOCAL =
+    "SELECT data_center, rack, release_version FROM system.local WHERE key='local'";
+const char* const SELECT_LOCAL_TOKENS = "SELECT data_center, rack, release_version, partitioner, "
+                                        "tokens FROM system.local WHERE key='local'";
 const char* const SELECT_PEERS =
     "SELECT peer, data_center, rack, release_version, rpc_address FROM system.peers";
 const char* const SELECT_PEERS_TOKENS =
@@ -71,7 +72,9 @@ std::string text_of(const Row* row, const char* name) {
   return value != nullptr && !value->is_null() ? value->to_string() : std::string();
 }
 
-bool has_rows(const ResultResponse* result) { return result != nullptr && result->row_count() > 0; }
+bool has_rows(const ResultResponse* result) {
+  return result != nullptr && result->row_count() > 0;
+}
 
 // The replication columns of every keyspace row, for the token map.
 KeyspaceReplicationRows keyspace_replication_rows(const ResultResponse* result) {
@@ -181,8 +184,8 @@ void ControlConnection::ControlMultipleRequestCallback<T>::on_set(const Response
 }
 
 template <class T>
-void ControlConnection::ControlMultipleRequestCallback<T>::on_error(CassError /*code*/,
-                                                                    const std::string& /*message*/) {
+void ControlConnection::ControlMultipleRequestCallback<T>::on_error(
+    CassError /*code*/, const std::string& /*message*/) {
   control_connection_->defunct_connection();
 }
 
@@ -291,36 +294,34 @@ void ControlConnection::on_close(Connection* connection) {
 
   if (state_ == CONTROL_STATE_NEW) {
     switch (connection->error()) {
-      case Connection::CONNECTION_ERROR_INVALID_PROTOCOL:
-        if (protocol_version_ <= 1) {
-          LOG_ERROR("Host %s does not support any valid protocol version", host_text.c_str());
-          session_->on_control_connection_error(
-              CASS_ERROR_LIB_UNABLE_TO_FIND_SUPPORTED_PROTOCOL_VERSION,
-              "Not even protocol version 1 is supported");
-          return;
-        }
-        LOG_WARN("Host %s does not support protocol version %d. Trying protocol version %d...",
-                 host_text.c_str(), protocol_version_, protocol_version_ - 1);
-        --protocol_version_;
-        retry_current_host = true;
-        break;
-      case Connection::CONNECTION_ERROR_AUTH:
-        session_->on_control_connection_error(CASS_ERROR_SERVER_BAD_CREDENTIALS,
-                                              connection->error_message());
+    case Connection::CONNECTION_ERROR_INVALID_PROTOCOL:
+      if (protocol_version_ <= 1) {
+        LOG_ERROR("Host %s does not support any valid protocol version", host_text.c_str());
+        session_->on_control_connection_error(
+            CASS_ERROR_LIB_UNABLE_TO_FIND_SUPPORTED_PROTOCOL_VERSION,
+            "Not even protocol version 1 is supported");
         return;
-      case Connection::CONNECTION_ERROR_SSL:
-        session_->on_control_connection_error(connection->ssl_error(),
-                                              connection->error_message());
-        return;
-      default:
-        break;
+      }
+      LOG_WARN("Host %s does not support protocol version %d. Trying protocol version %d...",
+               host_text.c_str(), protocol_version_, protocol_version_ - 1);
+      --protocol_version_;
+      retry_current_host = true;
+      break;
+    case Connection::CONNECTION_ERROR_AUTH:
+      session_->on_control_connection_error(CASS_ERROR_SERVER_BAD_CREDENTIALS,
+                                            connection->error_message());
+      return;
+    case Connection::CONNECTION_ERROR_SSL:
+      session_->on_control_connection_error(connection->ssl_error(), connection->error_message());
+      return;
+    default: break;
     }
   }
 
   if (state_ != CONTROL_STATE_CLOSED && !retry_current_host) {
     if (state_ == CONTROL_STATE_READY) {
-      LOG_WARN("Lost control connection to host %s with the following error: %s",
-               host_text.c_str(), connection->error_message().c_str());
+      LOG_WARN("Lost control connection to host %s with the following error: %s", host_text.c_str(),
+               connection->error_message().c_str());
     } else {
       LOG_ERROR("Unable to establish a control connection to host %s because of the following "
                 "error: %s",
@@ -366,8 +367,7 @@ void ControlConnection::on_query_hosts(const UnusedData&,
 
   HostPtr host = session_->get_host(connected_address);
   if (!host) {
-    LOG_WARN("Host %s from local system table not found",
-             connected_address.to_string().c_str());
+    LOG_WARN("Host %s from local system table not found", connected_address.to_string().c_str());
     connection_->defunct();
     return;
   }
@@ -420,8 +420,7 @@ void ControlConnection::on_query_hosts(const UnusedData&,
 
 bool ControlConnection::determine_address_for_peer_host(const Address& connected_address,
                                                         const Value* peer_value,
-                                                        const Value* rpc_value,
-                                                        Address* output) {
+                                                        const Value* rpc_value, Address* output) {
   Address peer_address;
   if (peer_value == nullptr || peer_value->is_null() ||
       !Address::from_inet(peer_value->data(), peer_value->size(), connected_address.port(),
@@ -629,55 +628,53 @@ void ControlConnection::on_event(EventResponse* response) {
 
   const Address& address = response->affected_node();
   switch (response->event_type()) {
-    case EventResponse::TOPOLOGY_CHANGE: {
-      std::string text = address.to_string();
-      switch (response->topology_change()) {
-        case EventResponse::NEW_NODE: {
-          LOG_INFO("New node %s added", text.c_str());
-          if (!session_->get_host(address)) {
-            HostPtr host = session_->add_host(address);
-            refresh_node_info(host, true, true);
-          }
-          break;
-        }
-        case EventResponse::REMOVED_NODE: {
-          LOG_INFO("Node %s removed", text.c_str());
-          HostPtr host = session_->get_host(address);
-          if (host) {
-            session_->on_remove(host);
-            if (session_->token_map() != nullptr) session_->token_map()->remove_host_and_build(host);
-          } else {
-            LOG_DEBUG("Tried to remove host %s that doesn't exist", text.c_str());
-          }
-          break;
-        }
-        case EventResponse::MOVED_NODE: {
-          LOG_INFO("Node %s moved", text.c_str());
-          HostPtr host = session_->get_host(address);
-          if (host) {
-            refresh_node_info(host, false, true);
-          } else {
-            LOG_DEBUG("Move event for host %s that doesn't exist", text.c_str());
-          }
-          break;
-        }
+  case EventResponse::TOPOLOGY_CHANGE: {
+    std::string text = address.to_string();
+    switch (response->topology_change()) {
+    case EventResponse::NEW_NODE: {
+      LOG_INFO("New node %s added", text.c_str());
+      if (!session_->get_host(address)) {
+        HostPtr host = session_->add_host(address);
+        refresh_node_info(host, true, true);
       }
       break;
     }
-    case EventResponse::STATUS_CHANGE: {
-      std::string text = address.to_string();
-      if (response->status_change() == EventResponse::UP) {
-        LOG_INFO("Node %s is up", text.c_str());
-        on_up(address);
-      } else if (response->status_change() == EventResponse::DOWN) {
-        LOG_INFO("Node %s is down", text.c_str());
-        on_down(address);
+    case EventResponse::REMOVED_NODE: {
+      LOG_INFO("Node %s removed", text.c_str());
+      HostPtr host = session_->get_host(address);
+      if (host) {
+        session_->on_remove(host);
+        if (session_->token_map() != nullptr) session_->token_map()->remove_host_and_build(host);
+      } else {
+        LOG_DEBUG("Tried to remove host %s that doesn't exist", text.c_str());
       }
       break;
     }
-    case EventResponse::SCHEMA_CHANGE:
-      on_schema_event(response);
+    case EventResponse::MOVED_NODE: {
+      LOG_INFO("Node %s moved", text.c_str());
+      HostPtr host = session_->get_host(address);
+      if (host) {
+        refresh_node_info(host, false, true);
+      } else {
+        LOG_DEBUG("Move event for host %s that doesn't exist", text.c_str());
+      }
       break;
+    }
+    }
+    break;
+  }
+  case EventResponse::STATUS_CHANGE: {
+    std::string text = address.to_string();
+    if (response->status_change() == EventResponse::UP) {
+      LOG_INFO("Node %s is up", text.c_str());
+      on_up(address);
+    } else if (response->status_change() == EventResponse::DOWN) {
+      LOG_INFO("Node %s is down", text.c_str());
+      on_down(address);
+    }
+    break;
+  }
+  case EventResponse::SCHEMA_CHANGE: on_schema_event(response); break;
   }
 }
 
@@ -731,18 +728,19 @@ void ControlConnection::on_query_meta_schema(
     void (Metadata::*update)(int, const VersionNumber&, const ResultResponse*);
   };
   static const Named updates[] = {
-      {"keyspaces", &Metadata::update_keyspaces},   {"tables", &Metadata::update_tables},
-      {"views", &Metadata::update_views},           {"columns", &Metadata::update_columns},
-      {"indexes", &Metadata::update_indexes},       {"user_types", &Metadata::update_user_types},
-      {"functions", &Metadata::update_functions},   {"aggregates", &Metadata::update_aggregates}};
+      {"keyspaces", &Metadata::update_keyspaces}, {"tables", &Metadata::update_tables},
+      {"views", &Metadata::update_views},         {"columns", &Metadata::update_columns},
+      {"indexes", &Metadata::update_indexes},     {"user_types", &Metadata::update_user_types},
+      {"functions", &Metadata::update_functions}, {"aggregates", &Metadata::update_aggregates}};
 
   TokenMap* token_map = session_->token_map();
   if (token_map != nullptr) {
     MultipleRequestCallback::ResponseMap::const_iterator keyspaces = responses.find("keyspaces");
     if (keyspaces != responses.end()) {
       token_map->clear_replicas_and_strategies();
-      token_map->add_keyspaces(server_version_, keyspace_replication_rows(static_cast<ResultResponse*>(
-                                                    keyspaces->second.get())));
+      token_map->add_keyspaces(
+          server_version_,
+          keyspace_replication_rows(static_cast<ResultResponse*>(keyspaces->second.get())));
     }
     token_map->build();
   }
@@ -777,51 +775,43 @@ void ControlConnection::on_schema_event(EventResponse* response) {
             name.data());
 
   switch (response->schema_change()) {
-    case EventResponse::CREATED:
-    case EventResponse::UPDATED:
-      switch (target) {
-        case EventResponse::KEYSPACE:
-          refresh_keyspace(keyspace);
-          break;
-        case EventResponse::TABLE:
-          refresh_table_or_view(keyspace, name);
-          break;
-        case EventResponse::TYPE:
-          refresh_type(keyspace, name);
-          break;
-        case EventResponse::FUNCTION:
-        case EventResponse::AGGREGATE:
-          refresh_function(keyspace, name, response->arg_types(),
-                           target == EventResponse::AGGREGATE);
-          break;
-      }
-      break;
-    case EventResponse::DROPPED: {
-      if (!use_schema_) break; // a dropped keyspace stays in the token map until the next full read
-      Metadata* metadata = session_->metadata();
-      std::vector<std::string> arg_types;
-      for (const StringRef& arg : response->arg_types()) arg_types.push_back(arg.to_string());
-      switch (target) {
-        case EventResponse::KEYSPACE:
-          metadata->drop_keyspace(keyspace.to_string());
-          break;
-        case EventResponse::TABLE:
-          metadata->drop_table_or_view(keyspace.to_string(), name.to_string());
-          break;
-        case EventResponse::TYPE:
-          metadata->drop_user_type(keyspace.to_string(), name.to_string());
-          break;
-        case EventResponse::FUNCTION:
-          metadata->drop_function(keyspace.to_string(),
-                                  Metadata::full_function_name(name.to_string(), arg_types));
-          break;
-        case EventResponse::AGGREGATE:
-          metadata->drop_aggregate(keyspace.to_string(),
-                                   Metadata::full_function_name(name.to_string(), arg_types));
-          break;
-      }
+  case EventResponse::CREATED:
+  case EventResponse::UPDATED:
+    switch (target) {
+    case EventResponse::KEYSPACE: refresh_keyspace(keyspace); break;
+    case EventResponse::TABLE: refresh_table_or_view(keyspace, name); break;
+    case EventResponse::TYPE: refresh_type(keyspace, name); break;
+    case EventResponse::FUNCTION:
+    case EventResponse::AGGREGATE:
+      refresh_function(keyspace, name, response->arg_types(), target == EventResponse::AGGREGATE);
       break;
     }
+    break;
+  case EventResponse::DROPPED: {
+    if (!use_schema_) break; // a dropped keyspace stays in the token map until the next full read
+    Metadata* metadata = session_->metadata();
+    std::vector<std::string> arg_types;
+    for (const StringRef& arg : response->arg_types())
+      arg_types.push_back(arg.to_string());
+    switch (target) {
+    case EventResponse::KEYSPACE: metadata->drop_keyspace(keyspace.to_string()); break;
+    case EventResponse::TABLE:
+      metadata->drop_table_or_view(keyspace.to_string(), name.to_string());
+      break;
+    case EventResponse::TYPE:
+      metadata->drop_user_type(keyspace.to_string(), name.to_string());
+      break;
+    case EventResponse::FUNCTION:
+      metadata->drop_function(keyspace.to_string(),
+                              Metadata::full_function_name(name.to_string(), arg_types));
+      break;
+    case EventResponse::AGGREGATE:
+      metadata->drop_aggregate(keyspace.to_string(),
+                               Metadata::full_function_name(name.to_string(), arg_types));
+      break;
+    }
+    break;
+  }
   }
 }
 
@@ -865,7 +855,8 @@ void ControlConnection::refresh_table_or_view(const StringRef& keyspace_name,
           RefreshTableData(keyspace_name.to_string(), table_name.to_string())));
 
   if (!is_before_3_0()) {
-    const std::string where = " WHERE keyspace_name='" + keyspace + "' AND table_name='" + table + "'";
+    const std::string where =
+        " WHERE keyspace_name='" + keyspace + "' AND table_name='" + table + "'";
     const std::string tables = SELECT_TABLES_30 + where;
     const std::string views = std::string(SELECT_VIEWS_30) + " WHERE keyspace_name='" + keyspace +
                               "' AND view_name='" + table + "'";
@@ -931,8 +922,7 @@ void ControlConnection::on_refresh_type(const std::pair<std::string, std::string
               data.second.c_str());
     return;
   }
-  session_->metadata()->update_user_types(connection_->protocol_version(), server_version_,
-                                          result);
+  session_->metadata()->update_user_types(connection_->protocol_version(), server_version_, result);
 }
 
 void ControlConnection::refresh_function(const StringRef& keyspace_name,
@@ -952,11 +942,13 @@ void ControlConnection::refresh_function(const StringRef& keyspace_name,
   }
 
   std::vector<std::string> args;
-  for (const StringRef& arg : arg_types) args.push_back(arg.to_string());
+  for (const StringRef& arg : arg_types)
+    args.push_back(arg.to_string());
 
   SharedRefPtr<QueryRequest> request(new QueryRequest(query, 3));
   SharedRefPtr<Collection> signature(new Collection(CASS_VALUE_TYPE_LIST, arg_types.size()));
-  for (const StringRef& arg : arg_types) signature->append(arg);
+  for (const StringRef& arg : arg_types)
+    signature->append(arg);
   request->set(0, keyspace_name);
   request->set(1, function_name);
   request->set(2, static_cast<const Collection*>(signature.get()));

@@ -103,11 +103,7 @@ private:
 
 class ControlConnection : public Connection::Listener {
 public:
-  enum ControlState {
-    CONTROL_STATE_NEW = 0,
-    CONTROL_STATE_READY = 1,
-    CONTROL_STATE_CLOSED = 2
-  };
+  enum ControlState { CONTROL_STATE_NEW = 0, CONTROL_STATE_READY = 1, CONTROL_STATE_CLOSED = 2 };
 
   enum UpdateHostType { ADD_HOST = 0, UPDATE_HOST_AND_BUILD = 1 };
 
@@ -129,8 +125,8 @@ public:
   struct RefreshFunctionData {
     RefreshFunctionData(const std::string& keyspace, const std::string& function,
                         const std::vector<std::string>& arg_types, bool is_aggregate)
-        : keyspace(keyspace), function(function), arg_types(arg_types),
-          is_aggregate(is_aggregate) {}
+        : keyspace(keyspace), function(function), arg_types(arg_types), is_aggregate(is_aggregate) {
+    }
     std::string keyspace;
     std::string function;
     std::vector<std::string> arg_types;
@@ -164,8 +160,8 @@ public:
     typedef void (ControlConnection::*ResponseCallback)(const T& data,
                                                         const ResponseMap& responses);
 
-    ControlMultipleRequestCallback(ControlConnection* control_connection,
-                                   ResponseCallback callback, const T& data)
+    ControlMultipleRequestCallback(ControlConnection* control_connection, ResponseCallback callback,
+                                   const T& data)
         : MultipleRequestCallback(control_connection->connection_),
           control_connection_(control_connection), callback_(callback), data_(data) {}
 
@@ -204,8 +200,8 @@ public:
   // The address to contact a peer at, from its system.peers row ("peer" and "rpc_address"),
   // with the connected host's port. False (with a log line) when the row must be skipped.
   static bool determine_address_for_peer_host(const Address& connected_address,
-                                              const Value* peer_value,
-                                              const Value* rpc_value, Address* output);
+                                              const Value* peer_value, const Value* rpc_value,
+                                              Address* output);
 
 private:
   // Connection::Listener
@@ -221,7 +217,8 @@ private:
 
   // Hosts.
   void query_meta_hosts();
-  void on_query_hosts(const UnusedData& data, const MultipleRequestCallback::ResponseMap& responses);
+  void on_query_hosts(const UnusedData& data,
+                      const MultipleRequestCallback::ResponseMap& responses);
   HostPtr update_node_info(HostPtr host, const Row* row, UpdateHostType type);
   void refresh_node_info(const HostPtr& host, bool is_new_node, bool query_tokens);
   void on_refresh_node_info(const RefreshNodeData& data, ResultResponse* result);

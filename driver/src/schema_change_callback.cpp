@@ -22,10 +22,10 @@ uint64_t SchemaChangeCallback::max_wait_ms = 10000;
 namespace {
 
 const char* const SELECT_LOCAL_SCHEMA = "SELECT schema_version FROM system.local WHERE key='local'";
-const char* const SELECT_PEERS_SCHEMA = "SELECT peer, rpc_address, schema_version FROM system.peers";
+const char* const SELECT_PEERS_SCHEMA =
+    "SELECT peer, rpc_address, schema_version FROM system.peers";
 
-ResultResponse* result_of(const MultipleRequestCallback::ResponseMap& responses,
-                          const char* name) {
+ResultResponse* result_of(const MultipleRequestCallback::ResponseMap& responses, const char* name) {
   MultipleRequestCallback::ResponseMap::const_iterator it = responses.find(name);
   if (it == responses.end() || it->second->opcode() != CQL_OPCODE_RESULT) return nullptr;
   return static_cast<ResultResponse*>(it->second.get());
@@ -44,7 +44,9 @@ void SchemaChangeCallback::execute() {
   execute_query("peers", SELECT_PEERS_SCHEMA);
 }
 
-void SchemaChangeCallback::deliver() { execution_->set_response(response_); }
+void SchemaChangeCallback::deliver() {
+  execution_->set_response(response_);
+}
 
 bool SchemaChangeCallback::has_schema_agreement(const ResponseMap& responses) {
   StringRef local_version;
@@ -117,8 +119,8 @@ void SchemaChangeCallback::on_set(const ResponseMap& responses) {
 void SchemaChangeCallback::on_error(CassError code, const std::string& message) {
   char code_text[16];
   snprintf(code_text, sizeof(code_text), "%08X", static_cast<unsigned int>(code));
-  std::string text = "An error occurred waiting for schema agreement: '" + message + "' (0x" +
-                     code_text + ")";
+  std::string text =
+      "An error occurred waiting for schema agreement: '" + message + "' (0x" + code_text + ")";
   LOG_ERROR("%s", text.c_str());
   deliver();
 }

@@ -47,9 +47,7 @@ public:
            state == RequestCallback::REQUEST_STATE_CANCELLED_READING ||
            state == RequestCallback::REQUEST_STATE_CANCELLED_READ_BEFORE_WRITE;
   }
-  bool is_host_up(const Address& address) const override {
-    return execution_->is_host_up(address);
-  }
+  bool is_host_up(const Address& address) const override { return execution_->is_host_up(address); }
   void set_response(const Response::Ptr& response) override { execution_->set_response(response); }
 
 private:
@@ -72,10 +70,10 @@ public:
                          !std::is_base_of<SchemaAgreementExecution, T>::value>::type>
   SchemaChangeCallback(Connection* connection, const SharedRefPtr<T>& execution,
                        const Response::Ptr& response, uint64_t elapsed_ms = 0)
-      : SchemaChangeCallback(connection,
-                             SchemaAgreementExecution::Ptr(
-                                 new SchemaAgreementExecutionAdapter<T>(execution)),
-                             response, elapsed_ms) {}
+      : SchemaChangeCallback(
+            connection,
+            SchemaAgreementExecution::Ptr(new SchemaAgreementExecutionAdapter<T>(execution)),
+            response, elapsed_ms) {}
   ~SchemaChangeCallback() override {}
 
   // Sends the two queries of one check on the connection.

@@ -74,7 +74,8 @@ TEST(ControlConnectionTest, DiscoversHostsTokensAndSchemaOnConnect) {
   EXPECT_EQ(3u, events.size());
 
   // The replicas of ks reach the token map: two distinct hosts for any key.
-  const cass::CopyOnWriteHostVec& replicas = owner.token_map()->get_replicas("ks", std::string("\x00\x00\x00\x01", 4));
+  const cass::CopyOnWriteHostVec& replicas =
+      owner.token_map()->get_replicas("ks", std::string("\x00\x00\x00\x01", 4));
   ASSERT_NE(nullptr, replicas.get());
   EXPECT_EQ(2u, replicas->size());
 }
@@ -248,29 +249,26 @@ TEST_P(ControlConnectionPeerFaultTest, PeerRowsAreUsedOrSkipped) {
 INSTANTIATE_TEST_SUITE_P(
     SystemPeers, ControlConnectionPeerFaultTest,
     ::testing::Values(
-        PeerFaultCase{"null_rpc_address_is_skipped",
-                      faults_with([](qorsim::SystemFaults* f) {
+        PeerFaultCase{"null_rpc_address_is_skipped", faults_with([](qorsim::SystemFaults* f) {
                         f->rpc_address = qorsim::SystemFaults::kNull;
                       }),
                       2, "No rpc_address for host"},
-        PeerFaultCase{"bind_any_uses_peer_address",
-                      faults_with([](qorsim::SystemFaults* f) {
+        PeerFaultCase{"bind_any_uses_peer_address", faults_with([](qorsim::SystemFaults* f) {
                         f->rpc_address = qorsim::SystemFaults::kBindAny;
                       }),
                       3, "Found host with 'bind any' for rpc_address"},
-        PeerFaultCase{"bad_rpc_address_length_is_skipped",
-                      faults_with([](qorsim::SystemFaults* f) {
+        PeerFaultCase{"bad_rpc_address_length_is_skipped", faults_with([](qorsim::SystemFaults* f) {
                         f->rpc_address = qorsim::SystemFaults::kBadLength;
                       }),
                       2, "Invalid address format for rpc address"},
-        PeerFaultCase{"bad_peer_address_length_is_skipped",
-                      faults_with([](qorsim::SystemFaults* f) { f->peer_address_bad_length = true; }),
-                      2, "Invalid address format for peer address"},
+        PeerFaultCase{
+            "bad_peer_address_length_is_skipped",
+            faults_with([](qorsim::SystemFaults* f) { f->peer_address_bad_length = true; }), 2,
+            "Invalid address format for peer address"},
         PeerFaultCase{"row_for_itself_is_skipped",
                       faults_with([](qorsim::SystemFaults* f) { f->peer_is_self = true; }), 3,
                       "contains a line with rpc_address for itself"},
-        PeerFaultCase{"ghost_peer_is_added",
-                      faults_with([](qorsim::SystemFaults* f) {
+        PeerFaultCase{"ghost_peer_is_added", faults_with([](qorsim::SystemFaults* f) {
                         f->ghost_peers.push_back("127.0.0.8");
                       }),
                       4, "Connection ready on host"}),
@@ -464,6 +462,28 @@ TEST_F(ControlConnectionEventTest, FunctionOverloadsAreRefreshedAndDroppedByFull
       bound = true;
   }
   EXPECT_TRUE(bound);
+
+  // A dropped overload leaves by its full name; the other stays.
+  qorsim::Bytes body;
+  auto put_string = [&body](const std::string& text) {
+    body.push_back(static_cast<char>(text.size() >> 8));
+    body.push_back(static_cast<char>(text.size() & 0xFF));
+    body += text;
+  };
+  put_string("SCHEMA_CHANGE");
+  put_string("DROPPED");
+  put_string("FUNCTION");
+  put_string("ks");
+  put_string("f");
+  body.push_back(0);
+  body.push_back(2);
+  put_string("int");
+  put_string("text");
+  cluster->push_event_body(1, body);
+  ASSERT_TRUE(loop.run_until([&] {
+    return owner->snapshot().get_keyspace("ks")->get_function("f(int,text)") == nullptr;
+  }));
+  EXPECT_NE(nullptr, owner->snapshot().get_keyspace("ks")->get_function("f(int)"));
 }
 
 TEST(ControlConnectionTest, DroppedKeyspaceEventWithoutSchemaKeepsTheTokenMap) {
@@ -478,9 +498,8 @@ TEST(ControlConnectionTest, DroppedKeyspaceEventWithoutSchemaKeepsTheTokenMap) {
   cluster->execute("CREATE KEYSPACE ks WITH replication = {'class': 'SimpleStrategy', "
                    "'replication_factor': 1}");
   ASSERT_TRUE(loop.run_until([&] { return log.contains("Refreshing keyspace"); }));
-  ASSERT_TRUE(loop.run_until([&] {
-    return owner.token_map()->get_replicas("ks", "k").get() != nullptr;
-  }));
+  ASSERT_TRUE(
+      loop.run_until([&] { return owner.token_map()->get_replicas("ks", "k").get() != nullptr; }));
   cluster->execute("CREATE TABLE ks.t (k int PRIMARY KEY)");
   cluster->execute("DROP KEYSPACE ks");
   ASSERT_TRUE(loop.run_until([&] { return log.count("Schema change (") >= 2; }));
@@ -504,8 +523,8 @@ TEST(ControlConnectionTest, ReconnectsToAnotherHostWithoutNotifyingAgain) {
            owner.control.connected_host()->address_text() == cluster->address(2) &&
            count_query(*cluster, 2, "SELECT * FROM system_schema.keyspaces") == 1;
   }));
-  EXPECT_TRUE(log.contains("Lost control connection to host " + cluster->address(1),
-                           CASS_LOG_WARN));
+  EXPECT_TRUE(
+      log.contains("Lost control connection to host " + cluster->address(1), CASS_LOG_WARN));
   EXPECT_EQ(1, owner.ready_count);
 }
 
@@ -521,9 +540,9 @@ TEST(ControlConnectionTest, RetriesWhileEveryHostIsDownUntilOneAnswers) {
   cluster->close_connections(1);
   // The lost connection, then at least one failed round after the reconnect wait; then the
   // node answers again.
-  ASSERT_TRUE(loop.run_until(
-      [&] { return log.count("Lost control connection", CASS_LOG_WARN) >= 3; }))
-      << log.dump();
+  ASSERT_TRUE(loop.run_until([&] {
+    return log.count("Lost control connection", CASS_LOG_WARN) >= 3;
+  })) << log.dump();
   ASSERT_TRUE(cluster->set_accept_mode(1, qorsim::Cluster::AcceptMode::kNormal));
   ASSERT_TRUE(loop.run_until([&] {
     return owner.control.connection() != nullptr && owner.control.connection()->is_ready() &&
@@ -615,13 +634,15 @@ INSTANTIATE_TEST_SUITE_P(
                                         "SELECT * FROM system.schema_functions",
                                         "SELECT * FROM system.schema_aggregates"}),
                        2},
-        GenerationCase{"release_3_11_at_v4", "3.11.4", 4,
-                       {"SELECT * FROM system_schema.keyspaces", "SELECT * FROM system_schema.tables",
-                        "SELECT * FROM system_schema.views", "SELECT * FROM system_schema.columns",
-                        "SELECT * FROM system_schema.indexes", "SELECT * FROM system_schema.types",
-                        "SELECT * FROM system_schema.functions",
-                        "SELECT * FROM system_schema.aggregates"},
-                       4}),
+        GenerationCase{
+            "release_3_11_at_v4",
+            "3.11.4",
+            4,
+            {"SELECT * FROM system_schema.keyspaces", "SELECT * FROM system_schema.tables",
+             "SELECT * FROM system_schema.views", "SELECT * FROM system_schema.columns",
+             "SELECT * FROM system_schema.indexes", "SELECT * FROM system_schema.types",
+             "SELECT * FROM system_schema.functions", "SELECT * FROM system_schema.aggregates"},
+            4}),
     [](const ::testing::TestParamInfo<GenerationCase>& info) { return info.param.name; });
 
 TEST(ControlConnectionTest, ViewRefreshIsAppliedAsAView) {

@@ -56,7 +56,8 @@ public:
   std::string dump() const {
     std::lock_guard<std::mutex> lock(mutex_);
     std::string out;
-    for (const auto& line : lines_) out += line.second + "\n";
+    for (const auto& line : lines_)
+      out += line.second + "\n";
     return out;
   }
 
@@ -129,7 +130,8 @@ public:
   cass::Random* random() override { return nullptr; }
   cass::HostVec hosts() const override {
     cass::HostVec out;
-    for (const auto& entry : hosts_) out.push_back(entry.second);
+    for (const auto& entry : hosts_)
+      out.push_back(entry.second);
     return out;
   }
   bool current_host_mark() const override { return mark_; }
@@ -176,7 +178,8 @@ public:
   void on_control_connection_ready() override {
     ++ready_count;
     // As the session does once connected: every known host is in use.
-    for (auto& entry : hosts_) entry.second->set_up();
+    for (auto& entry : hosts_)
+      entry.second->set_up();
   }
   void on_control_connection_error(CassError code, const std::string& message) override {
     error_code = code;
@@ -227,7 +230,6 @@ public:
   std::vector<std::string> added, removed, ups, downs, purged;
   // Declared last: destroyed first, while everything it may reach is still alive.
   cass::ControlConnection control;
-
 };
 
 // The queries (in log order) that a node received on any connection.

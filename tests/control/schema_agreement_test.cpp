@@ -56,7 +56,8 @@ protected:
     connection = connect_and_wait();
     if (connection == nullptr) return false;
     execution.reset(new TestExecution());
-    for (int node = 1; node <= 3; ++node) execution->up.insert(cluster->address(node));
+    for (int node = 1; node <= 3; ++node)
+      execution->up.insert(cluster->address(node));
     return true;
   }
 
@@ -88,8 +89,10 @@ TEST_F(SchemaAgreementTest, AgreeingNodesDeliverAtOnce) {
   EXPECT_EQ(result.get(), execution->response.get());
   EXPECT_TRUE(log.contains("Found schema agreement in", CASS_LOG_DEBUG)) << log.dump();
   EXPECT_FALSE(log.contains("Schema still not up-to-date"));
-  EXPECT_EQ(1u, count_query(*cluster, 1, "SELECT schema_version FROM system.local WHERE key='local'"));
-  EXPECT_EQ(1u, count_query(*cluster, 1, "SELECT peer, rpc_address, schema_version FROM system.peers"));
+  EXPECT_EQ(1u,
+            count_query(*cluster, 1, "SELECT schema_version FROM system.local WHERE key='local'"));
+  EXPECT_EQ(1u,
+            count_query(*cluster, 1, "SELECT peer, rpc_address, schema_version FROM system.peers"));
 }
 
 TEST_F(SchemaAgreementTest, APeerWithoutReadyPoolDoesNotHoldUpAgreement) {
@@ -138,7 +141,8 @@ TEST_F(SchemaAgreementTest, SchemaLagOfAPeerIsWaitedOut) {
   connection = connect_and_wait();
   ASSERT_NE(nullptr, connection);
   execution.reset(new TestExecution());
-  for (int node = 1; node <= 2; ++node) execution->up.insert(cluster->address(node));
+  for (int node = 1; node <= 2; ++node)
+    execution->up.insert(cluster->address(node));
   cluster->execute("CREATE KEYSPACE ks WITH replication = {'class': 'SimpleStrategy', "
                    "'replication_factor': 1}");
   LogCapture log;
@@ -177,28 +181,29 @@ TEST_P(SchemaAgreementLimitTest, ResultIsDeliveredAfterTheLimit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, SchemaAgreementLimitTest,
-    ::testing::Values(
-        NeverAgreeCase{"live_peer_keeps_another_version",
-                       [](qorsim::Cluster* c, qorsim::NodeConfig*) {
-                         if (c) c->set_schema_version(2, OTHER_VERSION);
-                       },
-                       nullptr},
-        NeverAgreeCase{"local_row_missing",
-                       [](qorsim::Cluster* c, qorsim::NodeConfig* first) {
-                         if (first) first->faults.empty_local = true;
-                         (void)c;
-                       },
-                       "local system table"},
-        NeverAgreeCase{"peers_query_answers_an_error",
-                       [](qorsim::Cluster* c, qorsim::NodeConfig*) {
-                         if (!c) return;
-                         qorsim::Rule rule;
-                         rule.when.query = "SELECT peer, rpc_address, schema_version FROM system.peers";
-                         rule.when.query_match = qorsim::RuleCondition::kExact;
-                         rule.then.kind = qorsim::Reaction::kError;
-                         c->add_rule(rule);
-                       },
-                       "SchemaChangeCallback: Error response"}),
+    ::testing::Values(NeverAgreeCase{"live_peer_keeps_another_version",
+                                     [](qorsim::Cluster* c, qorsim::NodeConfig*) {
+                                       if (c) c->set_schema_version(2, OTHER_VERSION);
+                                     },
+                                     nullptr},
+                      NeverAgreeCase{"local_row_missing",
+                                     [](qorsim::Cluster* c, qorsim::NodeConfig* first) {
+                                       if (first) first->faults.empty_local = true;
+                                       (void)c;
+                                     },
+                                     "local system table"},
+                      NeverAgreeCase{
+                          "peers_query_answers_an_error",
+                          [](qorsim::Cluster* c, qorsim::NodeConfig*) {
+                            if (!c) return;
+                            qorsim::Rule rule;
+                            rule.when.query =
+                                "SELECT peer, rpc_address, schema_version FROM system.peers";
+                            rule.when.query_match = qorsim::RuleCondition::kExact;
+                            rule.then.kind = qorsim::Reaction::kError;
+                            c->add_rule(rule);
+                          },
+                          "SchemaChangeCallback: Error response"}),
     [](const ::testing::TestParamInfo<NeverAgreeCase>& info) { return info.param.name; });
 
 TEST_F(SchemaAgreementTest, ClosingDuringThePauseDeliversTheResult) {
@@ -235,7 +240,8 @@ TEST_F(SchemaAgreementTest, ACancelledRequestIsLeftAlone) {
   execution->cancelled = true;
   start_wait();
   // A later request on the same connection is answered after both checks' queries.
-  cass::SharedRefPtr<RecordingCallback> probe(new RecordingCallback("SELECT key FROM system.local"));
+  cass::SharedRefPtr<RecordingCallback> probe(
+      new RecordingCallback("SELECT key FROM system.local"));
   ASSERT_TRUE(connection->write(probe.get()));
   ASSERT_TRUE(loop.run_until([&] { return probe->done(); }));
   EXPECT_EQ(0, execution->delivered);
