@@ -1741,6 +1741,46 @@ CASS_EXPORT CassError cass_iterator_get_meta_field_name(const CassIterator* iter
                                                         const char** name, size_t* name_length);
 CASS_EXPORT const CassValue* cass_iterator_get_meta_field_value(const CassIterator* iterator);
 
+/* ---------------------------------------------------------------------------------------------
+ * Sessions
+ *
+ * A CassSession connects to a cluster with a copy of the cluster's configuration and runs its
+ * own threads (one session loop and the configured number of IO threads). Connect, close and
+ * every request complete through futures; each returned future is the caller's to free.
+ * Requests on a session that is not connected fail with CASS_ERROR_LIB_NO_HOSTS_AVAILABLE
+ * "Session is not connected"; a full request queue fails them with
+ * CASS_ERROR_LIB_REQUEST_QUEUE_IS_FULL "The request queue has reached capacity".
+ * A closed session may be connected again. cass_session_free closes the session (waiting for a
+ * connect in progress to end first) and waits for its threads before it frees it.
+ * ------------------------------------------------------------------------------------------- */
+
+typedef struct CassSession_ CassSession;
+
+CASS_EXPORT CassSession* cass_session_new(void);
+CASS_EXPORT void cass_session_free(CassSession* session);
+/* CASS_ERROR_LIB_UNABLE_TO_CONNECT "Already connecting, connected or closed" on a session that
+ * is not closed. */
+CASS_EXPORT CassFuture* cass_session_connect(CassSession* session, const CassCluster* cluster);
+CASS_EXPORT CassFuture* cass_session_connect_keyspace(CassSession* session,
+                                                      const CassCluster* cluster,
+                                                      const char* keyspace);
+CASS_EXPORT CassFuture* cass_session_connect_keyspace_n(CassSession* session,
+                                                        const CassCluster* cluster,
+                                                        const char* keyspace,
+                                                        size_t keyspace_length);
+/* CASS_ERROR_LIB_UNABLE_TO_CLOSE "Already closing or closed" unless the session is connected. */
+CASS_EXPORT CassFuture* cass_session_close(CassSession* session);
+CASS_EXPORT CassFuture* cass_session_prepare(CassSession* session, const char* query);
+CASS_EXPORT CassFuture* cass_session_prepare_n(CassSession* session, const char* query,
+                                               size_t query_length);
+CASS_EXPORT CassFuture* cass_session_execute(CassSession* session,
+                                             const CassStatement* statement);
+CASS_EXPORT CassFuture* cass_session_execute_batch(CassSession* session, const CassBatch* batch);
+/* A snapshot owned by the caller (cass_schema_meta_free). */
+CASS_EXPORT const CassSchemaMeta* cass_session_get_schema_meta(const CassSession* session);
+/* Zeroes for a session that has never connected. */
+CASS_EXPORT void cass_session_get_metrics(const CassSession* session, CassMetrics* output);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif

@@ -1,0 +1,213 @@
+// Sessions: connect and close with their errors, requests on sessions that are not connected,
+// routing over IO workers, keyspace changes, timestamps and metrics.
+#include "session_test_support.hpp"
+
+#include "config.hpp"
+#include "future.hpp"
+#include "query_request.hpp"
+#include "session.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+using namespace qor_session_test;
+
+namespace {
+
+TEST_F(SessionTest, RequestsOnSessionsThatAreNotConnectedFail) {
+  CassFuture* future = execute("SELECT * FROM system.local");
+  EXPECT_EQ(CASS_ERROR_LIB_NO_HOSTS_AVAILABLE, wait(future));
+  EXPECT_EQ("Session is not connected", future_message(future));
+
+  CassFuture* prepare = track(cass_session_prepare(session, "SELECT * FROM system.local"));
+  EXPECT_EQ(CASS_ERROR_LIB_NO_HOSTS_AVAILABLE, wait(prepare));
+
+  CassFuture* close = track(cass_session_close(session));
+  EXPECT_EQ(CASS_ERROR_LIB_UNABLE_TO_CLOSE, wait(close));
+  EXPECT_EQ("Already closing or closed", future_message(close));
+
+  CassMetrics metrics;
+  cass_session_get_metrics(session, &metrics);
+  EXPECT_EQ(0u, metrics.stats.total_connections);
+}
+
+TEST_F(SessionTest, ConnectWithoutContactPointsFailsAfterShuttingDown) {
+  cass::Config config;
+  config.contact_points().clear();
+  cass::Session* s = cass::to_session(session);
+  cass::SharedRefPtr<cass::SessionFuture> future(new cass::SessionFuture());
+  s->connect_async(config, "", future);
+  ASSERT_TRUE(future->wait_for(WAIT_US));
+  ASSERT_NE(nullptr, future->error());
+  EXPECT_EQ(CASS_ERROR_LIB_NO_HOSTS_AVAILABLE, future->error()->code);
+  EXPECT_EQ("No hosts provided or no hosts resolved", future->error()->message);
+  // Reported only once the session has closed: it can connect again at once.
+  EXPECT_EQ(cass::Session::SESSION_STATE_CLOSED, s->state());
+}
+
+TEST_F(SessionTest, ConnectTwiceAndCloseWhileConnectingAreRefused) {
+  ASSERT_TRUE(start_sim());
+  CassFuture* first = track(cass_session_connect(session, cluster));
+  CassFuture* second = track(cass_session_connect(session, cluster));
+  EXPECT_EQ(CASS_ERROR_LIB_UNABLE_TO_CONNECT, wait(second));
+  EXPECT_EQ("Already connecting, connected or closed", future_message(second));
+  EXPECT_EQ(CASS_OK, wait(first)) << future_message(first);
+
+  CassFuture* result = execute("SELECT release_version FROM system.local");
+  EXPECT_EQ(CASS_OK, wait(result)) << future_message(result);
+  const CassResult* rows = cass_future_get_result(result);
+  ASSERT_NE(nullptr, rows);
+  EXPECT_EQ(1u, cass_result_row_count(rows));
+  cass_result_free(rows);
+
+  close_session();
+  // A closed session connects again.
+  ASSERT_TRUE(connect());
+  EXPECT_EQ(CASS_OK, wait(execute("SELECT release_version FROM system.local")));
+}
+
+TEST_F(SessionTest, FreeWhileConnectingWaitsForTheConnectAndCloses) {
+  ASSERT_TRUE(start_sim());
+  CassFuture* connect = track(cass_session_connect(session, cluster));
+  CassFuture* close = track(cass_session_close(session));
+  EXPECT_EQ(CASS_ERROR_LIB_UNABLE_TO_CLOSE, wait(close));
+  cass_session_free(session);
+  session = nullptr;
+  EXPECT_TRUE(cass_future_ready(connect));
+}
+
+TEST_F(SessionTest, UnknownKeyspaceFailsTheConnect) {
+  ASSERT_TRUE(start_sim());
+  CassFuture* future = track(cass_session_connect_keyspace(session, cluster, "no_such_keyspace"));
+  EXPECT_EQ(CASS_ERROR_LIB_UNABLE_TO_SET_KEYSPACE, wait(future));
+  EXPECT_EQ("Keyspace 'no_such_keyspace' does not exist", future_message(future));
+  // The failed session is closed and refuses requests.
+  EXPECT_EQ(CASS_ERROR_LIB_NO_HOSTS_AVAILABLE, wait(execute("SELECT * FROM system.local")));
+}
+
+TEST_F(SessionTest, KeyspaceOfUseResultReachesEveryWorker) {
+  ASSERT_TRUE(start_sim());
+  cass_cluster_set_num_threads_io(cluster, 2);
+  ASSERT_TRUE(connect());
+  ASSERT_EQ(CASS_OK, wait(execute("CREATE KEYSPACE ks WITH replication = "
+                                  "{'class': 'SimpleStrategy', 'replication_factor': 1}")));
+  ASSERT_EQ(CASS_OK, wait(execute("USE ks")));
+  EXPECT_EQ("ks", cass::to_session(session)->keyspace());
+  sim->clear_log(1);
+  // Both workers' connections switch before their next request.
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(CASS_OK, wait(execute("SELECT * FROM system.local")));
+  }
+  std::set<uint64_t> connections;
+  for (const auto& e : sim->log(1)) {
+    if (e.query == "SELECT * FROM system.local") {
+      EXPECT_EQ("ks", e.keyspace);
+      connections.insert(e.connection_id);
+    }
+  }
+  EXPECT_EQ(2u, connections.size());
+}
+
+TEST_F(SessionTest, KeyspaceIsSentQuotedWithQuotesDoubled) {
+  ASSERT_TRUE(start_sim());
+  sim->execute("CREATE KEYSPACE \"we\"\"ird\" WITH replication = "
+               "{'class': 'SimpleStrategy', 'replication_factor': 1}");
+  ASSERT_TRUE(connect("we\"ird"));
+  bool found = false;
+  for (const auto& e : sim->log(1)) {
+    if (e.query.compare(0, 4, "USE ") == 0) {
+      EXPECT_EQ("USE \"we\"\"ird\"", e.query);
+      found = true;
+    }
+  }
+  EXPECT_TRUE(found);
+}
+
+TEST_F(SessionTest, RequestsAlternateBetweenWorkers) {
+  ASSERT_TRUE(start_sim());
+  cass_cluster_set_num_threads_io(cluster, 2);
+  ASSERT_TRUE(connect());
+  sim->clear_log(1);
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(CASS_OK, wait(execute("SELECT * FROM system.local")));
+  }
+  std::vector<uint64_t> order;
+  for (const auto& e : sim->log(1))
+    if (e.query == "SELECT * FROM system.local") order.push_back(e.connection_id);
+  ASSERT_EQ(4u, order.size());
+  EXPECT_NE(order[0], order[1]);
+  EXPECT_EQ(order[0], order[2]);
+  EXPECT_EQ(order[1], order[3]);
+}
+
+TEST_F(SessionTest, TimestampsComeFromTheStatementOrTheGenerator) {
+  ASSERT_TRUE(start_sim());
+  CassTimestampGen* generator = cass_timestamp_gen_monotonic_new();
+  cass_cluster_set_timestamp_gen(cluster, generator);
+  cass_timestamp_gen_free(generator);
+  ASSERT_TRUE(connect());
+  sim->clear_log(1);
+  CassStatement* own = statement("SELECT * FROM system.local");
+  cass_statement_set_timestamp(own, 1234);
+  ASSERT_EQ(CASS_OK, wait(execute(own)));
+  ASSERT_EQ(CASS_OK, wait(execute("SELECT * FROM system.peers")));
+  bool saw_own = false;
+  bool saw_generated = false;
+  for (const auto& e : sim->log(1)) {
+    if (e.query == "SELECT * FROM system.local") {
+      ASSERT_TRUE(e.timestamp.has_value());
+      EXPECT_EQ(1234, *e.timestamp);
+      saw_own = true;
+    } else if (e.query == "SELECT * FROM system.peers") {
+      ASSERT_TRUE(e.timestamp.has_value());
+      EXPECT_GT(*e.timestamp, 1234);
+      saw_generated = true;
+    }
+  }
+  EXPECT_TRUE(saw_own);
+  EXPECT_TRUE(saw_generated);
+}
+
+TEST_F(SessionTest, ServerSideTimestampsSendNone) {
+  ASSERT_TRUE(start_sim());
+  ASSERT_TRUE(connect());
+  sim->clear_log(1);
+  ASSERT_EQ(CASS_OK, wait(execute("SELECT * FROM system.peers")));
+  for (const auto& e : sim->log(1)) {
+    if (e.query == "SELECT * FROM system.peers") {
+      EXPECT_FALSE(e.timestamp.has_value());
+    }
+  }
+}
+
+TEST_F(SessionTest, MetricsCountRequestsAndConnections) {
+  ASSERT_TRUE(start_sim());
+  ASSERT_TRUE(connect());
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(CASS_OK, wait(execute("SELECT * FROM system.local")));
+  CassMetrics metrics;
+  cass_session_get_metrics(session, &metrics);
+  EXPECT_GE(metrics.stats.total_connections, 1u);
+  EXPECT_GT(metrics.requests.max, 0u);
+  EXPECT_EQ(0u, metrics.errors.request_timeouts);
+}
+
+TEST_F(SessionTest, SchemaMetaOfAConnectedSession) {
+  ASSERT_TRUE(start_sim());
+  ASSERT_TRUE(connect());
+  const CassSchemaMeta* meta = cass_session_get_schema_meta(session);
+  ASSERT_NE(nullptr, meta);
+  cass_schema_meta_free(meta);
+}
+
+TEST_F(SessionTest, ContactPointThatIsDownIsSkipped) {
+  ASSERT_TRUE(start_sim(2, {}, true));
+  ASSERT_TRUE(sim->stop_node(1));
+  ASSERT_TRUE(connect());
+  sim->clear_log(2);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(CASS_OK, wait(execute("SELECT * FROM system.local")));
+  EXPECT_EQ(3u, count_queries(sim->log(2), "SELECT * FROM system.local"));
+}
+
+} // namespace
