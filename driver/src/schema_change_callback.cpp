@@ -90,7 +90,9 @@ bool SchemaChangeCallback::has_schema_agreement(const ResponseMap& responses) {
 void SchemaChangeCallback::on_set(const ResponseMap& responses) {
   if (execution_->is_cancelled()) return;
 
-  elapsed_ms_ += get_time_since_epoch_ms() - start_ms_;
+  // A wall clock set back meanwhile counts as no time spent rather than wrapping around.
+  const uint64_t now_ms = get_time_since_epoch_ms();
+  if (now_ms > start_ms_) elapsed_ms_ += now_ms - start_ms_;
 
   bool has_error = false;
   for (ResponseMap::const_iterator it = responses.begin(); it != responses.end(); ++it) {
