@@ -2,6 +2,9 @@
 
 #include "logger.hpp"
 
+#include <pthread.h>
+#include <signal.h>
+
 namespace cass {
 
 LoopThread::LoopThread() : is_loop_initialized_(false), is_joinable_(false) {}
@@ -41,6 +44,15 @@ void LoopThread::join() {
 }
 
 void LoopThread::on_thread(void* data) {
+  // A write to a socket the node has closed raises SIGPIPE in the writing thread, whose default
+  // action ends the whole process (the PHP engine with it). Blocked here, the write fails with
+  // EPIPE and the connection closes like any other write error; the host process's own signal
+  // handling is left as it is.
+  sigset_t sigpipe;
+  sigemptyset(&sigpipe);
+  sigaddset(&sigpipe, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &sigpipe, nullptr);
+
   LoopThread* thread = static_cast<LoopThread*>(data);
   thread->on_run();
   uv_run(thread->loop(), UV_RUN_DEFAULT);

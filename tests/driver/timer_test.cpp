@@ -1,9 +1,13 @@
 #include "event_thread.hpp"
+#include "loop_thread.hpp"
 #include "timer.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <uv.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -125,6 +129,31 @@ TEST(EventThreadTest, FullQueueRefusesEvents) {
   thread.run();
   thread.join();
   EXPECT_EQ((std::vector<int>{1, 0}), thread.events);
+}
+
+// A write to a socket whose peer is gone fails with EPIPE on a loop thread instead of raising
+// SIGPIPE, whose default action would end the host process.
+class WritingThread : public cass::LoopThread {
+public:
+  int write_errno = 0;
+
+protected:
+  void on_run() override {
+    int fds[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0) return;
+    close(fds[1]);
+    const char byte = 'x';
+    if (write(fds[0], &byte, 1) < 0) write_errno = errno;
+    close(fds[0]);
+  }
+};
+
+TEST(LoopThreadTest, WritesToAClosedPeerFailWithoutSignal) {
+  WritingThread thread;
+  ASSERT_EQ(0, thread.init());
+  thread.run();
+  thread.join();
+  EXPECT_EQ(EPIPE, thread.write_errno);
 }
 
 } // namespace
