@@ -30,6 +30,7 @@ struct AddResolveData {
 Session::Session()
     : state_(SESSION_STATE_CLOSED), connect_error_code_(CASS_OK), current_host_mark_(true),
       pending_pool_count_(0), pending_workers_count_(0), current_io_worker_(0),
+      pending_initial_adds_(0), has_initial_pools_(false),
       settled_protocol_version_(0), close_issued_(false), workers_closing_(false),
       enqueuing_count_(0) {
   uv_mutex_init(&hosts_mutex_);
@@ -112,6 +113,8 @@ void Session::clear(const Config& config) {
   current_host_mark_ = true;
   pending_pool_count_ = 0;
   pending_workers_count_ = 0;
+  pending_initial_adds_ = 0;
+  has_initial_pools_ = false;
   current_io_worker_ = 0;
   close_issued_ = false;
   workers_closing_ = false;
@@ -441,14 +444,20 @@ void Session::on_add_resolve_name(NameResolver* resolver) {
 void Session::internal_on_add(const HostPtr& host, bool is_initial_connect) {
   host->set_up();
   if (workers_closing_) return;
-  if (load_balancing_policy_->distance(host) == DISTANCE_IGNORE) return;
-  if (is_initial_connect) {
-    pending_pool_count_ += static_cast<int>(io_workers_.size());
-  } else {
-    load_balancing_policy_->on_add(host);
+  if (load_balancing_policy_->distance(host) != DISTANCE_IGNORE) {
+    if (is_initial_connect) {
+      pending_pool_count_ += static_cast<int>(io_workers_.size());
+      has_initial_pools_ = true;
+    } else {
+      load_balancing_policy_->on_add(host);
+    }
+    for (size_t i = 0; i < io_workers_.size(); ++i) {
+      io_workers_[i]->add_pool_async(host, is_initial_connect);
+    }
   }
-  for (size_t i = 0; i < io_workers_.size(); ++i) {
-    io_workers_[i]->add_pool_async(host, is_initial_connect);
+  if (is_initial_connect) {
+    --pending_initial_adds_;
+    maybe_fail_ignored_connect();
   }
 }
 
@@ -505,16 +514,20 @@ void Session::on_control_connection_ready() {
   for (size_t i = 0; i < io_workers_.size(); ++i) {
     io_workers_[i]->set_protocol_version(protocol_version);
   }
-  // A copy: a reverse lookup or a policy may change the map while hosts are added.
+  // A copy: a policy may change the map while hosts are added.
   HostMap hosts(hosts_);
+  pending_initial_adds_ = static_cast<int>(hosts.size());
+  if (hosts.empty()) maybe_fail_ignored_connect();
   for (HostMap::iterator it = hosts.begin(); it != hosts.end(); ++it) {
     on_add(it->second, true);
   }
-  if (pending_pool_count_ == 0 && !config_.use_hostname_resolution()) {
-    // Every host is ignored by the load-balancing policy: no pool will ever report ready.
-    notify_connect_error(CASS_ERROR_LIB_NO_HOSTS_AVAILABLE,
-                         "No hosts available: the load-balancing policy ignores every host");
-  }
+}
+
+void Session::maybe_fail_ignored_connect() {
+  if (pending_initial_adds_ > 0 || has_initial_pools_) return;
+  // Every host is ignored by the load-balancing policy: no pool will ever report ready.
+  notify_connect_error(CASS_ERROR_LIB_NO_HOSTS_AVAILABLE,
+                       "No hosts available: the load-balancing policy ignores every host");
 }
 
 void Session::on_control_connection_error(CassError code, const std::string& message) {

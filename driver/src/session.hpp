@@ -167,6 +167,7 @@ private:
   int init();
   void on_connect_event();
   void internal_on_add(const HostPtr& host, bool is_initial_connect);
+  void maybe_fail_ignored_connect();
   void notify_connected();
   void notify_connect_error(CassError code, const std::string& message);
   void notify_closed();
@@ -206,6 +207,9 @@ private:
   int pending_pool_count_;
   int pending_workers_count_;
   int current_io_worker_;
+  // Initial hosts not yet through internal_on_add (their reverse lookup may be running).
+  int pending_initial_adds_;
+  bool has_initial_pools_;
   std::string keyspace_;
   mutable uv_mutex_t keyspace_mutex_;
 

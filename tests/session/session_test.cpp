@@ -78,6 +78,15 @@ TEST_F(SessionTest, FreeWhileConnectingWaitsForTheConnectAndCloses) {
   EXPECT_TRUE(cass_future_ready(connect));
 }
 
+TEST_F(SessionTest, ConnectFailsWhenThePolicyIgnoresEveryHost) {
+  ASSERT_TRUE(start_sim());
+  cass_cluster_set_whitelist_filtering(cluster, "127.0.0.9");
+  CassFuture* future = track(cass_session_connect(session, cluster));
+  EXPECT_EQ(CASS_ERROR_LIB_NO_HOSTS_AVAILABLE, wait(future));
+  EXPECT_EQ("No hosts available: the load-balancing policy ignores every host",
+            future_message(future));
+}
+
 TEST_F(SessionTest, UnknownKeyspaceFailsTheConnect) {
   ASSERT_TRUE(start_sim());
   CassFuture* future = track(cass_session_connect_keyspace(session, cluster, "no_such_keyspace"));
@@ -208,6 +217,54 @@ TEST_F(SessionTest, ContactPointThatIsDownIsSkipped) {
   sim->clear_log(2);
   for (int i = 0; i < 3; ++i) ASSERT_EQ(CASS_OK, wait(execute("SELECT * FROM system.local")));
   EXPECT_EQ(3u, count_queries(sim->log(2), "SELECT * FROM system.local"));
+}
+
+TEST_F(SessionTest, RequestsBeyondThePerWakeUpLimitAreTakenLater) {
+  ASSERT_TRUE(start_sim());
+  ASSERT_EQ(CASS_OK, cass_cluster_set_max_requests_per_flush(cluster, 2));
+  ASSERT_TRUE(connect());
+  std::vector<CassFuture*> futures;
+  for (int i = 0; i < 50; ++i) futures.push_back(execute("SELECT * FROM system.local"));
+  for (CassFuture* future : futures) EXPECT_EQ(CASS_OK, wait(future));
+}
+
+TEST_F(SessionTest, BatchesAreExecuted) {
+  ASSERT_TRUE(start_sim());
+  ASSERT_TRUE(connect());
+  ASSERT_EQ(CASS_OK, wait(execute("CREATE KEYSPACE ks WITH replication = "
+                                  "{'class': 'SimpleStrategy', 'replication_factor': 1}")));
+  ASSERT_EQ(CASS_OK, wait(execute("CREATE TABLE ks.t (k int PRIMARY KEY, v int)")));
+  CassBatch* batch = cass_batch_new(CASS_BATCH_TYPE_LOGGED);
+  cass_batch_add_statement(batch, statement("INSERT INTO ks.t (k, v) VALUES (1, 1)"));
+  cass_batch_add_statement(batch, statement("INSERT INTO ks.t (k, v) VALUES (2, 2)"));
+  CassFuture* future = track(cass_session_execute_batch(session, batch));
+  cass_batch_free(batch);
+  EXPECT_EQ(CASS_OK, wait(future)) << future_message(future);
+  CassFuture* rows = execute("SELECT * FROM ks.t");
+  ASSERT_EQ(CASS_OK, wait(rows));
+  const CassResult* result = cass_future_get_result(rows);
+  ASSERT_NE(nullptr, result);
+  EXPECT_EQ(2u, cass_result_row_count(result));
+  cass_result_free(result);
+}
+
+TEST_F(SessionTest, StoppedNodeIsAvoidedAndUsedAgainAfterItsRestart) {
+  ASSERT_TRUE(start_sim(2, {}, true));
+  cass_cluster_set_reconnect_wait_time(cluster, 50);
+  ASSERT_TRUE(connect());
+  ASSERT_TRUE(sim->stop_node(2));
+  // Idempotent requests survive whatever the pools of node 2 are doing meanwhile.
+  for (int i = 0; i < 10; ++i) {
+    CassFuture* future = execute("SELECT * FROM system.local", true);
+    EXPECT_EQ(CASS_OK, wait(future)) << future_message(future);
+  }
+  ASSERT_TRUE(sim->start_node(2));
+  sim->clear_log(2);
+  EXPECT_TRUE(wait_until([&] {
+    CassFuture* future = execute("SELECT * FROM system.local", true);
+    EXPECT_EQ(CASS_OK, wait(future)) << future_message(future);
+    return count_queries(sim->log(2), "SELECT * FROM system.local") > 0;
+  }));
 }
 
 } // namespace
