@@ -104,6 +104,7 @@ void Session::clear(const Config& config) {
     ScopedMutex lock(&hosts_mutex_);
     hosts_.clear();
   }
+  fail_queued_requests();
   request_queue_.reset();
   token_map_.reset();
   metadata_.clear();

@@ -175,7 +175,6 @@ private:
   void close_workers();
   void close_loop_handles();
   void fail_queued_requests();
-  bool is_closing_workers() const { return workers_closing_; }
 
   static void on_execute(uv_async_t* handle);
   static void on_resolve(SessionResolver* multi, Resolver* resolver);
