@@ -27,6 +27,13 @@ namespace cass {
 
 namespace {
 
+bool is_cancelled(RequestCallback::RequestState state) {
+  return state == RequestCallback::REQUEST_STATE_CANCELLED ||
+         state == RequestCallback::REQUEST_STATE_CANCELLED_WRITING ||
+         state == RequestCallback::REQUEST_STATE_CANCELLED_READING ||
+         state == RequestCallback::REQUEST_STATE_CANCELLED_READ_BEFORE_WRITE;
+}
+
 bool is_routable(const Request* request) {
   uint8_t opcode = request->opcode();
   return opcode == CQL_OPCODE_QUERY || opcode == CQL_OPCODE_EXECUTE || opcode == CQL_OPCODE_BATCH;
@@ -107,6 +114,11 @@ void RequestHandler::schedule_next_execution(const HostPtr& current_host) {
 
 void RequestHandler::add_execution(SpeculativeExecution* execution) {
   ++running_executions_;
+  // A stopped request keeps no attempt (it would hold the handler forever).
+  if (is_stopped_) {
+    execution->set_state(RequestCallback::REQUEST_STATE_CANCELLED);
+    return;
+  }
   executions_.push_back(SpeculativeExecution::Ptr(execution));
 }
 
@@ -196,7 +208,7 @@ void SpeculativeExecution::schedule(int64_t delay_ms) {
 
 void SpeculativeExecution::on_schedule(Timer* timer) {
   Ptr execution(static_cast<SpeculativeExecution*>(timer->data()));
-  if (execution->state() == REQUEST_STATE_CANCELLED) return;
+  if (is_cancelled(execution->state())) return;
   execution->next_host();
   execution->execute();
 }
@@ -204,7 +216,7 @@ void SpeculativeExecution::on_schedule(Timer* timer) {
 void SpeculativeExecution::next_host() { current_host_ = handler_->next_host(); }
 
 void SpeculativeExecution::retry_current_host() {
-  if (state() == REQUEST_STATE_CANCELLED) return;
+  if (is_cancelled(state())) return;
   set_state(REQUEST_STATE_NEW);
   set_pool(nullptr);
   written_connection_ = nullptr;
@@ -212,7 +224,7 @@ void SpeculativeExecution::retry_current_host() {
 }
 
 void SpeculativeExecution::retry_next_host() {
-  if (state() == REQUEST_STATE_CANCELLED) return;
+  if (is_cancelled(state())) return;
   next_host();
   retry_current_host();
 }
