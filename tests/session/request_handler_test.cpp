@@ -117,6 +117,28 @@ INSTANTIATE_TEST_SUITE_P(
                   1}),
     [](const ::testing::TestParamInfo<RetryCase>& info) { return std::string(info.param.name); });
 
+TEST_F(RequestHandlerTest, RetryDecisionChangesTheConsistency) {
+  ASSERT_TRUE(start());
+  CassRetryPolicy* policy = cass_retry_policy_downgrading_consistency_new();
+  cass_cluster_set_retry_policy(cluster, policy);
+  cass_retry_policy_free(policy);
+  ASSERT_TRUE(connect());
+  qorsim::Rule rule = error_rule(qorsim::kErrUnavailable);
+  rule.then.error.consistency = CASS_CONSISTENCY_QUORUM;
+  rule.then.error.required = 3;
+  rule.then.error.alive = 1;
+  sim->add_rule(rule);
+  sim->clear_log(1);
+  CassStatement* s = statement(QUERY);
+  cass_statement_set_consistency(s, CASS_CONSISTENCY_QUORUM);
+  CassFuture* future = execute(s);
+  EXPECT_EQ(CASS_OK, wait(future)) << future_message(future);
+  std::vector<int> consistencies;
+  for (const auto& e : sim->log(1))
+    if (e.query == QUERY) consistencies.push_back(e.consistency);
+  EXPECT_EQ((std::vector<int>{CASS_CONSISTENCY_QUORUM, CASS_CONSISTENCY_ONE}), consistencies);
+}
+
 TEST_F(RequestHandlerTest, ServerErrorDefunctsTheConnection) {
   ASSERT_TRUE(start());
   cass_cluster_set_reconnect_wait_time(cluster, 50);
