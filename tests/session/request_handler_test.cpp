@@ -266,10 +266,11 @@ TEST_F(RequestHandlerTest, SpeculativeExecutionsStopAtThePlansEnd) {
   rule.when.last_attempt = 0;
   sim->add_rule(rule);
   CassStatement* s = statement(QUERY, true);
-  cass_statement_set_request_timeout(s, 500);
+  cass_statement_set_request_timeout(s, 2000);
   // Two hosts, so two attempts; the later ones find no host and leave the decision to the
   // attempts still running, which the request timer ends.
   CassFuture* future = execute(s);
+  EXPECT_TRUE(wait_until([&] { return queries_seen() == 2; }));
   EXPECT_EQ(CASS_ERROR_LIB_REQUEST_TIMED_OUT, wait(future));
   EXPECT_EQ(2u, queries_seen());
 }
