@@ -12,14 +12,9 @@
 #include "prepare_request.hpp"
 #include "protocol.hpp"
 #include "result_response.hpp"
+#include "schema_change_callback.hpp"
 #include "statement.hpp"
 
-#if defined(__has_include)
-#if __has_include("schema_change_callback.hpp")
-#include "schema_change_callback.hpp"
-#define QOR_HAS_SCHEMA_CHANGE_CALLBACK 1
-#endif
-#endif
 
 #include <uv.h>
 
@@ -421,14 +416,12 @@ void SpeculativeExecution::on_result_response(ResponseMessage* message) {
       handler_->io_worker()->broadcast_keyspace_change(result->keyspace().to_string());
       break;
     case CASS_RESULT_KIND_SCHEMA_CHANGE: {
-#if defined(QOR_HAS_SCHEMA_CHANGE_CALLBACK)
       if (connection() != nullptr) {
         SharedRefPtr<SchemaChangeCallback> callback(
             new SchemaChangeCallback(connection(), Ptr(this), message->response(), 0));
         callback->execute();
         return;
       }
-#endif
       break;
     }
     default:

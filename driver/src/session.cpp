@@ -108,9 +108,7 @@ void Session::clear(const Config& config) {
   request_queue_.reset();
   token_map_.reset();
   metadata_.clear();
-#if defined(QOR_HAS_CONTROL_CONNECTION)
   control_connection_.clear();
-#endif
   current_host_mark_ = true;
   pending_pool_count_ = 0;
   pending_workers_count_ = 0;
@@ -276,24 +274,10 @@ void Session::on_event(const SessionEvent& event) {
       }
       break;
     case SessionEvent::NOTIFY_UP:
-#if defined(QOR_HAS_CONTROL_CONNECTION)
       control_connection_.on_up(event.address);
-#else
-      {
-        HostPtr host(get_host(event.address));
-        if (host && !host->is_up()) on_up(host);
-      }
-#endif
       break;
     case SessionEvent::NOTIFY_DOWN:
-#if defined(QOR_HAS_CONTROL_CONNECTION)
       control_connection_.on_down(event.address);
-#else
-      {
-        HostPtr host(get_host(event.address));
-        if (host && host->state() != Host::HOST_DOWN) on_down(host);
-      }
-#endif
       break;
     default:
       break;
@@ -361,15 +345,7 @@ void Session::on_contact_points_resolved(SessionResolver* multi) {
                                   "No hosts provided or no hosts resolved");
     return;
   }
-#if defined(QOR_HAS_CONTROL_CONNECTION)
   session->control_connection_.connect(session);
-#else
-  // Without a control connection the contact points are the cluster.
-  for (HostMap::iterator it = session->hosts_.begin(); it != session->hosts_.end(); ++it) {
-    it->second->set_mark(session->current_host_mark_);
-  }
-  session->on_control_connection_ready();
-#endif
 }
 
 // ---- hosts ----
@@ -495,16 +471,9 @@ void Session::on_down(const HostPtr& host) {
 }
 
 void Session::on_control_connection_ready() {
-  HostPtr connected_host;
-  int protocol_version = config_.protocol_version();
-  VersionNumber server_version;
-#if defined(QOR_HAS_CONTROL_CONNECTION)
-  connected_host = control_connection_.connected_host();
-  protocol_version = control_connection_.protocol_version();
-  server_version = control_connection_.server_version();
-#else
-  if (!hosts_.empty()) connected_host = hosts_.begin()->second;
-#endif
+  HostPtr connected_host(control_connection_.connected_host());
+  int protocol_version = control_connection_.protocol_version();
+  VersionNumber server_version(control_connection_.server_version());
   {
     ScopedMutex lock(&versions_mutex_);
     settled_protocol_version_ = protocol_version;
@@ -676,9 +645,7 @@ void Session::close_workers() {
 }
 
 void Session::close_loop_handles() {
-#if defined(QOR_HAS_CONTROL_CONNECTION)
   control_connection_.close();
-#endif
   // Application threads that saw the session connected finish their enqueue first; whatever
   // they queued fails instead of waiting on a queue nobody drains.
   while (enqueuing_count_.load() > 0) std::this_thread::yield();

@@ -18,6 +18,7 @@
 #include "address.hpp"
 #include "async_queue.hpp"
 #include "config.hpp"
+#include "control_connection.hpp"
 #include "event_thread.hpp"
 #include "future.hpp"
 #include "host.hpp"
@@ -34,19 +35,6 @@
 #include "token_map.hpp"
 #include "version_number.hpp"
 
-#if defined(__has_include)
-#if __has_include("control_connection.hpp")
-#include "control_connection.hpp"
-#define QOR_HAS_CONTROL_CONNECTION 1
-#endif
-#endif
-
-// The operations the control connection calls override its listener interface when it is built.
-#if defined(QOR_HAS_CONTROL_CONNECTION)
-#define QOR_CONTROL_LISTENER_OVERRIDE override
-#else
-#define QOR_CONTROL_LISTENER_OVERRIDE
-#endif
 
 #include <atomic>
 #include <mutex>
@@ -76,12 +64,7 @@ struct SessionEvent {
   Address address;
 };
 
-class Session : public EventThread<SessionEvent>
-#if defined(QOR_HAS_CONTROL_CONNECTION)
-    ,
-                public ControlConnectionListener
-#endif
-{
+class Session : public EventThread<SessionEvent>, public ControlConnectionListener {
 public:
   enum State {
     SESSION_STATE_CONNECTING = 0,
@@ -118,34 +101,34 @@ public:
   std::string keyspace() const;
 
   // ---- the control connection (session loop thread) ----
-  uv_loop_t* loop() QOR_CONTROL_LISTENER_OVERRIDE { return LoopThread::loop(); }
-  const Config& config() const QOR_CONTROL_LISTENER_OVERRIDE { return config_; }
-  Metrics* metrics() const QOR_CONTROL_LISTENER_OVERRIDE { return metrics_.get(); }
-  Random* random() QOR_CONTROL_LISTENER_OVERRIDE { return random_.get(); }
-  HostVec hosts() const QOR_CONTROL_LISTENER_OVERRIDE;
-  bool current_host_mark() const QOR_CONTROL_LISTENER_OVERRIDE { return current_host_mark_; }
+  uv_loop_t* loop() override { return LoopThread::loop(); }
+  const Config& config() const override { return config_; }
+  Metrics* metrics() const override { return metrics_.get(); }
+  Random* random() override { return random_.get(); }
+  HostVec hosts() const override;
+  bool current_host_mark() const override { return current_host_mark_; }
   // Any thread.
-  HostPtr get_host(const Address& address) QOR_CONTROL_LISTENER_OVERRIDE;
-  HostPtr add_host(const Address& address) QOR_CONTROL_LISTENER_OVERRIDE;
-  void replace_host(const HostPtr& replacement) QOR_CONTROL_LISTENER_OVERRIDE;
-  void on_add(const HostPtr& host, bool is_initial_connect) QOR_CONTROL_LISTENER_OVERRIDE;
-  void on_remove(const HostPtr& host) QOR_CONTROL_LISTENER_OVERRIDE;
-  void on_up(const HostPtr& host) QOR_CONTROL_LISTENER_OVERRIDE;
-  void on_down(const HostPtr& host) QOR_CONTROL_LISTENER_OVERRIDE;
-  void purge_hosts(bool is_initial_connection) QOR_CONTROL_LISTENER_OVERRIDE;
-  void on_control_connection_ready() QOR_CONTROL_LISTENER_OVERRIDE;
+  HostPtr get_host(const Address& address) override;
+  HostPtr add_host(const Address& address) override;
+  void replace_host(const HostPtr& replacement) override;
+  void on_add(const HostPtr& host, bool is_initial_connect) override;
+  void on_remove(const HostPtr& host) override;
+  void on_up(const HostPtr& host) override;
+  void on_down(const HostPtr& host) override;
+  void purge_hosts(bool is_initial_connection) override;
+  void on_control_connection_ready() override;
   void on_control_connection_error(CassError code,
-                                   const std::string& message) QOR_CONTROL_LISTENER_OVERRIDE;
+                                   const std::string& message) override;
   // A plan over the chain for the control connection (no request).
-  QueryPlan* new_query_plan() QOR_CONTROL_LISTENER_OVERRIDE { return new_query_plan(nullptr); }
-  Host::StateListener* load_balancing_policy() QOR_CONTROL_LISTENER_OVERRIDE {
+  QueryPlan* new_query_plan() override { return new_query_plan(nullptr); }
+  Host::StateListener* load_balancing_policy() override {
     return load_balancing_policy_.get();
   }
-  TokenMap* token_map() QOR_CONTROL_LISTENER_OVERRIDE { return token_map_.get(); }
-  void set_token_map(TokenMap* token_map) QOR_CONTROL_LISTENER_OVERRIDE {
+  TokenMap* token_map() override { return token_map_.get(); }
+  void set_token_map(TokenMap* token_map) override {
     token_map_.reset(token_map);
   }
-  Metadata* metadata() QOR_CONTROL_LISTENER_OVERRIDE { return &metadata_; }
+  Metadata* metadata() override { return &metadata_; }
 
   // A plan over the chain for the request (null: for no request).
   QueryPlan* new_query_plan(const RequestHandler* handler);
@@ -199,9 +182,7 @@ private:
   ScopedPtr<TokenMap> token_map_;
   Metadata metadata_;
   ScopedPtr<Random> random_;
-#if defined(QOR_HAS_CONTROL_CONNECTION)
   ControlConnection control_connection_;
-#endif
   bool current_host_mark_;
   int pending_pool_count_;
   int pending_workers_count_;
