@@ -1270,6 +1270,21 @@ void Metadata::InternalData::update_views(int protocol_version, const VersionNum
     table->sort_views();
 }
 
+// The keyspace, table and column names that key a row of the columns tables (also read for the
+// legacy index definitions); a row without them is logged and skipped.
+static bool read_column_row_names(const Row* row, const char* table_column,
+                                  std::string* keyspace_name, std::string* table_name,
+                                  std::string* column_name) {
+  if (row->get_string_by_name("keyspace_name", keyspace_name) &&
+      row->get_string_by_name(table_column, table_name) &&
+      row->get_string_by_name("column_name", column_name)) {
+    return true;
+  }
+  LOG_ERROR("Unable to get column value for 'keyspace_name', '%s' or 'column_name'",
+            table_column);
+  return false;
+}
+
 void Metadata::InternalData::update_columns(int protocol_version,
                                             const VersionNumber& server_version,
                                             const NativeDataTypes& native_types,
@@ -1286,11 +1301,8 @@ void Metadata::InternalData::update_columns(int protocol_version,
     std::string keyspace_name;
     std::string row_table_name;
     std::string column_name;
-    if (!row->get_string_by_name("keyspace_name", &keyspace_name) ||
-        !row->get_string_by_name(table_column, &row_table_name) ||
-        !row->get_string_by_name("column_name", &column_name)) {
-      LOG_ERROR("Unable to get column value for 'keyspace_name', '%s' or 'column_name'",
-                table_column);
+    if (!read_column_row_names(row, table_column, &keyspace_name, &row_table_name,
+                               &column_name)) {
       continue;
     }
     if (keyspace == nullptr || keyspace->name() != keyspace_name) {
@@ -1330,11 +1342,8 @@ void Metadata::InternalData::update_legacy_indexes(int protocol_version,
     std::string keyspace_name;
     std::string row_table_name;
     std::string column_name;
-    if (!row->get_string_by_name("keyspace_name", &keyspace_name) ||
-        !row->get_string_by_name(table_column, &row_table_name) ||
-        !row->get_string_by_name("column_name", &column_name)) {
-      LOG_ERROR("Unable to get column value for 'keyspace_name', '%s' or 'column_name'",
-                table_column);
+    if (!read_column_row_names(row, table_column, &keyspace_name, &row_table_name,
+                               &column_name)) {
       continue;
     }
     if (keyspace == nullptr || keyspace->name() != keyspace_name) {
