@@ -1,8 +1,8 @@
 // Every function of the C interface, called with null handles, null pointers and zero values:
 // none may crash, read through a null pointer, throw or leak (the ASan build checks the last
 // three). Functions that hand out a handle anyway (constructors that need no argument) have it
-// freed again. The list follows cass.h and qor.h; tests/install checks that it names every
-// exported function.
+// freed again. The list is generated from cass.h and qor.h (tools/dev/c_interface_null_cases.py);
+// install.exported_symbols checks that it names every exported function.
 //
 // The process-wide log settings (cass_log_set_level, cass_log_set_callback, cass_log_cleanup,
 // cass_log_set_queue_size) are left out: they change what every later test logs, and the logger
@@ -46,6 +46,8 @@ struct NullCase {
 #define QOR_NULL_CASE_VOID(name, call) NullCase{#name, [] { call; }}
 
 const NullCase kCases[] = {
+  // clang-format off
+  // BEGIN generated cases
     QOR_NULL_CASE(cass_error_desc, cass_error_desc({})),
     QOR_NULL_CASE(cass_consistency_string, cass_consistency_string({})),
     QOR_NULL_CASE(cass_write_type_string, cass_write_type_string({})),
@@ -573,6 +575,14 @@ const NullCase kCases[] = {
     QOR_NULL_CASE(cass_session_execute_batch, cass_session_execute_batch(nullptr, nullptr)),
     QOR_NULL_CASE(cass_session_get_schema_meta, cass_session_get_schema_meta(nullptr)),
     QOR_NULL_CASE_VOID(cass_session_get_metrics, cass_session_get_metrics(nullptr, nullptr)),
+    QOR_NULL_CASE(cass_cluster_new_qor, cass_cluster_new_qor()),
+    QOR_NULL_CASE(cass_cluster_set_qor_plaintext_authenticator, cass_cluster_set_qor_plaintext_authenticator(nullptr, nullptr, nullptr)),
+    QOR_NULL_CASE(cass_cluster_set_qor_plaintext_authenticator_n, cass_cluster_set_qor_plaintext_authenticator_n(nullptr, nullptr, {}, nullptr, {})),
+    QOR_NULL_CASE(cass_cluster_set_qor_gssapi_authenticator, cass_cluster_set_qor_gssapi_authenticator(nullptr, nullptr, nullptr)),
+    QOR_NULL_CASE(cass_cluster_set_qor_gssapi_authenticator_n, cass_cluster_set_qor_gssapi_authenticator_n(nullptr, nullptr, {}, nullptr, {})),
+    QOR_NULL_CASE(qor_gssapi_authenticator_set_lock_callbacks, qor_gssapi_authenticator_set_lock_callbacks({}, {}, nullptr)),
+  // END generated cases
+  // clang-format on
 };
 
 class CInterfaceNullTest : public ::testing::TestWithParam<NullCase> {};
