@@ -2,6 +2,8 @@
 #include "php_driver.hpp"
 
 #include "Qor/Exception.hpp"
+#include "Qor/Numeric.hpp"
+#include "Qor/Value.hpp"
 #include "util/log.hpp"
 #include "util/object.hpp"
 #include "util/persistent.hpp"
@@ -66,6 +68,10 @@ void php_driver_define_classes() {
   php_driver_define_overloaded_exception();
   php_driver_define_range_exception();
   php_driver_define_divide_by_zero_exception();
+
+  // 2. Values.
+  php_driver_define_value();
+  php_driver_define_numeric();
 }
 
 void php_driver_globals_ctor(void* record) {
