@@ -1,8 +1,11 @@
 // The module entry, the module globals and the engine's lifecycle callbacks.
 #include "php_driver.hpp"
 
+#include "Qor/Bigint.hpp"
 #include "Qor/Exception.hpp"
 #include "Qor/Numeric.hpp"
+#include "Qor/Smallint.hpp"
+#include "Qor/Tinyint.hpp"
 #include "Qor/Value.hpp"
 #include "util/log.hpp"
 #include "util/object.hpp"
@@ -72,6 +75,9 @@ void php_driver_define_classes() {
   // 2. Values.
   php_driver_define_value();
   php_driver_define_numeric();
+  php_driver_define_bigint();
+  php_driver_define_smallint();
+  php_driver_define_tinyint();
 }
 
 void php_driver_globals_ctor(void* record) {
