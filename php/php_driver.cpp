@@ -2,11 +2,14 @@
 #include "php_driver.hpp"
 
 #include "Qor/Bigint.hpp"
+#include "Qor/Decimal.hpp"
 #include "Qor/Exception.hpp"
+#include "Qor/Float.hpp"
 #include "Qor/Numeric.hpp"
 #include "Qor/Smallint.hpp"
 #include "Qor/Tinyint.hpp"
 #include "Qor/Value.hpp"
+#include "Qor/Varint.hpp"
 #include "util/log.hpp"
 #include "util/object.hpp"
 #include "util/persistent.hpp"
@@ -78,6 +81,9 @@ void php_driver_define_classes() {
   php_driver_define_bigint();
   php_driver_define_smallint();
   php_driver_define_tinyint();
+  php_driver_define_decimal();
+  php_driver_define_float();
+  php_driver_define_varint();
 }
 
 void php_driver_globals_ctor(void* record) {
