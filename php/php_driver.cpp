@@ -1,7 +1,15 @@
 // The module entry, the module globals and the engine's lifecycle callbacks.
 #include "php_driver.hpp"
 
+#include "Qor/Bigint.hpp"
+#include "Qor/Decimal.hpp"
 #include "Qor/Exception.hpp"
+#include "Qor/Float.hpp"
+#include "Qor/Numeric.hpp"
+#include "Qor/Smallint.hpp"
+#include "Qor/Tinyint.hpp"
+#include "Qor/Value.hpp"
+#include "Qor/Varint.hpp"
 #include "util/log.hpp"
 #include "util/object.hpp"
 #include "util/persistent.hpp"
@@ -67,6 +75,16 @@ void php_driver_define_classes() {
   php_driver_define_overloaded_exception();
   php_driver_define_range_exception();
   php_driver_define_divide_by_zero_exception();
+
+  // 2. Values.
+  php_driver_define_value();
+  php_driver_define_numeric();
+  php_driver_define_bigint();
+  php_driver_define_smallint();
+  php_driver_define_tinyint();
+  php_driver_define_decimal();
+  php_driver_define_float();
+  php_driver_define_varint();
 
   // 6. Types.
   php_driver_define_type();

@@ -58,3 +58,15 @@ function typeCacheSlots(): array {}
  * for "custom_list" a list of the custom class org.example.Point.
  */
 function typeFromDriver(?\Qor\Type $type, string $case = ""): ?\Qor\Type {}
+
+/** The module's hash of a value, as Qor\Map and Qor\Set match keys with it. */
+function valueHash(mixed $value): int {}
+
+/** The module's order of two values (-1, 0 or 1), as Qor\Map and Qor\Set match keys with it. */
+function compareValues(mixed $a, mixed $b): int {}
+
+/** The big-endian two's complement bytes of an integer given as text (a Qor\Varint text). */
+function varintToBytes(string $value): string {}
+
+/** The integer, as decimal text, that big-endian two's complement bytes encode. */
+function varintFromBytes(string $bytes): string {}

@@ -1,5 +1,5 @@
 /* This is a generated file, edit the .stub.php file instead.
- * Stub hash: ac40b4367b4f2835410e16598c9e0d6f11d31c5c */
+ * Stub hash: f726f3a2cab31293f02561799ba2846520d63284 */
 
 ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_log, 0, 2, IS_VOID, 0)
 	ZEND_ARG_TYPE_INFO(0, level, IS_LONG, 0)
@@ -55,6 +55,21 @@ ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_Qor_Testing_typeFromDriver, 0, 1,
 	ZEND_ARG_TYPE_INFO_WITH_DEFAULT_VALUE(0, case, IS_STRING, 0, "\"\"")
 ZEND_END_ARG_INFO()
 
+ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_valueHash, 0, 1, IS_LONG, 0)
+	ZEND_ARG_TYPE_INFO(0, value, IS_MIXED, 0)
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_compareValues, 0, 2, IS_LONG, 0)
+	ZEND_ARG_TYPE_INFO(0, a, IS_MIXED, 0)
+	ZEND_ARG_TYPE_INFO(0, b, IS_MIXED, 0)
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_varintToBytes, 0, 1, IS_STRING, 0)
+	ZEND_ARG_TYPE_INFO(0, value, IS_STRING, 0)
+ZEND_END_ARG_INFO()
+
+#define arginfo_Qor_Testing_varintFromBytes arginfo_Qor_Testing_hexFromBytes
+
 
 ZEND_FUNCTION(Qor_Testing_log);
 ZEND_FUNCTION(Qor_Testing_logFromThreads);
@@ -67,6 +82,10 @@ ZEND_FUNCTION(Qor_Testing_addPersistentEntry);
 ZEND_FUNCTION(Qor_Testing_parseValidator);
 ZEND_FUNCTION(Qor_Testing_typeCacheSlots);
 ZEND_FUNCTION(Qor_Testing_typeFromDriver);
+ZEND_FUNCTION(Qor_Testing_valueHash);
+ZEND_FUNCTION(Qor_Testing_compareValues);
+ZEND_FUNCTION(Qor_Testing_varintToBytes);
+ZEND_FUNCTION(Qor_Testing_varintFromBytes);
 
 
 static const zend_function_entry ext_functions[] = {
@@ -81,5 +100,9 @@ static const zend_function_entry ext_functions[] = {
 	ZEND_NS_FALIAS("Qor\\Testing", parseValidator, Qor_Testing_parseValidator, arginfo_Qor_Testing_parseValidator)
 	ZEND_NS_FALIAS("Qor\\Testing", typeCacheSlots, Qor_Testing_typeCacheSlots, arginfo_Qor_Testing_typeCacheSlots)
 	ZEND_NS_FALIAS("Qor\\Testing", typeFromDriver, Qor_Testing_typeFromDriver, arginfo_Qor_Testing_typeFromDriver)
+	ZEND_NS_FALIAS("Qor\\Testing", valueHash, Qor_Testing_valueHash, arginfo_Qor_Testing_valueHash)
+	ZEND_NS_FALIAS("Qor\\Testing", compareValues, Qor_Testing_compareValues, arginfo_Qor_Testing_compareValues)
+	ZEND_NS_FALIAS("Qor\\Testing", varintToBytes, Qor_Testing_varintToBytes, arginfo_Qor_Testing_varintToBytes)
+	ZEND_NS_FALIAS("Qor\\Testing", varintFromBytes, Qor_Testing_varintFromBytes, arginfo_Qor_Testing_varintFromBytes)
 	ZEND_FE_END
 };
