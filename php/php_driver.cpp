@@ -1,7 +1,15 @@
 // The module entry, the module globals and the engine's lifecycle callbacks.
 #include "php_driver.hpp"
 
+#include "Qor.hpp"
+#include "Qor/Cluster.hpp"
+#include "Qor/Cluster/Builder.hpp"
+#include "Qor/DefaultCluster.hpp"
+#include "Qor/DefaultSession.hpp"
 #include "Qor/Exception.hpp"
+#include "Qor/SSLOptions.hpp"
+#include "Qor/SSLOptions/Builder.hpp"
+#include "Qor/Session.hpp"
 #include "util/log.hpp"
 #include "util/object.hpp"
 #include "util/persistent.hpp"
@@ -66,6 +74,18 @@ void php_driver_define_classes() {
   php_driver_define_overloaded_exception();
   php_driver_define_range_exception();
   php_driver_define_divide_by_zero_exception();
+
+  // 3. The core class and the cluster classes.
+  php_driver_define_core();
+  php_driver_define_cluster();
+  php_driver_define_default_cluster();
+  php_driver_define_cluster_builder();
+
+  // 4. Futures, sessions, TLS options, statements and rows.
+  php_driver_define_session();
+  php_driver_define_default_session();
+  php_driver_define_ssl();
+  php_driver_define_ssl_builder();
 }
 
 void php_driver_globals_ctor(void* record) {
