@@ -2,6 +2,12 @@
 #include "php_driver.hpp"
 
 #include "Qor/Exception.hpp"
+#include "Qor/ExecutionOptions.hpp"
+#include "Qor/Future.hpp"
+#include "Qor/RetryPolicy.hpp"
+#include "Qor/Rows.hpp"
+#include "Qor/Statement.hpp"
+#include "Qor/TimestampGenerator.hpp"
 #include "util/log.hpp"
 #include "util/object.hpp"
 #include "util/persistent.hpp"
@@ -66,6 +72,29 @@ void php_driver_define_classes() {
   php_driver_define_overloaded_exception();
   php_driver_define_range_exception();
   php_driver_define_divide_by_zero_exception();
+
+  // 4. Futures, sessions, TLS options, statements and rows.
+  php_driver_define_future();
+  php_driver_define_future_prepared_statement();
+  php_driver_define_future_rows();
+  php_driver_define_future_value();
+  php_driver_define_future_close();
+  php_driver_define_statement();
+  php_driver_define_simple_statement();
+  php_driver_define_prepared_statement();
+  php_driver_define_batch_statement();
+  php_driver_define_execution_options();
+  php_driver_define_rows();
+
+  // 7. Retry policies and timestamp generators.
+  php_driver_define_retry_policy();
+  php_driver_define_retry_policy_default();
+  php_driver_define_retry_policy_downgrading_consistency();
+  php_driver_define_retry_policy_fallthrough();
+  php_driver_define_retry_policy_logging();
+  php_driver_define_timestamp_gen();
+  php_driver_define_timestamp_gen_monotonic();
+  php_driver_define_timestamp_gen_server_side();
 }
 
 void php_driver_globals_ctor(void* record) {
