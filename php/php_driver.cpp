@@ -1,13 +1,18 @@
 // The module entry, the module globals and the engine's lifecycle callbacks.
 #include "php_driver.hpp"
 
+#include "Qor/Bigint.hpp"
 #include "Qor/Exception.hpp"
 #include "Qor/ExecutionOptions.hpp"
 #include "Qor/Future.hpp"
+#include "Qor/Numeric.hpp"
 #include "Qor/RetryPolicy.hpp"
 #include "Qor/Rows.hpp"
+#include "Qor/Smallint.hpp"
 #include "Qor/Statement.hpp"
 #include "Qor/TimestampGenerator.hpp"
+#include "Qor/Tinyint.hpp"
+#include "Qor/Value.hpp"
 #include "util/log.hpp"
 #include "util/object.hpp"
 #include "util/persistent.hpp"
@@ -72,6 +77,13 @@ void php_driver_define_classes() {
   php_driver_define_overloaded_exception();
   php_driver_define_range_exception();
   php_driver_define_divide_by_zero_exception();
+
+  // 2. Values.
+  php_driver_define_value();
+  php_driver_define_numeric();
+  php_driver_define_bigint();
+  php_driver_define_smallint();
+  php_driver_define_tinyint();
 
   // 4. Futures, sessions, TLS options, statements and rows.
   php_driver_define_future();

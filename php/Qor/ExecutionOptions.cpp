@@ -3,60 +3,17 @@
 #include "Qor/Exception.hpp"
 #include "Qor/RetryPolicy.hpp"
 #include "util/future.hpp"
+#include "util/math.hpp"
 #include "util/object.hpp"
 
 #include <Zend/zend_exceptions.h>
 
-#include <cerrno>
 #include <cinttypes>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 
 #include "Qor/ExecutionOptions_arginfo.h"
 
 zend_class_entry* php_driver_execution_options_ce = nullptr;
-
-// The 64-bit integer text reader of the number classes: decimal, or after 0x, 0b or a leading 0
-// in base 16, 2 or 8, with an optional sign. Returns 1, or 0 with the exception thrown. This
-// definition stands in until the number classes bring theirs.
-__attribute__((weak)) int php_driver_text_to_bigint(const char* text, size_t length, int64_t* out) {
-  size_t start = (length > 0 && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
-  int base = 10;
-  if (start < length && text[start] == '0') {
-    if (start + 1 < length && text[start + 1] == 'x') {
-      base = 16;
-      start += 2;
-    } else if (start + 1 < length && text[start + 1] == 'b') {
-      base = 2;
-      start += 2;
-    } else {
-      base = 8;
-    }
-  }
-  errno = 0;
-  char* end = nullptr;
-  long long value = strtoll(text + start, &end, base);
-  int shown = length > INT32_MAX ? INT32_MAX : static_cast<int>(length);
-  // The magnitude must fit on its own: our sign is applied after (so INT64_MIN is out of range).
-  if (errno == ERANGE || (text[0] == '-' && value == LLONG_MIN)) {
-    zend_throw_exception_ex(php_driver_range_exception_ce, 0,
-                            "Value is too small or too big for bigint: '%.*s'", shown, text);
-    return 0;
-  }
-  if (errno != 0 || end == text + start) {
-    zend_throw_exception_ex(php_driver_invalid_argument_exception_ce, 0,
-                            "Invalid integer value: '%.*s'", shown, text);
-    return 0;
-  }
-  if (end != text + length) {
-    zend_throw_exception_ex(php_driver_invalid_argument_exception_ce, 0,
-                            "Invalid characters were found in value: '%.*s'", shown, text);
-    return 0;
-  }
-  *out = text[0] == '-' ? -static_cast<int64_t>(value) : static_cast<int64_t>(value);
-  return 1;
-}
 
 namespace {
 

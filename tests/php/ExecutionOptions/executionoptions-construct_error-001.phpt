@@ -27,6 +27,7 @@ $cases = [
     'timestamp text' => ['timestamp' => '12abc'],
     'timestamp no digits' => ['timestamp' => ''],
     'timestamp too big' => ['timestamp' => '9223372036854775808'],
+    // The smallest integer is the unset value: no client timestamp.
     'timestamp most negative' => ['timestamp' => '-9223372036854775808'],
     'consistency before page size' => ['page_size' => 0, 'consistency' => 11],
 ];
@@ -62,5 +63,5 @@ timestamp float: Qor\Exception\InvalidArgumentException: timestamp must be an in
 timestamp text: Qor\Exception\InvalidArgumentException: Invalid characters were found in value: '12abc' (0)
 timestamp no digits: Qor\Exception\InvalidArgumentException: Invalid integer value: '' (0)
 timestamp too big: Qor\Exception\RangeException: Value is too small or too big for bigint: '9223372036854775808' (0)
-timestamp most negative: Qor\Exception\RangeException: Value is too small or too big for bigint: '-9223372036854775808' (0)
+timestamp most negative: accepted
 consistency before page size: Qor\Exception\InvalidArgumentException: consistency must be one of Qor::CONSISTENCY_*, 11 given (0)
