@@ -2,14 +2,26 @@
 #include "php_driver.hpp"
 
 #include "Qor.hpp"
+#include "Qor/Bigint.hpp"
 #include "Qor/Cluster.hpp"
 #include "Qor/Cluster/Builder.hpp"
 #include "Qor/DefaultCluster.hpp"
 #include "Qor/DefaultSession.hpp"
 #include "Qor/Exception.hpp"
+#include "Qor/ExecutionOptions.hpp"
+#include "Qor/Future.hpp"
+#include "Qor/FutureSession.hpp"
+#include "Qor/Numeric.hpp"
+#include "Qor/RetryPolicy.hpp"
+#include "Qor/Rows.hpp"
 #include "Qor/SSLOptions.hpp"
 #include "Qor/SSLOptions/Builder.hpp"
 #include "Qor/Session.hpp"
+#include "Qor/Smallint.hpp"
+#include "Qor/Statement.hpp"
+#include "Qor/TimestampGenerator.hpp"
+#include "Qor/Tinyint.hpp"
+#include "Qor/Value.hpp"
 #include "util/log.hpp"
 #include "util/object.hpp"
 #include "util/persistent.hpp"
@@ -75,6 +87,13 @@ void php_driver_define_classes() {
   php_driver_define_range_exception();
   php_driver_define_divide_by_zero_exception();
 
+  // 2. Values.
+  php_driver_define_value();
+  php_driver_define_numeric();
+  php_driver_define_bigint();
+  php_driver_define_smallint();
+  php_driver_define_tinyint();
+
   // 3. The core class and the cluster classes.
   php_driver_define_core();
   php_driver_define_cluster();
@@ -82,10 +101,32 @@ void php_driver_define_classes() {
   php_driver_define_cluster_builder();
 
   // 4. Futures, sessions, TLS options, statements and rows.
+  php_driver_define_future();
+  php_driver_define_future_prepared_statement();
+  php_driver_define_future_rows();
+  php_driver_define_future_session();
+  php_driver_define_future_value();
+  php_driver_define_future_close();
   php_driver_define_session();
   php_driver_define_default_session();
   php_driver_define_ssl();
   php_driver_define_ssl_builder();
+  php_driver_define_statement();
+  php_driver_define_simple_statement();
+  php_driver_define_prepared_statement();
+  php_driver_define_batch_statement();
+  php_driver_define_execution_options();
+  php_driver_define_rows();
+
+  // 7. Retry policies and timestamp generators.
+  php_driver_define_retry_policy();
+  php_driver_define_retry_policy_default();
+  php_driver_define_retry_policy_downgrading_consistency();
+  php_driver_define_retry_policy_fallthrough();
+  php_driver_define_retry_policy_logging();
+  php_driver_define_timestamp_gen();
+  php_driver_define_timestamp_gen_monotonic();
+  php_driver_define_timestamp_gen_server_side();
 }
 
 void php_driver_globals_ctor(void* record) {

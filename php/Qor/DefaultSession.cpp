@@ -2,7 +2,7 @@
 
 #include "Qor/Exception.hpp"
 #include "Qor/Session.hpp"
-#include "util/future_wait.hpp"
+#include "util/future.hpp"
 #include "util/object.hpp"
 
 #include "Qor/DefaultSession_arginfo.h"

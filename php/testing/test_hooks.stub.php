@@ -42,3 +42,15 @@ function makeUuid(int $version, ?int $timestamp = null): string {}
  * do, replacing any entry with that key, and counts it on the info page.
  */
 function addPersistentEntry(string $kind, string $key): void {}
+
+/** A last page over a copy of $rows, as a session makes one for a result without more pages. */
+function rows(array $rows): \Qor\Rows {}
+
+/**
+ * A rows future over the connect future of a new driver session to $host:$port (the session is
+ * freed with the future), so that tests can wait on driver work that has not finished.
+ */
+function connectFutureRows(string $host, int $port, int $connectTimeoutMs): \Qor\FutureRows {}
+
+/** The close future of a driver session that never connected (it holds the close error). */
+function closeUnconnected(): \Qor\FutureClose {}

@@ -1,5 +1,5 @@
 /* This is a generated file, edit the .stub.php file instead.
- * Stub hash: 10b6add6eda046182197229301d0c3b28c738839 */
+ * Stub hash: f9fa9caf6de96db10c6edca8d9b644981f37a400 */
 
 ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_log, 0, 2, IS_VOID, 0)
 	ZEND_ARG_TYPE_INFO(0, level, IS_LONG, 0)
@@ -43,6 +43,19 @@ ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_addPersistentEntry, 
 	ZEND_ARG_TYPE_INFO(0, key, IS_STRING, 0)
 ZEND_END_ARG_INFO()
 
+ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_Qor_Testing_rows, 0, 1, Qor\\Rows, 0)
+	ZEND_ARG_TYPE_INFO(0, rows, IS_ARRAY, 0)
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_Qor_Testing_connectFutureRows, 0, 3, Qor\\FutureRows, 0)
+	ZEND_ARG_TYPE_INFO(0, host, IS_STRING, 0)
+	ZEND_ARG_TYPE_INFO(0, port, IS_LONG, 0)
+	ZEND_ARG_TYPE_INFO(0, connectTimeoutMs, IS_LONG, 0)
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_Qor_Testing_closeUnconnected, 0, 0, Qor\\FutureClose, 0)
+ZEND_END_ARG_INFO()
+
 
 ZEND_FUNCTION(Qor_Testing_log);
 ZEND_FUNCTION(Qor_Testing_logFromThreads);
@@ -52,6 +65,9 @@ ZEND_FUNCTION(Qor_Testing_throwBadArgument);
 ZEND_FUNCTION(Qor_Testing_hexFromBytes);
 ZEND_FUNCTION(Qor_Testing_makeUuid);
 ZEND_FUNCTION(Qor_Testing_addPersistentEntry);
+ZEND_FUNCTION(Qor_Testing_rows);
+ZEND_FUNCTION(Qor_Testing_connectFutureRows);
+ZEND_FUNCTION(Qor_Testing_closeUnconnected);
 
 
 static const zend_function_entry ext_functions[] = {
@@ -63,5 +79,8 @@ static const zend_function_entry ext_functions[] = {
 	ZEND_NS_FALIAS("Qor\\Testing", hexFromBytes, Qor_Testing_hexFromBytes, arginfo_Qor_Testing_hexFromBytes)
 	ZEND_NS_FALIAS("Qor\\Testing", makeUuid, Qor_Testing_makeUuid, arginfo_Qor_Testing_makeUuid)
 	ZEND_NS_FALIAS("Qor\\Testing", addPersistentEntry, Qor_Testing_addPersistentEntry, arginfo_Qor_Testing_addPersistentEntry)
+	ZEND_NS_FALIAS("Qor\\Testing", rows, Qor_Testing_rows, arginfo_Qor_Testing_rows)
+	ZEND_NS_FALIAS("Qor\\Testing", connectFutureRows, Qor_Testing_connectFutureRows, arginfo_Qor_Testing_connectFutureRows)
+	ZEND_NS_FALIAS("Qor\\Testing", closeUnconnected, Qor_Testing_closeUnconnected, arginfo_Qor_Testing_closeUnconnected)
 	ZEND_FE_END
 };

@@ -1,5 +1,5 @@
 /* This is a generated file, edit the .stub.php file instead.
- * Stub hash: d4fec86f655f284eb678f2a58f22467185657ae3 */
+ * Stub hash: ec1d6b13e3a03ae05fe41adb62baa97952400237 */
 
 ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_Cluster_Builder_build, 0, 0, Qor\\Cluster, 0)
 ZEND_END_ARG_INFO()
@@ -173,7 +173,7 @@ static zend_class_entry *register_class_Qor_Cluster_Builder(void)
 
 	INIT_NS_CLASS_ENTRY(ce, "Qor\\Cluster", "Builder", class_Qor_Cluster_Builder_methods);
 	class_entry = zend_register_internal_class_ex(&ce, NULL);
-	class_entry->ce_flags |= ZEND_ACC_FINAL|ZEND_ACC_NOT_SERIALIZABLE;
+	class_entry->ce_flags |= ZEND_ACC_FINAL|ZEND_ACC_NO_DYNAMIC_PROPERTIES|ZEND_ACC_NOT_SERIALIZABLE;
 
 
 	zend_add_parameter_attribute(zend_hash_str_find_ptr(&class_entry->function_table, "withcredentials", sizeof("withcredentials") - 1), 1, ZSTR_KNOWN(ZEND_STR_SENSITIVEPARAMETER), 0);
