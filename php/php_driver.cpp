@@ -1,7 +1,12 @@
 // The module entry, the module globals and the engine's lifecycle callbacks.
 #include "php_driver.hpp"
 
+#include "Qor/Bigint.hpp"
 #include "Qor/Exception.hpp"
+#include "Qor/Numeric.hpp"
+#include "Qor/Smallint.hpp"
+#include "Qor/Tinyint.hpp"
+#include "Qor/Value.hpp"
 #include "util/log.hpp"
 #include "util/object.hpp"
 #include "util/persistent.hpp"
@@ -68,6 +73,12 @@ void php_driver_define_classes() {
   php_driver_define_range_exception();
   php_driver_define_divide_by_zero_exception();
 
+  // 2. Values.
+  php_driver_define_value();
+  php_driver_define_numeric();
+  php_driver_define_bigint();
+  php_driver_define_smallint();
+  php_driver_define_tinyint();
   // 6. Types.
   php_driver_define_type();
   php_driver_define_type_scalar();
