@@ -1,8 +1,17 @@
 // The module entry, the module globals and the engine's lifecycle callbacks.
 #include "php_driver.hpp"
 
+#include "Qor/Blob.hpp"
+#include "Qor/Custom.hpp"
+#include "Qor/Date.hpp"
 #include "Qor/Exception.hpp"
+#include "Qor/Inet.hpp"
 #include "Qor/Numeric.hpp"
+#include "Qor/Time.hpp"
+#include "Qor/Timestamp.hpp"
+#include "Qor/Timeuuid.hpp"
+#include "Qor/Uuid.hpp"
+#include "Qor/UuidInterface.hpp"
 #include "Qor/Value.hpp"
 #include "util/log.hpp"
 #include "util/object.hpp"
@@ -72,6 +81,15 @@ void php_driver_define_classes() {
   // 2. Values.
   php_driver_define_value();
   php_driver_define_numeric();
+  php_driver_define_blob();
+  php_driver_define_inet();
+  php_driver_define_timestamp();
+  php_driver_define_date();
+  php_driver_define_time();
+  php_driver_define_uuid_interface();
+  php_driver_define_timeuuid();
+  php_driver_define_uuid();
+  php_driver_define_custom();
 }
 
 void php_driver_globals_ctor(void* record) {
