@@ -2,10 +2,19 @@
 #include "php_driver.hpp"
 
 #include "Qor/Bigint.hpp"
+#include "Qor/Blob.hpp"
+#include "Qor/Custom.hpp"
+#include "Qor/Date.hpp"
 #include "Qor/Exception.hpp"
+#include "Qor/Inet.hpp"
 #include "Qor/Numeric.hpp"
 #include "Qor/Smallint.hpp"
 #include "Qor/Tinyint.hpp"
+#include "Qor/Time.hpp"
+#include "Qor/Timestamp.hpp"
+#include "Qor/Timeuuid.hpp"
+#include "Qor/Uuid.hpp"
+#include "Qor/UuidInterface.hpp"
 #include "Qor/Value.hpp"
 #include "util/log.hpp"
 #include "util/object.hpp"
@@ -79,6 +88,15 @@ void php_driver_define_classes() {
   php_driver_define_bigint();
   php_driver_define_smallint();
   php_driver_define_tinyint();
+  php_driver_define_blob();
+  php_driver_define_inet();
+  php_driver_define_timestamp();
+  php_driver_define_date();
+  php_driver_define_time();
+  php_driver_define_uuid_interface();
+  php_driver_define_timeuuid();
+  php_driver_define_uuid();
+  php_driver_define_custom();
   // 6. Types.
   php_driver_define_type();
   php_driver_define_type_scalar();
