@@ -3,16 +3,21 @@
 
 #include "Qor/Bigint.hpp"
 #include "Qor/Blob.hpp"
+#include "Qor/Collection.hpp"
 #include "Qor/Custom.hpp"
 #include "Qor/Date.hpp"
 #include "Qor/Exception.hpp"
 #include "Qor/Inet.hpp"
+#include "Qor/Map.hpp"
 #include "Qor/Numeric.hpp"
+#include "Qor/Set.hpp"
 #include "Qor/Smallint.hpp"
-#include "Qor/Tinyint.hpp"
 #include "Qor/Time.hpp"
 #include "Qor/Timestamp.hpp"
 #include "Qor/Timeuuid.hpp"
+#include "Qor/Tinyint.hpp"
+#include "Qor/Tuple.hpp"
+#include "Qor/UserTypeValue.hpp"
 #include "Qor/Uuid.hpp"
 #include "Qor/UuidInterface.hpp"
 #include "Qor/Value.hpp"
@@ -97,6 +102,11 @@ void php_driver_define_classes() {
   php_driver_define_timeuuid();
   php_driver_define_uuid();
   php_driver_define_custom();
+  php_driver_define_set();
+  php_driver_define_map();
+  php_driver_define_collection();
+  php_driver_define_tuple();
+  php_driver_define_user_type_value();
   // 6. Types.
   php_driver_define_type();
   php_driver_define_type_scalar();
