@@ -6,7 +6,9 @@
 #include "Qor/Collection.hpp"
 #include "Qor/Custom.hpp"
 #include "Qor/Date.hpp"
+#include "Qor/Decimal.hpp"
 #include "Qor/Exception.hpp"
+#include "Qor/Float.hpp"
 #include "Qor/Inet.hpp"
 #include "Qor/Map.hpp"
 #include "Qor/Numeric.hpp"
@@ -21,6 +23,7 @@
 #include "Qor/Uuid.hpp"
 #include "Qor/UuidInterface.hpp"
 #include "Qor/Value.hpp"
+#include "Qor/Varint.hpp"
 #include "util/log.hpp"
 #include "util/object.hpp"
 #include "util/persistent.hpp"
@@ -94,6 +97,8 @@ void php_driver_define_classes() {
   php_driver_define_smallint();
   php_driver_define_tinyint();
   php_driver_define_blob();
+  php_driver_define_decimal();
+  php_driver_define_float();
   php_driver_define_inet();
   php_driver_define_timestamp();
   php_driver_define_date();
@@ -101,6 +106,7 @@ void php_driver_define_classes() {
   php_driver_define_uuid_interface();
   php_driver_define_timeuuid();
   php_driver_define_uuid();
+  php_driver_define_varint();
   php_driver_define_custom();
   php_driver_define_set();
   php_driver_define_map();
