@@ -4,7 +4,9 @@
 #include "Qor/Blob.hpp"
 #include "Qor/Collection.hpp"
 #include "Qor/Date.hpp"
+#include "Qor/Decimal.hpp"
 #include "Qor/Exception.hpp"
+#include "Qor/Float.hpp"
 #include "Qor/Inet.hpp"
 #include "Qor/Map.hpp"
 #include "Qor/Numeric.hpp"
@@ -17,9 +19,9 @@
 #include "Qor/Tuple.hpp"
 #include "Qor/UserTypeValue.hpp"
 #include "Qor/Uuid.hpp"
+#include "Qor/Varint.hpp"
 #include "util/hash.hpp"
 #include "util/math.hpp"
-#include "util/pending_numbers.hpp"
 #include "util/types.hpp"
 
 #include <Zend/zend_exceptions.h>
@@ -47,19 +49,13 @@ const scalar_row scalar_rows[] = {
     {CASS_VALUE_TYPE_COUNTER, &php_driver_bigint_ce, "an instance of Qor\\Bigint"},
     {CASS_VALUE_TYPE_BLOB, &php_driver_blob_ce, "an instance of Qor\\Blob"},
     {CASS_VALUE_TYPE_BOOLEAN, nullptr, "a boolean"},
-#if PHP_DRIVER_HAVE_FLOAT_DECIMAL_VARINT
     {CASS_VALUE_TYPE_DECIMAL, &php_driver_decimal_ce, "an instance of Qor\\Decimal"},
-#endif
     {CASS_VALUE_TYPE_DOUBLE, nullptr, "a float"},
-#if PHP_DRIVER_HAVE_FLOAT_DECIMAL_VARINT
     {CASS_VALUE_TYPE_FLOAT, &php_driver_float_ce, "an instance of Qor\\Float"},
-#endif
     {CASS_VALUE_TYPE_INT, nullptr, "an int"},
     {CASS_VALUE_TYPE_TIMESTAMP, &php_driver_timestamp_ce, "an instance of Qor\\Timestamp"},
     {CASS_VALUE_TYPE_UUID, &php_driver_uuid_ce, "an instance of Qor\\Uuid"},
-#if PHP_DRIVER_HAVE_FLOAT_DECIMAL_VARINT
     {CASS_VALUE_TYPE_VARINT, &php_driver_varint_ce, "an instance of Qor\\Varint"},
-#endif
     {CASS_VALUE_TYPE_TIMEUUID, &php_driver_timeuuid_ce, "an instance of Qor\\Timeuuid"},
     {CASS_VALUE_TYPE_INET, &php_driver_inet_ce, "an instance of Qor\\Inet"},
     {CASS_VALUE_TYPE_DATE, &php_driver_date_ce, "an instance of Qor\\Date"},
@@ -365,18 +361,14 @@ template <typename Sink> int write_element(const Sink& sink, zval* value, CassVa
     return report(sink.bytes(blob->data, blob->size));
   }
   case CASS_VALUE_TYPE_BOOLEAN: return report(sink.boolean(Z_TYPE_P(value) == IS_TRUE));
-#if PHP_DRIVER_HAVE_FLOAT_DECIMAL_VARINT
   case CASS_VALUE_TYPE_DECIMAL: {
     php_driver_numeric* decimal = php_driver_fetch<php_driver_numeric>(value);
     twos_complement unscaled(decimal->decimal.unscaled);
     return report(sink.decimal(unscaled.bytes, unscaled.size, decimal->decimal.scale));
   }
-#endif
   case CASS_VALUE_TYPE_DOUBLE: return report(sink.float64(Z_DVAL_P(value)));
-#if PHP_DRIVER_HAVE_FLOAT_DECIMAL_VARINT
   case CASS_VALUE_TYPE_FLOAT:
     return report(sink.float32(php_driver_fetch<php_driver_numeric>(value)->floating));
-#endif
   case CASS_VALUE_TYPE_INT:
     // The value check refused ints outside 32 bits.
     return report(sink.int32(static_cast<int32_t>(Z_LVAL_P(value))));
@@ -385,12 +377,10 @@ template <typename Sink> int write_element(const Sink& sink, zval* value, CassVa
   case CASS_VALUE_TYPE_UUID:
   case CASS_VALUE_TYPE_TIMEUUID:
     return report(sink.uuid(php_driver_fetch<php_driver_uuid>(value)->uuid));
-#if PHP_DRIVER_HAVE_FLOAT_DECIMAL_VARINT
   case CASS_VALUE_TYPE_VARINT: {
     twos_complement bytes(php_driver_fetch<php_driver_numeric>(value)->varint);
     return report(sink.bytes(bytes.bytes, bytes.size));
   }
-#endif
   case CASS_VALUE_TYPE_INET:
     return report(sink.inet(php_driver_fetch<php_driver_inet>(value)->inet));
   case CASS_VALUE_TYPE_DATE:
