@@ -69,3 +69,15 @@ function typeCacheSlots(): array {}
  * for "custom_list" a list of the custom class org.example.Point.
  */
 function typeFromDriver(?\Qor\Type $type, string $case = ""): ?\Qor\Type {}
+
+/**
+ * The bytes that the driver encodes for $value as a value of $type (checked against it first),
+ * as a bound value carries them without its length; null for a null value.
+ */
+function encodeValue(\Qor\Type $type, mixed $value): ?string {}
+
+/**
+ * Reads $bytes (null: a null value) as the one value of a column of $type in a one-row RESULT
+ * that the driver decodes at the protocol version, and returns what the module makes of it.
+ */
+function decodeValue(\Qor\Type $type, ?string $bytes, int $protocolVersion): mixed {}

@@ -1,5 +1,5 @@
 /* This is a generated file, edit the .stub.php file instead.
- * Stub hash: 1a705231ae993d59d8fc53a5351ae5eb6f371dde */
+ * Stub hash: 796556df27fe802a90d7a89bd3d6fdd66e11281f */
 
 ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_log, 0, 2, IS_VOID, 0)
 	ZEND_ARG_TYPE_INFO(0, level, IS_LONG, 0)
@@ -68,6 +68,17 @@ ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_Qor_Testing_typeFromDriver, 0, 1,
 	ZEND_ARG_TYPE_INFO_WITH_DEFAULT_VALUE(0, case, IS_STRING, 0, "\"\"")
 ZEND_END_ARG_INFO()
 
+ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_encodeValue, 0, 2, IS_STRING, 1)
+	ZEND_ARG_OBJ_INFO(0, type, Qor\\Type, 0)
+	ZEND_ARG_TYPE_INFO(0, value, IS_MIXED, 0)
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_decodeValue, 0, 3, IS_MIXED, 0)
+	ZEND_ARG_OBJ_INFO(0, type, Qor\\Type, 0)
+	ZEND_ARG_TYPE_INFO(0, bytes, IS_STRING, 1)
+	ZEND_ARG_TYPE_INFO(0, protocolVersion, IS_LONG, 0)
+ZEND_END_ARG_INFO()
+
 
 ZEND_FUNCTION(Qor_Testing_log);
 ZEND_FUNCTION(Qor_Testing_logFromThreads);
@@ -83,6 +94,8 @@ ZEND_FUNCTION(Qor_Testing_closeUnconnected);
 ZEND_FUNCTION(Qor_Testing_parseValidator);
 ZEND_FUNCTION(Qor_Testing_typeCacheSlots);
 ZEND_FUNCTION(Qor_Testing_typeFromDriver);
+ZEND_FUNCTION(Qor_Testing_encodeValue);
+ZEND_FUNCTION(Qor_Testing_decodeValue);
 
 
 static const zend_function_entry ext_functions[] = {
@@ -100,5 +113,7 @@ static const zend_function_entry ext_functions[] = {
 	ZEND_NS_FALIAS("Qor\\Testing", parseValidator, Qor_Testing_parseValidator, arginfo_Qor_Testing_parseValidator)
 	ZEND_NS_FALIAS("Qor\\Testing", typeCacheSlots, Qor_Testing_typeCacheSlots, arginfo_Qor_Testing_typeCacheSlots)
 	ZEND_NS_FALIAS("Qor\\Testing", typeFromDriver, Qor_Testing_typeFromDriver, arginfo_Qor_Testing_typeFromDriver)
+	ZEND_NS_FALIAS("Qor\\Testing", encodeValue, Qor_Testing_encodeValue, arginfo_Qor_Testing_encodeValue)
+	ZEND_NS_FALIAS("Qor\\Testing", decodeValue, Qor_Testing_decodeValue, arginfo_Qor_Testing_decodeValue)
 	ZEND_FE_END
 };
