@@ -60,6 +60,10 @@ final class Builder
 
     public function withTCPKeepalive(mixed $delay): Builder {}
 
+    public function withRetryPolicy(\Qor\RetryPolicy $policy): Builder {}
+
+    public function withTimestampGenerator(\Qor\TimestampGenerator $generator): Builder {}
+
     public function withSchemaMetadata(bool $enabled = true): Builder {}
 
     public function withHostnameResolution(bool $enabled = true): Builder {}
