@@ -1,13 +1,21 @@
 // The module entry, the module globals and the engine's lifecycle callbacks.
 #include "php_driver.hpp"
 
+#include "Qor.hpp"
 #include "Qor/Bigint.hpp"
+#include "Qor/Cluster.hpp"
+#include "Qor/Cluster/Builder.hpp"
+#include "Qor/DefaultCluster.hpp"
+#include "Qor/DefaultSession.hpp"
 #include "Qor/Exception.hpp"
 #include "Qor/ExecutionOptions.hpp"
 #include "Qor/Future.hpp"
 #include "Qor/Numeric.hpp"
 #include "Qor/RetryPolicy.hpp"
 #include "Qor/Rows.hpp"
+#include "Qor/SSLOptions.hpp"
+#include "Qor/SSLOptions/Builder.hpp"
+#include "Qor/Session.hpp"
 #include "Qor/Smallint.hpp"
 #include "Qor/Statement.hpp"
 #include "Qor/TimestampGenerator.hpp"
@@ -85,12 +93,22 @@ void php_driver_define_classes() {
   php_driver_define_smallint();
   php_driver_define_tinyint();
 
+  // 3. The core class and the cluster classes.
+  php_driver_define_core();
+  php_driver_define_cluster();
+  php_driver_define_default_cluster();
+  php_driver_define_cluster_builder();
+
   // 4. Futures, sessions, TLS options, statements and rows.
   php_driver_define_future();
   php_driver_define_future_prepared_statement();
   php_driver_define_future_rows();
   php_driver_define_future_value();
   php_driver_define_future_close();
+  php_driver_define_session();
+  php_driver_define_default_session();
+  php_driver_define_ssl();
+  php_driver_define_ssl_builder();
   php_driver_define_statement();
   php_driver_define_simple_statement();
   php_driver_define_prepared_statement();

@@ -1,0 +1,10 @@
+<?php
+
+/** @generate-class-entries */
+
+namespace Qor;
+
+/** @not-serializable */
+final class SSLOptions
+{
+}
