@@ -6,10 +6,11 @@
 #include "util/keyed_digest.hpp"
 #include "util/object.hpp"
 #include "util/persistent.hpp"
-
-#include "Qor/Cluster/Builder_arginfo.h"
+// clang-format off
 #include "util/arginfo_cpp.hpp"
+#include "Qor/Cluster/Builder_arginfo.h"
 #undef zend_hash_str_find_ptr
+// clang-format on
 
 #include <Zend/zend_smart_str.h>
 

@@ -4,9 +4,11 @@
 #include "Qor/SSLOptions.hpp"
 #include "util/object.hpp"
 
-#include "Qor/SSLOptions/Builder_arginfo.h"
+// clang-format off
 #include "util/arginfo_cpp.hpp"
+#include "Qor/SSLOptions/Builder_arginfo.h"
 #undef zend_hash_str_find_ptr
+// clang-format on
 
 #include <Zend/zend_exceptions.h>
 #include <main/fopen_wrappers.h>
