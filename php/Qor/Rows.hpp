@@ -33,8 +33,4 @@ void php_driver_define_rows();
 void php_driver_rows_new(zval* out, zval* rows, php_driver_ref_box* statement,
                          php_driver_ref_box* session, php_driver_ref_box* result);
 
-// The conversion of a driver result into the rows array: 0, or -1 with an exception pending and
-// nothing in out.
-int php_driver_rows_from_result(const CassResult* result, zval* out);
-
 #endif

@@ -54,3 +54,31 @@ function connectFutureRows(string $host, int $port, int $connectTimeoutMs): \Qor
 
 /** The close future of a driver session that never connected (it holds the close error). */
 function closeUnconnected(): \Qor\FutureClose {}
+
+/**
+ * Parses a column validator as the legacy schema tables hold it:
+ * ["type" => Qor\Type, "reversed" => bool, "frozen" => bool].
+ */
+function parseValidator(string $validator): array {}
+
+/** The names of the request's Type cache slots that hold a Type ("int", "point" ...). */
+function typeCacheSlots(): array {}
+
+/**
+ * The Type that the module reads from a driver data type: a copy of $type's own data type, or
+ * for $case "user_type" a user type ks.address with a text field "name" made by the driver, and
+ * for "custom_list" a list of the custom class org.example.Point.
+ */
+function typeFromDriver(?\Qor\Type $type, string $case = ""): ?\Qor\Type {}
+
+/**
+ * The bytes that the driver encodes for $value as a value of $type (checked against it first),
+ * as a bound value carries them without its length; null for a null value.
+ */
+function encodeValue(\Qor\Type $type, mixed $value): ?string {}
+
+/**
+ * Reads $bytes (null: a null value) as the one value of a column of $type in a one-row RESULT
+ * that the driver decodes at the protocol version, and returns what the module makes of it.
+ */
+function decodeValue(\Qor\Type $type, ?string $bytes, int $protocolVersion): mixed {}

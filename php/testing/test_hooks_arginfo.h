@@ -1,5 +1,5 @@
 /* This is a generated file, edit the .stub.php file instead.
- * Stub hash: f9fa9caf6de96db10c6edca8d9b644981f37a400 */
+ * Stub hash: ad84fa12fafba604bae4b7308952ded543d748c2 */
 
 ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_log, 0, 2, IS_VOID, 0)
 	ZEND_ARG_TYPE_INFO(0, level, IS_LONG, 0)
@@ -56,6 +56,29 @@ ZEND_END_ARG_INFO()
 ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_Qor_Testing_closeUnconnected, 0, 0, Qor\\FutureClose, 0)
 ZEND_END_ARG_INFO()
 
+ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_parseValidator, 0, 1, IS_ARRAY, 0)
+	ZEND_ARG_TYPE_INFO(0, validator, IS_STRING, 0)
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_typeCacheSlots, 0, 0, IS_ARRAY, 0)
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_Qor_Testing_typeFromDriver, 0, 1, Qor\\Type, 1)
+	ZEND_ARG_OBJ_INFO(0, type, Qor\\Type, 1)
+	ZEND_ARG_TYPE_INFO_WITH_DEFAULT_VALUE(0, case, IS_STRING, 0, "\"\"")
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_encodeValue, 0, 2, IS_STRING, 1)
+	ZEND_ARG_OBJ_INFO(0, type, Qor\\Type, 0)
+	ZEND_ARG_TYPE_INFO(0, value, IS_MIXED, 0)
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_decodeValue, 0, 3, IS_MIXED, 0)
+	ZEND_ARG_OBJ_INFO(0, type, Qor\\Type, 0)
+	ZEND_ARG_TYPE_INFO(0, bytes, IS_STRING, 1)
+	ZEND_ARG_TYPE_INFO(0, protocolVersion, IS_LONG, 0)
+ZEND_END_ARG_INFO()
+
 
 ZEND_FUNCTION(Qor_Testing_log);
 ZEND_FUNCTION(Qor_Testing_logFromThreads);
@@ -68,6 +91,11 @@ ZEND_FUNCTION(Qor_Testing_addPersistentEntry);
 ZEND_FUNCTION(Qor_Testing_rows);
 ZEND_FUNCTION(Qor_Testing_connectFutureRows);
 ZEND_FUNCTION(Qor_Testing_closeUnconnected);
+ZEND_FUNCTION(Qor_Testing_parseValidator);
+ZEND_FUNCTION(Qor_Testing_typeCacheSlots);
+ZEND_FUNCTION(Qor_Testing_typeFromDriver);
+ZEND_FUNCTION(Qor_Testing_encodeValue);
+ZEND_FUNCTION(Qor_Testing_decodeValue);
 
 
 static const zend_function_entry ext_functions[] = {
@@ -82,5 +110,10 @@ static const zend_function_entry ext_functions[] = {
 	ZEND_NS_FALIAS("Qor\\Testing", rows, Qor_Testing_rows, arginfo_Qor_Testing_rows)
 	ZEND_NS_FALIAS("Qor\\Testing", connectFutureRows, Qor_Testing_connectFutureRows, arginfo_Qor_Testing_connectFutureRows)
 	ZEND_NS_FALIAS("Qor\\Testing", closeUnconnected, Qor_Testing_closeUnconnected, arginfo_Qor_Testing_closeUnconnected)
+	ZEND_NS_FALIAS("Qor\\Testing", parseValidator, Qor_Testing_parseValidator, arginfo_Qor_Testing_parseValidator)
+	ZEND_NS_FALIAS("Qor\\Testing", typeCacheSlots, Qor_Testing_typeCacheSlots, arginfo_Qor_Testing_typeCacheSlots)
+	ZEND_NS_FALIAS("Qor\\Testing", typeFromDriver, Qor_Testing_typeFromDriver, arginfo_Qor_Testing_typeFromDriver)
+	ZEND_NS_FALIAS("Qor\\Testing", encodeValue, Qor_Testing_encodeValue, arginfo_Qor_Testing_encodeValue)
+	ZEND_NS_FALIAS("Qor\\Testing", decodeValue, Qor_Testing_decodeValue, arginfo_Qor_Testing_decodeValue)
 	ZEND_FE_END
 };
