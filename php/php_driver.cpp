@@ -16,6 +16,7 @@
 #include "Qor/ExecutionOptions.hpp"
 #include "Qor/Float.hpp"
 #include "Qor/Future.hpp"
+#include "Qor/FutureSession.hpp"
 #include "Qor/Inet.hpp"
 #include "Qor/Map.hpp"
 #include "Qor/Numeric.hpp"
@@ -138,6 +139,7 @@ void php_driver_define_classes() {
   php_driver_define_future();
   php_driver_define_future_prepared_statement();
   php_driver_define_future_rows();
+  php_driver_define_future_session();
   php_driver_define_future_value();
   php_driver_define_future_close();
   php_driver_define_session();

@@ -3,8 +3,9 @@
 #include "Qor/Cluster.hpp"
 #include "Qor/DefaultSession.hpp"
 #include "Qor/Exception.hpp"
+#include "Qor/FutureSession.hpp"
 #include "Qor/Session.hpp"
-#include "util/future_wait.hpp"
+#include "util/future.hpp"
 #include "util/object.hpp"
 #include "util/persistent.hpp"
 
@@ -46,11 +47,6 @@ void cluster_free(zend_object* object) {
   self->hash_key = nullptr;
   zval_ptr_dtor(&self->default_timeout);
   zend_object_std_dtor(object);
-}
-
-int cluster_compare(zval* a, zval* b) {
-  ZEND_COMPARE_OBJECTS_FALLBACK(a, b);
-  return Z_OBJCE_P(a) == Z_OBJCE_P(b) ? 0 : 1;
 }
 
 php_driver_default_cluster* cluster_of(zval* object) {
@@ -165,7 +161,34 @@ ZEND_METHOD(Qor_DefaultCluster, connectAsync) {
   PHP_DRIVER_PARSE_ARGS("|S!", &keyspace);
   php_driver_default_cluster* self = cluster_of(ZEND_THIS);
   if (self == nullptr) return;
-  zend_throw_exception_ex(php_driver_logic_exception_ce, 0, "Not implemented");
+
+  object_init_ex(return_value, php_driver_future_session_ce);
+  auto* future = php_driver_fetch<php_driver_future_session>(return_value);
+  future->persist = self->persist;
+  // The session that get makes starts with the cluster's defaults, as one made by connect.
+  future->default_consistency = self->default_consistency;
+  future->default_page_size = self->default_page_size;
+  if (Z_TYPE(self->default_timeout) != IS_UNDEF) {
+    ZVAL_COPY(&future->default_timeout, &self->default_timeout);
+  }
+
+  if (self->persist) {
+    zend_string* key = session_key(self, keyspace);
+    future->hash_key = estrndup(ZSTR_VAL(key), ZSTR_LEN(key));
+    future->hash_key_len = static_cast<int32_t>(ZSTR_LEN(key));
+    php_driver_psession* psession = find_psession(key);
+    if (psession != nullptr) {
+      future->session = psession->session;
+      future->session->count += 1;
+      future->future = psession->future;
+    } else {
+      future->future = start_connect(self, keyspace, &future->session);
+      store_psession(key, future->future, future->session);
+    }
+    zend_string_release(key);
+    return;
+  }
+  future->future = start_connect(self, keyspace, &future->session);
 }
 
 void php_driver_define_default_cluster() {
@@ -173,5 +196,5 @@ void php_driver_define_default_cluster() {
   php_driver_default_cluster_ce->create_object = cluster_create;
   php_driver_init_handlers<php_driver_default_cluster>(&cluster_handlers);
   cluster_handlers.free_obj = cluster_free;
-  cluster_handlers.compare = cluster_compare;
+  cluster_handlers.compare = php_driver_compare_same_class;
 }

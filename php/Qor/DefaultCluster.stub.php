@@ -4,7 +4,10 @@
 
 namespace Qor;
 
-/** @not-serializable */
+/**
+ * @strict-properties
+ * @not-serializable
+ */
 final class DefaultCluster implements Cluster
 {
     public function connect(?string $keyspace = null, mixed $timeout = null): Session {}

@@ -1,5 +1,5 @@
 /* This is a generated file, edit the .stub.php file instead.
- * Stub hash: 68037514cbd4c9f07355a255be33a92122de2a75 */
+ * Stub hash: 8f28f8a5d251e91815f86d5dc307c7f7c8321ae9 */
 
 ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_DefaultCluster_connect, 0, 0, Qor\\Session, 0)
 	ZEND_ARG_TYPE_INFO_WITH_DEFAULT_VALUE(0, keyspace, IS_STRING, 1, "null")
@@ -27,7 +27,7 @@ static zend_class_entry *register_class_Qor_DefaultCluster(zend_class_entry *cla
 
 	INIT_NS_CLASS_ENTRY(ce, "Qor", "DefaultCluster", class_Qor_DefaultCluster_methods);
 	class_entry = zend_register_internal_class_ex(&ce, NULL);
-	class_entry->ce_flags |= ZEND_ACC_FINAL|ZEND_ACC_NOT_SERIALIZABLE;
+	class_entry->ce_flags |= ZEND_ACC_FINAL|ZEND_ACC_NO_DYNAMIC_PROPERTIES|ZEND_ACC_NOT_SERIALIZABLE;
 	zend_class_implements(class_entry, 1, class_entry_Qor_Cluster);
 
 	return class_entry;

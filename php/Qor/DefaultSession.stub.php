@@ -4,7 +4,10 @@
 
 namespace Qor;
 
-/** @not-serializable */
+/**
+ * @strict-properties
+ * @not-serializable
+ */
 final class DefaultSession implements Session
 {
     public function execute(Statement $statement, ?ExecutionOptions $options = null): Rows {}

@@ -1,5 +1,5 @@
 /* This is a generated file, edit the .stub.php file instead.
- * Stub hash: 350a8d18957f248d33aaec4e2e8988af78d23849 */
+ * Stub hash: d4aaf64e391f70fa406245f672f1cbca0486268a */
 
 ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_DefaultSession_execute, 0, 1, Qor\\Rows, 0)
 	ZEND_ARG_OBJ_INFO(0, statement, Qor\\Statement, 0)
@@ -53,7 +53,7 @@ static zend_class_entry *register_class_Qor_DefaultSession(zend_class_entry *cla
 
 	INIT_NS_CLASS_ENTRY(ce, "Qor", "DefaultSession", class_Qor_DefaultSession_methods);
 	class_entry = zend_register_internal_class_ex(&ce, NULL);
-	class_entry->ce_flags |= ZEND_ACC_FINAL|ZEND_ACC_NOT_SERIALIZABLE;
+	class_entry->ce_flags |= ZEND_ACC_FINAL|ZEND_ACC_NO_DYNAMIC_PROPERTIES|ZEND_ACC_NOT_SERIALIZABLE;
 	zend_class_implements(class_entry, 1, class_entry_Qor_Session);
 
 	return class_entry;

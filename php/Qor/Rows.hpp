@@ -5,6 +5,7 @@
 
 #include "php_driver.hpp"
 
+#include "util/convert.hpp" // php_driver_rows_from_result, which makes the rows of a page
 #include "util/ref_box.hpp"
 
 // A page holds statement (a php_driver_paging_source box), session (persistent box) and result

@@ -4,7 +4,10 @@
 
 namespace Qor;
 
-/** @not-serializable */
+/**
+ * @strict-properties
+ * @not-serializable
+ */
 final class SSLOptions
 {
 }

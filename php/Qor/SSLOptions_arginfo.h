@@ -1,5 +1,5 @@
 /* This is a generated file, edit the .stub.php file instead.
- * Stub hash: 34f0b2bfd7e0174f58d9297c5897ea0f0e60c046 */
+ * Stub hash: 347294fc0b301126a3156a759dd43cf538eb9719 */
 
 
 
@@ -14,7 +14,7 @@ static zend_class_entry *register_class_Qor_SSLOptions(void)
 
 	INIT_NS_CLASS_ENTRY(ce, "Qor", "SSLOptions", class_Qor_SSLOptions_methods);
 	class_entry = zend_register_internal_class_ex(&ce, NULL);
-	class_entry->ce_flags |= ZEND_ACC_FINAL|ZEND_ACC_NOT_SERIALIZABLE;
+	class_entry->ce_flags |= ZEND_ACC_FINAL|ZEND_ACC_NO_DYNAMIC_PROPERTIES|ZEND_ACC_NOT_SERIALIZABLE;
 
 	return class_entry;
 }

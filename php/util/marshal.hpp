@@ -56,6 +56,11 @@ void php_driver_throw_untyped(zend_class_entry* ce);
 void php_driver_throw_constructed(zend_class_entry* ce);
 // The order of two composite values' Types; an object without a Type orders first.
 int php_driver_compare_composite_types(zval* a, zval* b);
+// Drops a value half made by a method that then throws: the script never receives it.
+inline void php_driver_discard(zval* return_value) {
+  zval_ptr_dtor(return_value);
+  ZVAL_NULL(return_value);
+}
 // php_driver_compare_zvals of two array entries, for sorting the property views.
 int php_driver_compare_buckets(Bucket* a, Bucket* b);
 

@@ -2,7 +2,9 @@
 
 #include "Qor/DefaultCluster.hpp"
 #include "Qor/Exception.hpp"
+#include "Qor/RetryPolicy.hpp"
 #include "Qor/SSLOptions.hpp"
+#include "Qor/TimestampGenerator.hpp"
 #include "util/keyed_digest.hpp"
 #include "util/object.hpp"
 #include "util/persistent.hpp"
@@ -55,6 +57,8 @@ struct php_driver_cluster_builder {
   int32_t enable_tcp_nodelay;
   int32_t enable_tcp_keepalive;
   int32_t tcp_keepalive_delay;
+  zval retry_policy;
+  zval timestamp_gen;
   int32_t enable_schema;
   zend_string* blacklist_hosts;
   zend_string* whitelist_hosts;
@@ -115,6 +119,8 @@ zend_object* builder_create(zend_class_entry* ce) {
   self->enable_tcp_nodelay = 1;
   self->enable_tcp_keepalive = 0;
   self->tcp_keepalive_delay = 0;
+  ZVAL_UNDEF(&self->retry_policy);
+  ZVAL_UNDEF(&self->timestamp_gen);
   self->enable_schema = 1;
   self->blacklist_hosts = nullptr;
   self->whitelist_hosts = nullptr;
@@ -137,6 +143,8 @@ void builder_free(zend_object* object) {
   drop_secret(&self->password);
   zval_ptr_dtor(&self->ssl_options);
   zval_ptr_dtor(&self->default_timeout);
+  zval_ptr_dtor(&self->retry_policy);
+  zval_ptr_dtor(&self->timestamp_gen);
   drop_text(&self->blacklist_hosts);
   drop_text(&self->whitelist_hosts);
   drop_text(&self->blacklist_dcs);
@@ -241,9 +249,8 @@ HashTable* builder_properties(zend_object* object) {
   } else {
     zend_hash_str_update(props, ZEND_STRL("tcpKeepalive"), &null_value);
   }
-  // Set by withRetryPolicy and withTimestampGenerator once those classes exist.
-  zend_hash_str_update(props, ZEND_STRL("retryPolicy"), &null_value);
-  zend_hash_str_update(props, ZEND_STRL("timestampGenerator"), &null_value);
+  set_value_or_null(props, "retryPolicy", &self->retry_policy);
+  set_value_or_null(props, "timestampGenerator", &self->timestamp_gen);
   set_bool(props, "schemaMetadata", self->enable_schema);
   set_text_or_null(props, "blacklist_hosts", self->blacklist_hosts);
   set_text_or_null(props, "whitelist_hosts", self->whitelist_hosts);
@@ -467,6 +474,15 @@ CassError configure(php_driver_cluster_builder* self, CassCluster* cluster) {
   }
   cass_cluster_set_connection_heartbeat_interval(
       cluster, static_cast<unsigned>(self->connection_heartbeat_interval));
+  // The setters took only the module's own classes, which hold a driver object (a Logging policy
+  // whose constructor never completed holds none and is left out).
+  if (Z_TYPE(self->timestamp_gen) == IS_OBJECT) {
+    cass_cluster_set_timestamp_gen(cluster, php_driver_timestamp_gen_of(&self->timestamp_gen));
+  }
+  if (Z_TYPE(self->retry_policy) == IS_OBJECT) {
+    CassRetryPolicy* policy = php_driver_retry_policy_of(&self->retry_policy);
+    if (policy != nullptr) cass_cluster_set_retry_policy(cluster, policy);
+  }
   return CASS_OK;
 }
 
@@ -811,6 +827,39 @@ ZEND_METHOD(Qor_Cluster_Builder, withTCPKeepalive) {
   self->enable_tcp_keepalive = 1;
   self->tcp_keepalive_delay = milliseconds;
   RETURN_THIS();
+}
+
+namespace {
+
+// Options that take module objects accept only the module's own classes: a script's class that
+// implements the interface holds no driver object to hand on.
+void set_module_object(INTERNAL_FUNCTION_PARAMETERS, zval php_driver_cluster_builder::*field,
+                       zend_class_entry* interface, bool (*is_own)(const zval*), const char* name,
+                       const char* expected) {
+  zval* object;
+  PHP_DRIVER_PARSE_ARGS("O", &object, interface);
+  if (!is_own(object)) {
+    php_driver_throw_bad_argument(object, name, expected);
+    return;
+  }
+  auto* self = this_builder(ZEND_THIS);
+  zval_ptr_dtor(&(self->*field));
+  ZVAL_COPY(&(self->*field), object);
+  RETURN_THIS();
+}
+
+} // namespace
+
+ZEND_METHOD(Qor_Cluster_Builder, withRetryPolicy) {
+  set_module_object(INTERNAL_FUNCTION_PARAM_PASSTHRU, &php_driver_cluster_builder::retry_policy,
+                    php_driver_retry_policy_ce, php_driver_is_retry_policy, "policy",
+                    "an instance of one of the Qor\\RetryPolicy classes");
+}
+
+ZEND_METHOD(Qor_Cluster_Builder, withTimestampGenerator) {
+  set_module_object(INTERNAL_FUNCTION_PARAM_PASSTHRU, &php_driver_cluster_builder::timestamp_gen,
+                    php_driver_timestamp_gen_ce, php_driver_is_timestamp_gen, "generator",
+                    "an instance of one of the Qor\\TimestampGenerator classes");
 }
 
 ZEND_METHOD(Qor_Cluster_Builder, withSchemaMetadata) {

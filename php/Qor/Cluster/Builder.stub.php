@@ -4,7 +4,10 @@
 
 namespace Qor\Cluster;
 
-/** @not-serializable */
+/**
+ * @strict-properties
+ * @not-serializable
+ */
 final class Builder
 {
     public function build(): \Qor\Cluster {}
@@ -56,6 +59,10 @@ final class Builder
     public function withTCPNodelay(bool $enabled = true): Builder {}
 
     public function withTCPKeepalive(mixed $delay): Builder {}
+
+    public function withRetryPolicy(\Qor\RetryPolicy $policy): Builder {}
+
+    public function withTimestampGenerator(\Qor\TimestampGenerator $generator): Builder {}
 
     public function withSchemaMetadata(bool $enabled = true): Builder {}
 

@@ -1,5 +1,5 @@
 /* This is a generated file, edit the .stub.php file instead.
- * Stub hash: d4fec86f655f284eb678f2a58f22467185657ae3 */
+ * Stub hash: f26ca96f2a09874cf75735903c994d194438dadc */
 
 ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_Cluster_Builder_build, 0, 0, Qor\\Cluster, 0)
 ZEND_END_ARG_INFO()
@@ -94,6 +94,14 @@ ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_Cluster_Builder_withTCP
 	ZEND_ARG_TYPE_INFO(0, delay, IS_MIXED, 0)
 ZEND_END_ARG_INFO()
 
+ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_Cluster_Builder_withRetryPolicy, 0, 1, Qor\\Cluster\\Builder, 0)
+	ZEND_ARG_OBJ_INFO(0, policy, Qor\\RetryPolicy, 0)
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_Cluster_Builder_withTimestampGenerator, 0, 1, Qor\\Cluster\\Builder, 0)
+	ZEND_ARG_OBJ_INFO(0, generator, Qor\\TimestampGenerator, 0)
+ZEND_END_ARG_INFO()
+
 #define arginfo_class_Qor_Cluster_Builder_withSchemaMetadata arginfo_class_Qor_Cluster_Builder_withTokenAwareRouting
 
 #define arginfo_class_Qor_Cluster_Builder_withHostnameResolution arginfo_class_Qor_Cluster_Builder_withTokenAwareRouting
@@ -128,6 +136,8 @@ ZEND_METHOD(Qor_Cluster_Builder, withReconnectInterval);
 ZEND_METHOD(Qor_Cluster_Builder, withLatencyAwareRouting);
 ZEND_METHOD(Qor_Cluster_Builder, withTCPNodelay);
 ZEND_METHOD(Qor_Cluster_Builder, withTCPKeepalive);
+ZEND_METHOD(Qor_Cluster_Builder, withRetryPolicy);
+ZEND_METHOD(Qor_Cluster_Builder, withTimestampGenerator);
 ZEND_METHOD(Qor_Cluster_Builder, withSchemaMetadata);
 ZEND_METHOD(Qor_Cluster_Builder, withHostnameResolution);
 ZEND_METHOD(Qor_Cluster_Builder, withRandomizedContactPoints);
@@ -160,6 +170,8 @@ static const zend_function_entry class_Qor_Cluster_Builder_methods[] = {
 	ZEND_ME(Qor_Cluster_Builder, withLatencyAwareRouting, arginfo_class_Qor_Cluster_Builder_withLatencyAwareRouting, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_Cluster_Builder, withTCPNodelay, arginfo_class_Qor_Cluster_Builder_withTCPNodelay, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_Cluster_Builder, withTCPKeepalive, arginfo_class_Qor_Cluster_Builder_withTCPKeepalive, ZEND_ACC_PUBLIC)
+	ZEND_ME(Qor_Cluster_Builder, withRetryPolicy, arginfo_class_Qor_Cluster_Builder_withRetryPolicy, ZEND_ACC_PUBLIC)
+	ZEND_ME(Qor_Cluster_Builder, withTimestampGenerator, arginfo_class_Qor_Cluster_Builder_withTimestampGenerator, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_Cluster_Builder, withSchemaMetadata, arginfo_class_Qor_Cluster_Builder_withSchemaMetadata, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_Cluster_Builder, withHostnameResolution, arginfo_class_Qor_Cluster_Builder_withHostnameResolution, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_Cluster_Builder, withRandomizedContactPoints, arginfo_class_Qor_Cluster_Builder_withRandomizedContactPoints, ZEND_ACC_PUBLIC)
@@ -173,7 +185,7 @@ static zend_class_entry *register_class_Qor_Cluster_Builder(void)
 
 	INIT_NS_CLASS_ENTRY(ce, "Qor\\Cluster", "Builder", class_Qor_Cluster_Builder_methods);
 	class_entry = zend_register_internal_class_ex(&ce, NULL);
-	class_entry->ce_flags |= ZEND_ACC_FINAL|ZEND_ACC_NOT_SERIALIZABLE;
+	class_entry->ce_flags |= ZEND_ACC_FINAL|ZEND_ACC_NO_DYNAMIC_PROPERTIES|ZEND_ACC_NOT_SERIALIZABLE;
 
 
 	zend_add_parameter_attribute(zend_hash_str_find_ptr(&class_entry->function_table, "withcredentials", sizeof("withcredentials") - 1), 1, ZSTR_KNOWN(ZEND_STR_SENSITIVEPARAMETER), 0);

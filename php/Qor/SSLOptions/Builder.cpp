@@ -78,11 +78,14 @@ int builder_compare(zval* a, zval* b) {
   return Z_OBJCE_P(a) == Z_OBJCE_P(b) ? 0 : 1;
 }
 
-// The engine's is_readable test on a local file: the path as given (no include path, no stream
-// wrapper), inside open_basedir, readable by this process.
+// The engine's is_readable test on a regular local file: the path as given (no include path, no
+// stream wrapper), inside open_basedir, readable by this process.
 bool is_readable_path(const zend_string* path) {
   if (ZSTR_LEN(path) == 0 || zend_str_has_nul_byte(path)) return false;
   if (php_check_open_basedir_ex(ZSTR_VAL(path), 0) != 0) return false;
+  // A certificate or key is a regular file; a directory would only read as empty.
+  zend_stat_t info;
+  if (VCWD_STAT(ZSTR_VAL(path), &info) != 0 || !S_ISREG(info.st_mode)) return false;
   return VCWD_ACCESS(ZSTR_VAL(path), R_OK) == 0;
 }
 

@@ -4,7 +4,10 @@
 
 namespace Qor\SSLOptions;
 
-/** @not-serializable */
+/**
+ * @strict-properties
+ * @not-serializable
+ */
 final class Builder
 {
     public function build(): \Qor\SSLOptions {}

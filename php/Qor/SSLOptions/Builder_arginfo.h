@@ -1,5 +1,5 @@
 /* This is a generated file, edit the .stub.php file instead.
- * Stub hash: ccbe0f1ae6259dab2fd9abe86bb9617d0e0d6bfa */
+ * Stub hash: 33c2d3b0e98163d8062441450684f79f35f1a8d4 */
 
 ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_SSLOptions_Builder_build, 0, 0, Qor\\SSLOptions, 0)
 ZEND_END_ARG_INFO()
@@ -45,7 +45,7 @@ static zend_class_entry *register_class_Qor_SSLOptions_Builder(void)
 
 	INIT_NS_CLASS_ENTRY(ce, "Qor\\SSLOptions", "Builder", class_Qor_SSLOptions_Builder_methods);
 	class_entry = zend_register_internal_class_ex(&ce, NULL);
-	class_entry->ce_flags |= ZEND_ACC_FINAL|ZEND_ACC_NOT_SERIALIZABLE;
+	class_entry->ce_flags |= ZEND_ACC_FINAL|ZEND_ACC_NO_DYNAMIC_PROPERTIES|ZEND_ACC_NOT_SERIALIZABLE;
 
 
 	zend_add_parameter_attribute(zend_hash_str_find_ptr(&class_entry->function_table, "withprivatekey", sizeof("withprivatekey") - 1), 1, ZSTR_KNOWN(ZEND_STR_SENSITIVEPARAMETER), 0);
