@@ -1,5 +1,5 @@
 --TEST--
-FutureRows: every server error kind as its exception class with the server's message; a late answer
+FutureRows: every server error kind as its class with the server's message, an UNPREPARED answer, a late answer
 --SKIPIF--
 <?php require __DIR__ . '/../common.inc'; if (qor_sims() === null) die('skip no simulated cluster'); ?>
 --FILE--
@@ -39,6 +39,16 @@ foreach ($errors as $name => $error) {
         }
     }
 }
+qor_sim_control('DELETE', '/rules');
+
+// An UNPREPARED answer is the driver's to handle: it prepares the statement again and the
+// execution then succeeds, so the script sees rows.
+$prepared = $session->prepare('SELECT key FROM system.local');
+$rule = qor_sim_control('POST', '/rules', json_encode(['when' => ['opcode' => 'EXECUTE', 'last_attempt' => 1],
+    'then' => ['kind' => 'error', 'error' => ['code' => 0x2500, 'message' => 'Prepared query not found',
+        'prepared_id' => 'abcd']]]));
+echo 'unprepared once: ', $session->execute($prepared)->first()['key'], ', ',
+    qor_sim_control('GET', '/rules/' . $rule['id'])['matches'], " match\n";
 qor_sim_control('DELETE', '/rules');
 
 // A late answer: the nodes stop reading, so the future cannot resolve within its timeout; once
@@ -81,5 +91,6 @@ config (sync):        Qor\Exception\ConfigurationException: "Bad configuration"
 config (async):       Qor\Exception\ConfigurationException: "Bad configuration"
 already exists (sync):Qor\Exception\AlreadyExistsException: "Table t already exists"
 already exists (async):Qor\Exception\AlreadyExistsException: "Table t already exists"
+unprepared once: local, 1 match
 Qor\Exception\TimeoutException: Future hasn't resolved within 0.500000 seconds (0)
 local
