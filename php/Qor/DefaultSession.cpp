@@ -588,6 +588,13 @@ ZEND_METHOD(Qor_DefaultSession, close) {
   if (session == nullptr) return;
   // Later requests of the process go on using a persistent session.
   if (self->persist) RETURN_NULL();
+  // A refused timeout leaves the session open: it is checked before the close starts.
+  uint64_t microseconds;
+  if (timeout != nullptr && Z_TYPE_P(timeout) != IS_NULL &&
+      !php_driver_seconds_to_us(timeout, &microseconds)) {
+    php_driver_throw_bad_argument(timeout, "timeout", "an positive number of seconds or null");
+    return;
+  }
   CassFuture* future = cass_session_close(session);
   if (php_driver_future_wait_timed(future, timeout) == 0) {
     php_driver_future_is_error(future);

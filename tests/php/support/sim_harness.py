@@ -69,8 +69,9 @@ def start_mismatch_server(work, procs):
             "-out", cert, "-days", "2", "-extfile", ext)
     log_path = os.path.join(work, "mismatch.log")
     log = open(log_path, "w")
-    proc = subprocess.Popen(["openssl", "s_server", "-accept", "127.0.0.1:0", "-cert", cert,
-                             "-key", key], stdin=subprocess.DEVNULL, stdout=log,
+    # -www: answers each connection by itself, never waiting on its own standard input.
+    proc = subprocess.Popen(["openssl", "s_server", "-www", "-accept", "127.0.0.1:0", "-cert",
+                             cert, "-key", key], stdin=subprocess.DEVNULL, stdout=log,
                             stderr=subprocess.STDOUT)
     procs.append(proc)
     # s_server names its port once it listens: "ACCEPT 127.0.0.1:<port>".
