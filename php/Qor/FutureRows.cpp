@@ -2,6 +2,7 @@
 
 #include "Qor/Exception.hpp"
 #include "Qor/Rows.hpp"
+#include "util/convert.hpp"
 #include "util/future.hpp"
 #include "util/object.hpp"
 

@@ -2,6 +2,7 @@
 
 #include "Qor/Exception.hpp"
 #include "Qor/Future.hpp"
+#include "util/convert.hpp"
 #include "util/future.hpp"
 #include "util/object.hpp"
 #include "util/paging.hpp"
@@ -12,13 +13,6 @@
 #include "Qor/Rows_arginfo.h"
 
 zend_class_entry* php_driver_rows_ce = nullptr;
-
-// Stands in until the value conversion is in the module.
-__attribute__((weak)) int php_driver_rows_from_result(const CassResult*, zval*) {
-  zend_throw_exception_ex(php_driver_runtime_exception_ce, 0,
-                          "Results cannot be converted into PHP values in this build.");
-  return -1;
-}
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "php_driver.hpp"
 
+#include "util/convert.hpp" // php_driver_rows_from_result, which makes the rows of a page
 #include "util/ref_box.hpp"
 
 // A page holds statement (a php_driver_paging_source box), session (persistent box) and result
@@ -32,9 +33,5 @@ void php_driver_define_rows();
 // of the three boxes; otherwise it is the last page and takes none.
 void php_driver_rows_new(zval* out, zval* rows, php_driver_ref_box* statement,
                          php_driver_ref_box* session, php_driver_ref_box* result);
-
-// The conversion of a driver result into the rows array: 0, or -1 with an exception pending and
-// nothing in out.
-int php_driver_rows_from_result(const CassResult* result, zval* out);
 
 #endif

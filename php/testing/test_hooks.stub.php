@@ -54,6 +54,7 @@ function connectFutureRows(string $host, int $port, int $connectTimeoutMs): \Qor
 
 /** The close future of a driver session that never connected (it holds the close error). */
 function closeUnconnected(): \Qor\FutureClose {}
+
 /**
  * Parses a column validator as the legacy schema tables hold it:
  * ["type" => Qor\Type, "reversed" => bool, "frozen" => bool].

@@ -56,8 +56,13 @@ int php_driver_future_is_error(CassFuture* future) {
   const char* message = nullptr;
   size_t length = 0;
   cass_future_error_message(future, &message, &length);
-  php_driver_throw_error_message(rc, message != nullptr ? message : "",
-                                 message != nullptr ? length : 0);
+  // The message is the server's bytes, all of them: a formatted text would end at a NUL byte.
+  zend_object* exception =
+      zend_throw_exception(php_driver_exception_ce_for_error(rc), "", static_cast<zend_long>(rc));
+  zval text;
+  ZVAL_STRINGL(&text, message != nullptr ? message : "", message != nullptr ? length : 0);
+  zend_update_property_ex(exception->ce, exception, ZSTR_KNOWN(ZEND_STR_MESSAGE), &text);
+  zval_ptr_dtor(&text);
   return -1;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Qor/Exception.hpp"
 #include "Qor/RetryPolicy.hpp"
+#include "Qor/Statement.hpp"
 
 #include <Zend/zend_exceptions.h>
 
@@ -38,7 +39,15 @@ php_driver_ref_box* php_driver_paging_source_new(zval* statement, zval* argument
                                                  int32_t page_size, zval* retry_policy,
                                                  int64_t timestamp) {
   auto* source = static_cast<php_driver_paging_source*>(emalloc(sizeof(php_driver_paging_source)));
-  copy_or_undef(&source->statement, statement);
+  // A simple statement's text is taken as it is now: a later constructor call on the script's
+  // object must not change the pages still to come.
+  php_driver_statement* record = php_driver_statement_fetch(Z_OBJ_P(statement));
+  if (record->kind == PHP_DRIVER_SIMPLE_STATEMENT && record->cql != nullptr) {
+    object_init_ex(&source->statement, php_driver_simple_statement_ce);
+    php_driver_statement_fetch(Z_OBJ(source->statement))->cql = zend_string_copy(record->cql);
+  } else {
+    ZVAL_COPY(&source->statement, statement);
+  }
   copy_or_undef(&source->arguments, arguments);
   copy_or_undef(&source->retry_policy, retry_policy);
   source->consistency = consistency;

@@ -24,6 +24,7 @@ struct php_driver_paging_source {
 };
 
 // A new request-memory box (count 1) holding a source with its own references to the values.
+// statement is a Qor\SimpleStatement or Qor\PreparedStatement object.
 php_driver_ref_box* php_driver_paging_source_new(zval* statement, zval* arguments,
                                                  int32_t consistency, int32_t serial_consistency,
                                                  int32_t page_size, zval* retry_policy,
