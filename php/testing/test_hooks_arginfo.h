@@ -1,5 +1,5 @@
 /* This is a generated file, edit the .stub.php file instead.
- * Stub hash: 0db020282844ef0df78f555cc3942c224291c60c */
+ * Stub hash: cb40433fcd0b177077793ccc951eaffbdadb7f92 */
 
 ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_log, 0, 2, IS_VOID, 0)
 	ZEND_ARG_TYPE_INFO(0, level, IS_LONG, 0)
@@ -55,6 +55,21 @@ ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_Qor_Testing_typeFromDriver, 0, 1,
 	ZEND_ARG_TYPE_INFO_WITH_DEFAULT_VALUE(0, case, IS_STRING, 0, "\"\"")
 ZEND_END_ARG_INFO()
 
+ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_valueHash, 0, 1, IS_LONG, 0)
+	ZEND_ARG_TYPE_INFO(0, value, IS_MIXED, 0)
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_compareValues, 0, 2, IS_LONG, 0)
+	ZEND_ARG_TYPE_INFO(0, a, IS_MIXED, 0)
+	ZEND_ARG_TYPE_INFO(0, b, IS_MIXED, 0)
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_varintToBytes, 0, 1, IS_STRING, 0)
+	ZEND_ARG_TYPE_INFO(0, value, IS_STRING, 0)
+ZEND_END_ARG_INFO()
+
+#define arginfo_Qor_Testing_varintFromBytes arginfo_Qor_Testing_hexFromBytes
+
 ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_encodeValue, 0, 2, IS_STRING, 1)
 	ZEND_ARG_OBJ_INFO(0, type, Qor\\Type, 0)
 	ZEND_ARG_TYPE_INFO(0, value, IS_MIXED, 0)
@@ -78,6 +93,10 @@ ZEND_FUNCTION(Qor_Testing_addPersistentEntry);
 ZEND_FUNCTION(Qor_Testing_parseValidator);
 ZEND_FUNCTION(Qor_Testing_typeCacheSlots);
 ZEND_FUNCTION(Qor_Testing_typeFromDriver);
+ZEND_FUNCTION(Qor_Testing_valueHash);
+ZEND_FUNCTION(Qor_Testing_compareValues);
+ZEND_FUNCTION(Qor_Testing_varintToBytes);
+ZEND_FUNCTION(Qor_Testing_varintFromBytes);
 ZEND_FUNCTION(Qor_Testing_encodeValue);
 ZEND_FUNCTION(Qor_Testing_decodeValue);
 
@@ -94,6 +113,10 @@ static const zend_function_entry ext_functions[] = {
 	ZEND_NS_FALIAS("Qor\\Testing", parseValidator, Qor_Testing_parseValidator, arginfo_Qor_Testing_parseValidator)
 	ZEND_NS_FALIAS("Qor\\Testing", typeCacheSlots, Qor_Testing_typeCacheSlots, arginfo_Qor_Testing_typeCacheSlots)
 	ZEND_NS_FALIAS("Qor\\Testing", typeFromDriver, Qor_Testing_typeFromDriver, arginfo_Qor_Testing_typeFromDriver)
+	ZEND_NS_FALIAS("Qor\\Testing", valueHash, Qor_Testing_valueHash, arginfo_Qor_Testing_valueHash)
+	ZEND_NS_FALIAS("Qor\\Testing", compareValues, Qor_Testing_compareValues, arginfo_Qor_Testing_compareValues)
+	ZEND_NS_FALIAS("Qor\\Testing", varintToBytes, Qor_Testing_varintToBytes, arginfo_Qor_Testing_varintToBytes)
+	ZEND_NS_FALIAS("Qor\\Testing", varintFromBytes, Qor_Testing_varintFromBytes, arginfo_Qor_Testing_varintFromBytes)
 	ZEND_NS_FALIAS("Qor\\Testing", encodeValue, Qor_Testing_encodeValue, arginfo_Qor_Testing_encodeValue)
 	ZEND_NS_FALIAS("Qor\\Testing", decodeValue, Qor_Testing_decodeValue, arginfo_Qor_Testing_decodeValue)
 	ZEND_FE_END
