@@ -8,6 +8,7 @@
 #include "Qor/Exception.hpp"
 #include "testing/driver_log.hpp"
 #include "util/bytes.hpp"
+#include "util/hash.hpp"
 #include "util/object.hpp"
 #include "util/persistent.hpp"
 #include "util/uuid.hpp"
@@ -188,4 +189,17 @@ ZEND_FUNCTION(Qor_Testing_addPersistentEntry) {
     php_driver_throw_bad_argument(ZEND_CALL_ARG(execute_data, 1), "kind",
                                   "\"cluster\" or \"session\"");
   }
+}
+
+ZEND_FUNCTION(Qor_Testing_valueHash) {
+  zval* value;
+  PHP_DRIVER_PARSE_ARGS("z", &value);
+  RETURN_LONG(static_cast<zend_long>(php_driver_hash_zval(value)));
+}
+
+ZEND_FUNCTION(Qor_Testing_compareValues) {
+  zval* a;
+  zval* b;
+  PHP_DRIVER_PARSE_ARGS("zz", &a, &b);
+  RETURN_LONG(php_driver_compare_zvals(a, b));
 }

@@ -42,3 +42,9 @@ function makeUuid(int $version, ?int $timestamp = null): string {}
  * do, replacing any entry with that key, and counts it on the info page.
  */
 function addPersistentEntry(string $kind, string $key): void {}
+
+/** The module's hash of a PHP value (the one Qor\Map keys and Qor\Set members use). */
+function valueHash(mixed $value): int {}
+
+/** The module's order of two PHP values: negative, 0 or positive. */
+function compareValues(mixed $a, mixed $b): int {}
