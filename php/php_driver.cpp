@@ -1,15 +1,18 @@
 // The module entry, the module globals and the engine's lifecycle callbacks.
 #include "php_driver.hpp"
 
+#include "Qor/Bigint.hpp"
 #include "Qor/Blob.hpp"
 #include "Qor/Custom.hpp"
 #include "Qor/Date.hpp"
 #include "Qor/Exception.hpp"
 #include "Qor/Inet.hpp"
 #include "Qor/Numeric.hpp"
+#include "Qor/Smallint.hpp"
 #include "Qor/Time.hpp"
 #include "Qor/Timestamp.hpp"
 #include "Qor/Timeuuid.hpp"
+#include "Qor/Tinyint.hpp"
 #include "Qor/Uuid.hpp"
 #include "Qor/UuidInterface.hpp"
 #include "Qor/Value.hpp"
@@ -81,6 +84,9 @@ void php_driver_define_classes() {
   // 2. Values.
   php_driver_define_value();
   php_driver_define_numeric();
+  php_driver_define_bigint();
+  php_driver_define_smallint();
+  php_driver_define_tinyint();
   php_driver_define_blob();
   php_driver_define_inet();
   php_driver_define_timestamp();
