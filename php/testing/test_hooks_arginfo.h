@@ -1,5 +1,5 @@
 /* This is a generated file, edit the .stub.php file instead.
- * Stub hash: 7d930d79035cb670abd51d595c1cd8d42c4b9821 */
+ * Stub hash: fe810290849debb927b6495d7236d10afa85a66c */
 
 ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_log, 0, 2, IS_VOID, 0)
 	ZEND_ARG_TYPE_INFO(0, level, IS_LONG, 0)
@@ -52,6 +52,18 @@ ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_compareValues, 0, 2,
 	ZEND_ARG_TYPE_INFO(0, b, IS_MIXED, 0)
 ZEND_END_ARG_INFO()
 
+ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_parseValidator, 0, 1, IS_ARRAY, 0)
+	ZEND_ARG_TYPE_INFO(0, validator, IS_STRING, 0)
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_typeCacheSlots, 0, 0, IS_ARRAY, 0)
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_Qor_Testing_typeFromDriver, 0, 1, Qor\\Type, 1)
+	ZEND_ARG_OBJ_INFO(0, type, Qor\\Type, 1)
+	ZEND_ARG_TYPE_INFO_WITH_DEFAULT_VALUE(0, case, IS_STRING, 0, "\"\"")
+ZEND_END_ARG_INFO()
+
 
 ZEND_FUNCTION(Qor_Testing_log);
 ZEND_FUNCTION(Qor_Testing_logFromThreads);
@@ -63,6 +75,9 @@ ZEND_FUNCTION(Qor_Testing_makeUuid);
 ZEND_FUNCTION(Qor_Testing_addPersistentEntry);
 ZEND_FUNCTION(Qor_Testing_valueHash);
 ZEND_FUNCTION(Qor_Testing_compareValues);
+ZEND_FUNCTION(Qor_Testing_parseValidator);
+ZEND_FUNCTION(Qor_Testing_typeCacheSlots);
+ZEND_FUNCTION(Qor_Testing_typeFromDriver);
 
 
 static const zend_function_entry ext_functions[] = {
@@ -76,5 +91,8 @@ static const zend_function_entry ext_functions[] = {
 	ZEND_NS_FALIAS("Qor\\Testing", addPersistentEntry, Qor_Testing_addPersistentEntry, arginfo_Qor_Testing_addPersistentEntry)
 	ZEND_NS_FALIAS("Qor\\Testing", valueHash, Qor_Testing_valueHash, arginfo_Qor_Testing_valueHash)
 	ZEND_NS_FALIAS("Qor\\Testing", compareValues, Qor_Testing_compareValues, arginfo_Qor_Testing_compareValues)
+	ZEND_NS_FALIAS("Qor\\Testing", parseValidator, Qor_Testing_parseValidator, arginfo_Qor_Testing_parseValidator)
+	ZEND_NS_FALIAS("Qor\\Testing", typeCacheSlots, Qor_Testing_typeCacheSlots, arginfo_Qor_Testing_typeCacheSlots)
+	ZEND_NS_FALIAS("Qor\\Testing", typeFromDriver, Qor_Testing_typeFromDriver, arginfo_Qor_Testing_typeFromDriver)
 	ZEND_FE_END
 };
