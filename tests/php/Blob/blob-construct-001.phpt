@@ -31,6 +31,10 @@ try {
     echo $e->getMessage(), "\n";
 }
 var_dump((new ReflectionClass(Qor\Blob::class))->isFinal(), new Qor\Blob('') instanceof Qor\Value);
+// type() and the view's "type" are the request's cached blob Type.
+$value = new Qor\Blob('');
+var_dump($value->type() === Qor\Type::blob(), get_object_vars($value)['type'] === Qor\Type::blob(),
+    (string)$value->type());
 ?>
 --EXPECT--
 empty:                       0x 0x  type,bytes 0x
@@ -45,3 +49,6 @@ Qor\Blob::__construct() expects exactly 1 argument, 0 given
 Qor\Blob::__construct(): Argument #1 ($bytes) must be of type string, array given
 bool(true)
 bool(true)
+bool(true)
+bool(true)
+string(4) "blob"

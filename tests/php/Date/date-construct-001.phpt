@@ -33,6 +33,10 @@ var_dump($today === $before || $today === $after);
 $view = get_object_vars(new Qor\Date(-1));
 var_dump(array_keys($view), $view['seconds']);
 var_dump(new Qor\Date(0) instanceof Qor\Value, (new ReflectionClass(Qor\Date::class))->isFinal());
+// type() and the view's "type" are the request's cached date Type.
+$value = new Qor\Date(0);
+var_dump($value->type() === Qor\Type::date(), get_object_vars($value)['type'] === Qor\Type::date(),
+    (string)$value->type());
 ?>
 --EXPECT--
 epoch:                           0 Qor\Date(seconds=0)
@@ -57,3 +61,6 @@ array(2) {
 int(-86400)
 bool(true)
 bool(true)
+bool(true)
+bool(true)
+string(4) "date"

@@ -22,6 +22,10 @@ foreach ($cases as $text) {
         implode(',', array_keys($view)));
 }
 var_dump((new ReflectionClass(Qor\Inet::class))->isFinal(), new Qor\Inet('::') instanceof Qor\Value);
+// type() and the view's "type" are the request's cached inet Type.
+$value = new Qor\Inet('::');
+var_dump($value->type() === Qor\Type::inet(), get_object_vars($value)['type'] === Qor\Type::inet(),
+    (string)$value->type());
 ?>
 --EXPECT--
 192.168.1.1                                    192.168.1.1 same type,address
@@ -45,3 +49,6 @@ fe80::1:2                                      fe80:0:0:0:0:0:1:2 same type,addr
 ffff:ffff:ffff:ffff:ffff:ffff:255.255.255.255  ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff same type,address
 bool(true)
 bool(true)
+bool(true)
+bool(true)
+string(4) "inet"

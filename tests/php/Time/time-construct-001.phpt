@@ -32,6 +32,10 @@ $now = (int)(string)new Qor\Time();
 $after = $timeOfDay() + 999;
 var_dump($now >= 0 && $now <= 86399999999999, ($before <= $now && $now <= $after) || $after < $before);
 var_dump((new ReflectionClass(Qor\Time::class))->isFinal(), new Qor\Time(0) instanceof Qor\Value);
+// type() and the view's "type" are the request's cached time Type.
+$value = new Qor\Time(0);
+var_dump($value->type() === Qor\Type::time(), get_object_vars($value)['type'] === Qor\Type::time(),
+    (string)$value->type());
 ?>
 --EXPECT--
 midnight:                    0 0 type,nanoseconds '0'
@@ -48,3 +52,6 @@ bool(true)
 bool(true)
 bool(true)
 bool(true)
+bool(true)
+bool(true)
+string(4) "time"

@@ -30,6 +30,10 @@ $now = (new Qor\Timestamp())->time();
 $after = time();
 var_dump($before <= $now && $now <= $after);
 var_dump((new ReflectionClass(Qor\Timestamp::class))->isFinal(), new Qor\Timestamp() instanceof Qor\Value);
+// type() and the view's "type" are the request's cached timestamp Type.
+$value = new Qor\Timestamp(0);
+var_dump($value->type() === Qor\Type::timestamp(), get_object_vars($value)['type'] === Qor\Type::timestamp(),
+    (string)$value->type());
 ?>
 --EXPECT--
 epoch:                    0 time 0 microtime '0.00000000 0' 0.0 view type,seconds,microseconds 0 0
@@ -46,3 +50,6 @@ smallest:                 -9223372036854775808 time -9223372036854775 microtime 
 bool(true)
 bool(true)
 bool(true)
+bool(true)
+bool(true)
+string(9) "timestamp"

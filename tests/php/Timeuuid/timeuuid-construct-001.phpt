@@ -32,6 +32,10 @@ var_dump(preg_match('/^[0-9a-f]{8}-[0-9a-f]{4}-1[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0
 var_dump((string)new Qor\Timeuuid() !== (string)new Qor\Timeuuid());
 var_dump((new ReflectionClass(Qor\Timeuuid::class))->isFinal(), $now instanceof Qor\Value,
     $now instanceof Qor\UuidInterface);
+// type() and the view's "type" are the request's cached timeuuid Type.
+$value = new Qor\Timeuuid(0);
+var_dump($value->type() === Qor\Type::timeuuid(), get_object_vars($value)['type'] === Qor\Type::timeuuid(),
+    (string)$value->type());
 ?>
 --EXPECT--
 epoch:                   v1 time 0 1970-01-01 00:00:00 +00:00 type,uuid,version same text
@@ -48,3 +52,6 @@ bool(true)
 bool(true)
 bool(true)
 bool(true)
+bool(true)
+bool(true)
+string(8) "timeuuid"

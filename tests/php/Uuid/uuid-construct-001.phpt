@@ -31,6 +31,10 @@ for ($i = 0; $i < 100; $i++) {
 var_dump(count($seen));
 var_dump((new ReflectionClass(Qor\Uuid::class))->isFinal(), new Qor\Uuid() instanceof Qor\Value,
     new Qor\Uuid() instanceof Qor\UuidInterface, (new ReflectionClass(Qor\UuidInterface::class))->isInterface());
+// type() and the view's "type" are the request's cached uuid Type.
+$value = new Qor\Uuid();
+var_dump($value->type() === Qor\Type::uuid(), get_object_vars($value)['type'] === Qor\Type::uuid(),
+    (string)$value->type());
 ?>
 --EXPECT--
 lower case:   550e8400-e29b-41d4-a716-446655440000 same v4 type,uuid,version 550e8400-e29b-41d4-a716-446655440000 4
@@ -44,3 +48,6 @@ bool(true)
 bool(true)
 bool(true)
 bool(true)
+bool(true)
+bool(true)
+string(4) "uuid"
