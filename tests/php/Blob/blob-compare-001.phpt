@@ -26,6 +26,18 @@ try {
 } catch (Error $e) {
     echo $e->getMessage(), "\n";
 }
+// Values are neither serializable nor open to new properties.
+$value = new Qor\Blob('x');
+try {
+    serialize($value);
+} catch (Exception $e) {
+    echo $e->getMessage(), "\n";
+}
+try {
+    $value->extra = 1;
+} catch (Error $e) {
+    echo $e->getMessage(), "\n";
+}
 ?>
 --EXPECT--
 :  0 -1 -1 -1 -1 -1 -1 -1
@@ -51,3 +63,5 @@ bool(false)
 bool(true)
 int(1)
 Trying to clone an uncloneable object of class Qor\Blob
+Serialization of 'Qor\Blob' is not allowed
+Cannot create dynamic property Qor\Blob::$extra

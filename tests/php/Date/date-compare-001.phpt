@@ -24,6 +24,18 @@ try {
 } catch (Error $e) {
     echo $e->getMessage(), "\n";
 }
+// Values are neither serializable nor open to new properties.
+$value = $a;
+try {
+    serialize($value);
+} catch (Exception $e) {
+    echo $e->getMessage(), "\n";
+}
+try {
+    $value->extra = 1;
+} catch (Error $e) {
+    echo $e->getMessage(), "\n";
+}
 ?>
 --EXPECT--
  -2208988800:  0 -1 -1 -1 -1 -1 -1
@@ -42,3 +54,5 @@ int(2147484174)
 bool(false)
 int(1)
 Trying to clone an uncloneable object of class Qor\Date
+Serialization of 'Qor\Date' is not allowed
+Cannot create dynamic property Qor\Date::$extra

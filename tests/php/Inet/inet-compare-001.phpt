@@ -25,6 +25,18 @@ try {
 } catch (Error $e) {
     echo $e->getMessage(), "\n";
 }
+// Values are neither serializable nor open to new properties.
+$value = new Qor\Inet('::');
+try {
+    serialize($value);
+} catch (Exception $e) {
+    echo $e->getMessage(), "\n";
+}
+try {
+    $value->extra = 1;
+} catch (Error $e) {
+    echo $e->getMessage(), "\n";
+}
 ?>
 --EXPECT--
 0.0.0.0:  0 -1 -1 -1 -1 -1 -1
@@ -44,3 +56,5 @@ bool(true)
 bool(false)
 int(1)
 Trying to clone an uncloneable object of class Qor\Inet
+Serialization of 'Qor\Inet' is not allowed
+Cannot create dynamic property Qor\Inet::$extra

@@ -21,6 +21,18 @@ try {
 } catch (Error $e) {
     echo $e->getMessage(), "\n";
 }
+// Values are neither serializable nor open to new properties.
+$value = $a;
+try {
+    serialize($value);
+} catch (Exception $e) {
+    echo $e->getMessage(), "\n";
+}
+try {
+    $value->extra = 1;
+} catch (Error $e) {
+    echo $e->getMessage(), "\n";
+}
 ?>
 --EXPECT--
               0:  0 -1 -1 -1
@@ -33,3 +45,5 @@ bool(true)
 bool(false)
 int(1)
 Trying to clone an uncloneable object of class Qor\Time
+Serialization of 'Qor\Time' is not allowed
+Cannot create dynamic property Qor\Time::$extra

@@ -21,6 +21,18 @@ try {
 } catch (Error $e) {
     echo $e->getMessage(), "\n";
 }
+// Values are neither serializable nor open to new properties.
+$value = $a;
+try {
+    serialize($value);
+} catch (Exception $e) {
+    echo $e->getMessage(), "\n";
+}
+try {
+    $value->extra = 1;
+} catch (Error $e) {
+    echo $e->getMessage(), "\n";
+}
 ?>
 --EXPECT--
 -9007199254740992000:  0 -1 -1 -1 -1
@@ -35,3 +47,5 @@ int(0)
 bool(false)
 int(1)
 Trying to clone an uncloneable object of class Qor\Timestamp
+Serialization of 'Qor\Timestamp' is not allowed
+Cannot create dynamic property Qor\Timestamp::$extra

@@ -21,6 +21,18 @@ try {
 } catch (Error $e) {
     echo $e->getMessage(), "\n";
 }
+// Values are neither serializable nor open to new properties.
+$value = $a;
+try {
+    serialize($value);
+} catch (Exception $e) {
+    echo $e->getMessage(), "\n";
+}
+try {
+    $value->extra = 1;
+} catch (Error $e) {
+    echo $e->getMessage(), "\n";
+}
 ?>
 --EXPECT--
 0:  0 -1 -1 -1 -1 -1
@@ -34,3 +46,5 @@ bool(true)
 bool(false)
 int(1)
 Trying to clone an uncloneable object of class Qor\Timeuuid
+Serialization of 'Qor\Timeuuid' is not allowed
+Cannot create dynamic property Qor\Timeuuid::$extra

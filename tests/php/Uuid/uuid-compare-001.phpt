@@ -35,6 +35,18 @@ try {
 } catch (Error $e) {
     echo $e->getMessage(), "\n";
 }
+// Values are neither serializable nor open to new properties.
+$value = $a;
+try {
+    serialize($value);
+} catch (Exception $e) {
+    echo $e->getMessage(), "\n";
+}
+try {
+    $value->extra = 1;
+} catch (Error $e) {
+    echo $e->getMessage(), "\n";
+}
 ?>
 --EXPECT--
 00000000-0000-0000-0000-000000000000:  0 -1 -1 -1 -1 -1 -1
@@ -50,3 +62,5 @@ bool(true)
 bool(false)
 bool(true)
 Trying to clone an uncloneable object of class Qor\Uuid
+Serialization of 'Qor\Uuid' is not allowed
+Cannot create dynamic property Qor\Uuid::$extra
