@@ -5,7 +5,9 @@
 #include "Qor/Blob.hpp"
 #include "Qor/Custom.hpp"
 #include "Qor/Date.hpp"
+#include "Qor/Decimal.hpp"
 #include "Qor/Exception.hpp"
+#include "Qor/Float.hpp"
 #include "Qor/Inet.hpp"
 #include "Qor/Numeric.hpp"
 #include "Qor/Smallint.hpp"
@@ -16,6 +18,7 @@
 #include "Qor/Uuid.hpp"
 #include "Qor/UuidInterface.hpp"
 #include "Qor/Value.hpp"
+#include "Qor/Varint.hpp"
 #include "util/log.hpp"
 #include "util/object.hpp"
 #include "util/persistent.hpp"
@@ -89,6 +92,8 @@ void php_driver_define_classes() {
   php_driver_define_smallint();
   php_driver_define_tinyint();
   php_driver_define_blob();
+  php_driver_define_decimal();
+  php_driver_define_float();
   php_driver_define_inet();
   php_driver_define_timestamp();
   php_driver_define_date();
@@ -96,6 +101,7 @@ void php_driver_define_classes() {
   php_driver_define_uuid_interface();
   php_driver_define_timeuuid();
   php_driver_define_uuid();
+  php_driver_define_varint();
   php_driver_define_custom();
 
   // 6. Types.

@@ -2,6 +2,7 @@
 
 #include "Qor/Exception.hpp"
 #include "util/object.hpp"
+#include "util/types.hpp"
 
 #include "Qor/Numeric_arginfo.h"
 
@@ -43,9 +44,7 @@ HashTable* php_driver_numeric_get_gc(zend_object* object, zval** table, int* cou
 }
 
 void php_driver_numeric_type(CassValueType type, zval* out) {
-  (void)type;
-  // Until the Type classes land.
-  ZVAL_NULL(out);
+  php_driver_scalar_type_cached(type, out);
 }
 
 HashTable* php_driver_numeric_properties(zend_object* object, CassValueType type, zval* value) {
