@@ -196,19 +196,6 @@ ZEND_FUNCTION(Qor_Testing_addPersistentEntry) {
   }
 }
 
-ZEND_FUNCTION(Qor_Testing_valueHash) {
-  zval* value;
-  PHP_DRIVER_PARSE_ARGS("z", &value);
-  RETURN_LONG(static_cast<zend_long>(php_driver_hash_zval(value)));
-}
-
-ZEND_FUNCTION(Qor_Testing_compareValues) {
-  zval* a;
-  zval* b;
-  PHP_DRIVER_PARSE_ARGS("zz", &a, &b);
-  RETURN_LONG(php_driver_compare_zvals(a, b));
-}
-
 ZEND_FUNCTION(Qor_Testing_parseValidator) {
   zend_string* validator;
   PHP_DRIVER_PARSE_ARGS("S", &validator);

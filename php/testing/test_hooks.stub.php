@@ -43,12 +43,6 @@ function makeUuid(int $version, ?int $timestamp = null): string {}
  */
 function addPersistentEntry(string $kind, string $key): void {}
 
-/** The module's hash of a PHP value (the one Qor\Map keys and Qor\Set members use). */
-function valueHash(mixed $value): int {}
-
-/** The module's order of two PHP values: negative, 0 or positive. */
-function compareValues(mixed $a, mixed $b): int {}
-
 /**
  * Parses a column validator as the legacy schema tables hold it:
  * ["type" => Qor\Type, "reversed" => bool, "frozen" => bool].
