@@ -82,3 +82,9 @@ function encodeValue(\Qor\Type $type, mixed $value): ?string {}
  * that the driver decodes at the protocol version, and returns what the module makes of it.
  */
 function decodeValue(\Qor\Type $type, ?string $bytes, int $protocolVersion): mixed {}
+
+/**
+ * Decodes a RESULT of the columns ([name, Qor\Type] pairs, names may repeat) and rows (one
+ * string of value bytes or null per column) as the driver does, and returns the module's rows.
+ */
+function decodeRows(array $columns, array $rows, int $protocolVersion): array {}

@@ -1,5 +1,5 @@
 /* This is a generated file, edit the .stub.php file instead.
- * Stub hash: cb40433fcd0b177077793ccc951eaffbdadb7f92 */
+ * Stub hash: 77cb1803ae9b9c2b0835169c46fccca27ff220bf */
 
 ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_log, 0, 2, IS_VOID, 0)
 	ZEND_ARG_TYPE_INFO(0, level, IS_LONG, 0)
@@ -81,6 +81,12 @@ ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_decodeValue, 0, 3, I
 	ZEND_ARG_TYPE_INFO(0, protocolVersion, IS_LONG, 0)
 ZEND_END_ARG_INFO()
 
+ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_decodeRows, 0, 3, IS_ARRAY, 0)
+	ZEND_ARG_TYPE_INFO(0, columns, IS_ARRAY, 0)
+	ZEND_ARG_TYPE_INFO(0, rows, IS_ARRAY, 0)
+	ZEND_ARG_TYPE_INFO(0, protocolVersion, IS_LONG, 0)
+ZEND_END_ARG_INFO()
+
 
 ZEND_FUNCTION(Qor_Testing_log);
 ZEND_FUNCTION(Qor_Testing_logFromThreads);
@@ -99,6 +105,7 @@ ZEND_FUNCTION(Qor_Testing_varintToBytes);
 ZEND_FUNCTION(Qor_Testing_varintFromBytes);
 ZEND_FUNCTION(Qor_Testing_encodeValue);
 ZEND_FUNCTION(Qor_Testing_decodeValue);
+ZEND_FUNCTION(Qor_Testing_decodeRows);
 
 
 static const zend_function_entry ext_functions[] = {
@@ -119,5 +126,6 @@ static const zend_function_entry ext_functions[] = {
 	ZEND_NS_FALIAS("Qor\\Testing", varintFromBytes, Qor_Testing_varintFromBytes, arginfo_Qor_Testing_varintFromBytes)
 	ZEND_NS_FALIAS("Qor\\Testing", encodeValue, Qor_Testing_encodeValue, arginfo_Qor_Testing_encodeValue)
 	ZEND_NS_FALIAS("Qor\\Testing", decodeValue, Qor_Testing_decodeValue, arginfo_Qor_Testing_decodeValue)
+	ZEND_NS_FALIAS("Qor\\Testing", decodeRows, Qor_Testing_decodeRows, arginfo_Qor_Testing_decodeRows)
 	ZEND_FE_END
 };
