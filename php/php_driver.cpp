@@ -2,32 +2,48 @@
 #include "php_driver.hpp"
 
 #include "Qor.hpp"
+#include "Qor/Aggregate.hpp"
 #include "Qor/Bigint.hpp"
 #include "Qor/Blob.hpp"
 #include "Qor/Cluster.hpp"
 #include "Qor/Cluster/Builder.hpp"
 #include "Qor/Collection.hpp"
+#include "Qor/Column.hpp"
 #include "Qor/Custom.hpp"
 #include "Qor/Date.hpp"
 #include "Qor/Decimal.hpp"
+#include "Qor/DefaultAggregate.hpp"
 #include "Qor/DefaultCluster.hpp"
+#include "Qor/DefaultColumn.hpp"
+#include "Qor/DefaultFunction.hpp"
+#include "Qor/DefaultIndex.hpp"
+#include "Qor/DefaultKeyspace.hpp"
+#include "Qor/DefaultMaterializedView.hpp"
+#include "Qor/DefaultSchema.hpp"
 #include "Qor/DefaultSession.hpp"
+#include "Qor/DefaultTable.hpp"
 #include "Qor/Exception.hpp"
 #include "Qor/ExecutionOptions.hpp"
 #include "Qor/Float.hpp"
+#include "Qor/Function.hpp"
 #include "Qor/Future.hpp"
 #include "Qor/FutureSession.hpp"
+#include "Qor/Index.hpp"
 #include "Qor/Inet.hpp"
+#include "Qor/Keyspace.hpp"
 #include "Qor/Map.hpp"
+#include "Qor/MaterializedView.hpp"
 #include "Qor/Numeric.hpp"
 #include "Qor/RetryPolicy.hpp"
 #include "Qor/Rows.hpp"
 #include "Qor/SSLOptions.hpp"
 #include "Qor/SSLOptions/Builder.hpp"
+#include "Qor/Schema.hpp"
 #include "Qor/Session.hpp"
 #include "Qor/Set.hpp"
 #include "Qor/Smallint.hpp"
 #include "Qor/Statement.hpp"
+#include "Qor/Table.hpp"
 #include "Qor/Time.hpp"
 #include "Qor/Timestamp.hpp"
 #include "Qor/TimestampGenerator.hpp"
@@ -152,6 +168,24 @@ void php_driver_define_classes() {
   php_driver_define_batch_statement();
   php_driver_define_execution_options();
   php_driver_define_rows();
+
+  // 5. Schema.
+  php_driver_define_schema();
+  php_driver_define_default_schema();
+  php_driver_define_keyspace();
+  php_driver_define_default_keyspace();
+  php_driver_define_table();
+  php_driver_define_default_table();
+  php_driver_define_column();
+  php_driver_define_default_column();
+  php_driver_define_index();
+  php_driver_define_default_index();
+  php_driver_define_materialized_view();
+  php_driver_define_default_materialized_view();
+  php_driver_define_function();
+  php_driver_define_default_function();
+  php_driver_define_aggregate();
+  php_driver_define_default_aggregate();
 
   // 6. Types.
   php_driver_define_type();

@@ -30,6 +30,7 @@
 #include "util/math.hpp"
 #include "util/object.hpp"
 #include "util/paging.hpp"
+#include "util/schema.hpp"
 
 #include "Qor/DefaultSession_arginfo.h"
 
@@ -613,6 +614,19 @@ ZEND_METHOD(Qor_DefaultSession, closeAsync) {
     return;
   }
   php_driver_future_close_new(return_value, cass_session_close(session));
+}
+
+ZEND_METHOD(Qor_DefaultSession, schema) {
+  PHP_DRIVER_PARSE_NO_ARGS();
+  auto* self = php_driver_fetch<php_driver_default_session>(ZEND_THIS);
+  CassSession* session = driver_session(self);
+  if (session == nullptr) return;
+  const CassSchemaMeta* snapshot = cass_session_get_schema_meta(session);
+  if (snapshot == nullptr) {
+    zend_throw_exception_ex(php_driver_runtime_exception_ce, 0, "No schema snapshot available");
+    return;
+  }
+  php_driver_default_schema_new(return_value, snapshot);
 }
 
 void php_driver_define_default_session() {

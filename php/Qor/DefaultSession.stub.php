@@ -21,4 +21,6 @@ final class DefaultSession implements Session
     public function close(mixed $timeout = null): null {}
 
     public function closeAsync(): Future {}
+
+    public function schema(): DefaultSchema {}
 }

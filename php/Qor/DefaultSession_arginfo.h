@@ -1,5 +1,5 @@
 /* This is a generated file, edit the .stub.php file instead.
- * Stub hash: d4aaf64e391f70fa406245f672f1cbca0486268a */
+ * Stub hash: 7d211be525819c8b3e40abf74cef76d8fc0031c3 */
 
 ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_DefaultSession_execute, 0, 1, Qor\\Rows, 0)
 	ZEND_ARG_OBJ_INFO(0, statement, Qor\\Statement, 0)
@@ -28,6 +28,9 @@ ZEND_END_ARG_INFO()
 ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_DefaultSession_closeAsync, 0, 0, Qor\\Future, 0)
 ZEND_END_ARG_INFO()
 
+ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_DefaultSession_schema, 0, 0, Qor\\DefaultSchema, 0)
+ZEND_END_ARG_INFO()
+
 
 ZEND_METHOD(Qor_DefaultSession, execute);
 ZEND_METHOD(Qor_DefaultSession, executeAsync);
@@ -35,6 +38,7 @@ ZEND_METHOD(Qor_DefaultSession, prepare);
 ZEND_METHOD(Qor_DefaultSession, prepareAsync);
 ZEND_METHOD(Qor_DefaultSession, close);
 ZEND_METHOD(Qor_DefaultSession, closeAsync);
+ZEND_METHOD(Qor_DefaultSession, schema);
 
 
 static const zend_function_entry class_Qor_DefaultSession_methods[] = {
@@ -44,6 +48,7 @@ static const zend_function_entry class_Qor_DefaultSession_methods[] = {
 	ZEND_ME(Qor_DefaultSession, prepareAsync, arginfo_class_Qor_DefaultSession_prepareAsync, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_DefaultSession, close, arginfo_class_Qor_DefaultSession_close, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_DefaultSession, closeAsync, arginfo_class_Qor_DefaultSession_closeAsync, ZEND_ACC_PUBLIC)
+	ZEND_ME(Qor_DefaultSession, schema, arginfo_class_Qor_DefaultSession_schema, ZEND_ACC_PUBLIC)
 	ZEND_FE_END
 };
 

@@ -18,4 +18,7 @@ interface Session
     public function close(mixed $timeout = null): null;
 
     public function closeAsync(): Future;
+
+    /** A new snapshot of the cluster's schema. */
+    public function schema(): DefaultSchema;
 }

@@ -1,5 +1,5 @@
 /* This is a generated file, edit the .stub.php file instead.
- * Stub hash: b1230826315022676a464fa54f5a0ab4ab455fcd */
+ * Stub hash: 5a07df10ab9d621ae59a834c43041cd7062b7d8d */
 
 ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_Session_execute, 0, 1, Qor\\Rows, 0)
 	ZEND_ARG_OBJ_INFO(0, statement, Qor\\Statement, 0)
@@ -28,6 +28,9 @@ ZEND_END_ARG_INFO()
 ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_Session_closeAsync, 0, 0, Qor\\Future, 0)
 ZEND_END_ARG_INFO()
 
+ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_Session_schema, 0, 0, Qor\\DefaultSchema, 0)
+ZEND_END_ARG_INFO()
+
 
 
 
@@ -38,6 +41,7 @@ static const zend_function_entry class_Qor_Session_methods[] = {
 	ZEND_ABSTRACT_ME_WITH_FLAGS(Qor_Session, prepareAsync, arginfo_class_Qor_Session_prepareAsync, ZEND_ACC_PUBLIC|ZEND_ACC_ABSTRACT)
 	ZEND_ABSTRACT_ME_WITH_FLAGS(Qor_Session, close, arginfo_class_Qor_Session_close, ZEND_ACC_PUBLIC|ZEND_ACC_ABSTRACT)
 	ZEND_ABSTRACT_ME_WITH_FLAGS(Qor_Session, closeAsync, arginfo_class_Qor_Session_closeAsync, ZEND_ACC_PUBLIC|ZEND_ACC_ABSTRACT)
+	ZEND_ABSTRACT_ME_WITH_FLAGS(Qor_Session, schema, arginfo_class_Qor_Session_schema, ZEND_ACC_PUBLIC|ZEND_ACC_ABSTRACT)
 	ZEND_FE_END
 };
 
