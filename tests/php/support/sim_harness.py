@@ -7,6 +7,7 @@ Starts, each on a free port (--port 0) and each waited for through its --ready-f
   main  3 nodes on 127.0.0.1-127.0.0.3, no authentication, no TLS;
   auth  1 node with PasswordAuthenticator and one account whose password is made here;
   tls   1 node with TLS (the sim writes its test CA and a client certificate into DIR/tls);
+  legacy21, legacy22  1 node each of releases 2.1 and 2.2 (the legacy system.schema_* tables);
 and, for the failure cases of peer verification, an `openssl s_server` that presents a
 certificate from a second, unrelated test CA for an address that is not its own (DIR/other).
 The command gets their ports and files through QOR_SIM_* variables (see common.inc) and its exit
@@ -116,6 +117,11 @@ def main(argv):
         env["QOR_SIM_TLS_PORT"] = str(tls["port"])
         env["QOR_SIM_TLS_CONTROL"] = str(tls["control_port"])
         env["QOR_SIM_TLS_DIR"] = tls_dir
+
+        for name, release in (("legacy21", "2.1.21"), ("legacy22", "2.2.19")):
+            legacy = start_sim(sim, work, name, ["--release-version", release], procs)
+            env[f"QOR_SIM_{name.upper()}_PORT"] = str(legacy["port"])
+            env[f"QOR_SIM_{name.upper()}_CONTROL"] = str(legacy["control_port"])
 
         other_dir, mismatch_port = start_mismatch_server(work, procs)
         env["QOR_TLS_OTHER_DIR"] = other_dir
