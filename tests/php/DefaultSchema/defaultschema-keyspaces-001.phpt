@@ -54,14 +54,38 @@ foreach (['main' => '3.11', 'legacy21' => '2.1'] as $sim => $release) {
 ?>
 --EXPECT--
 == 3.11
-
-Warning: Trying to access array offset on value of type null in /work/wt/php-schema/tests/php/common.inc on line 118
-
-Warning: Trying to access array offset on value of type null in /work/wt/php-schema/tests/php/common.inc on line 121
-
-Fatal error: Uncaught Qor\Exception\InvalidArgumentException: port must be an integer between 1 and 65535,  given in /work/wt/php-schema/tests/php/common.inc:121
-Stack trace:
-#0 /work/wt/php-schema/tests/php/common.inc(121): Qor\Cluster\Builder->withPort(NULL)
-#1 /tmp/run.php(17): qor_sim_cluster('main')
-#2 {main}
-  thrown in /work/wt/php-schema/tests/php/common.inc on line 121
+bool(true)
+Ksch_b ksch_a ksch_c
+bool(true)
+bool(true)
+bool(true)
+Qor\DefaultKeyspace Ksch_b
+  class:   Map<varchar, varchar> class=org.apache.cassandra.locator.SimpleStrategy replication_factor=2
+  options: Map<varchar, varchar> class=org.apache.cassandra.locator.SimpleStrategy replication_factor=2
+  durable: true
+Qor\DefaultKeyspace ksch_a
+  class:   Map<varchar, varchar> class=org.apache.cassandra.locator.NetworkTopologyStrategy dc1=3 dc2=1
+  options: Map<varchar, varchar> class=org.apache.cassandra.locator.NetworkTopologyStrategy dc1=3 dc2=1
+  durable: false
+bool(false)
+bool(false)
+bool(true)
+bool(false)
+== 2.1
+bool(true)
+Ksch_b ksch_a ksch_c
+bool(true)
+bool(true)
+bool(true)
+Qor\DefaultKeyspace Ksch_b
+  class:   'org.apache.cassandra.locator.SimpleStrategy'
+  options: Map<text, text> replication_factor=2
+  durable: true
+Qor\DefaultKeyspace ksch_a
+  class:   'org.apache.cassandra.locator.NetworkTopologyStrategy'
+  options: Map<text, text> dc1=3 dc2=1
+  durable: false
+bool(false)
+bool(false)
+bool(true)
+bool(false)
