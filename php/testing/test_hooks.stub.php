@@ -64,3 +64,9 @@ function typeCacheSlots(): array {}
  * for "custom_list" a list of the custom class org.example.Point.
  */
 function typeFromDriver(?\Qor\Type $type, string $case = ""): ?\Qor\Type {}
+
+/**
+ * The value that the module makes for a value read from the server: "time" from nanoseconds
+ * (an int), "timeuuid" from the UUID's text.
+ */
+function scalarFromDriver(string $kind, int|string $value): \Qor\Value {}
