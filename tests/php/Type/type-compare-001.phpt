@@ -24,6 +24,13 @@ $rows = [
     'then field Types' => [Type::userType('a', Type::int()), Type::userType('a', Type::bigint())],
     'names and keyspaces take no part' => [Type::userType('a', Type::int())->withName('x')->withKeyspace('k'), Type::userType('a', Type::int())],
     'custom class names take no part' => [Qor\Testing\parseValidator('org.example.A')['type'], Qor\Testing\parseValidator('org.example.B')['type']],
+    // Elements of two kinds order by their codes: custom, scalars, list, map, set, user type, tuple.
+    'custom element before scalar' => [Qor\Testing\parseValidator('org.apache.cassandra.db.marshal.ListType(org.example.A)')['type'], Type::collection(Type::ascii())],
+    'scalar element before list' => [Type::collection(Type::tinyint()), Type::collection(Type::collection(Type::int()))],
+    'list element before map' => [Type::collection(Type::collection(Type::int())), Type::collection(Type::map(Type::int(), Type::int()))],
+    'map element before set' => [Type::set(Type::map(Type::int(), Type::int())), Type::set(Type::set(Type::int()))],
+    'set element before user type' => [Type::collection(Type::set(Type::int())), Type::collection(Type::userType('a', Type::int()))],
+    'user type element before tuple' => [Type::collection(Type::userType('a', Type::int())), Type::collection(Type::tuple(Type::int()))],
 ];
 foreach ($rows as $label => [$a, $b]) {
     printf("%-36s %2d %2d  == %s\n", $label, $a <=> $b, $b <=> $a, var_export($a == $b, true));
@@ -70,6 +77,12 @@ field names bytewise                  1 -1  == false
 then field Types                      1 -1  == false
 names and keyspaces take no part      0  0  == true
 custom class names take no part       0  0  == true
+custom element before scalar         -1  1  == false
+scalar element before list           -1  1  == false
+list element before map              -1  1  == false
+map element before set               -1  1  == false
+set element before user type         -1  1  == false
+user type element before tuple       -1  1  == false
 42 pairs
 bool(true)
 bool(false)
