@@ -43,12 +43,6 @@ function makeUuid(int $version, ?int $timestamp = null): string {}
  */
 function addPersistentEntry(string $kind, string $key): void {}
 
-/** The module's hash of a PHP value (the one Qor\Map keys and Qor\Set members use). */
-function valueHash(mixed $value): int {}
-
-/** The module's order of two PHP values: negative, 0 or positive. */
-function compareValues(mixed $a, mixed $b): int {}
-
 /**
  * Parses a column validator as the legacy schema tables hold it:
  * ["type" => Qor\Type, "reversed" => bool, "frozen" => bool].
@@ -70,3 +64,15 @@ function typeFromDriver(?\Qor\Type $type, string $case = ""): ?\Qor\Type {}
  * (an int), "timeuuid" from the UUID's text.
  */
 function scalarFromDriver(string $kind, int|string $value): \Qor\Value {}
+
+/** The module's hash of a value, as Qor\Map and Qor\Set match keys with it. */
+function valueHash(mixed $value): int {}
+
+/** The module's order of two values (-1, 0 or 1), as Qor\Map and Qor\Set match keys with it. */
+function compareValues(mixed $a, mixed $b): int {}
+
+/** The big-endian two's complement bytes of an integer given as text (a Qor\Varint text). */
+function varintToBytes(string $value): string {}
+
+/** The integer, as decimal text, that big-endian two's complement bytes encode. */
+function varintFromBytes(string $bytes): string {}
