@@ -2,12 +2,21 @@
 #include "php_driver.hpp"
 
 #include "Qor/Bigint.hpp"
+#include "Qor/Blob.hpp"
+#include "Qor/Custom.hpp"
+#include "Qor/Date.hpp"
 #include "Qor/Decimal.hpp"
 #include "Qor/Exception.hpp"
 #include "Qor/Float.hpp"
+#include "Qor/Inet.hpp"
 #include "Qor/Numeric.hpp"
 #include "Qor/Smallint.hpp"
+#include "Qor/Time.hpp"
+#include "Qor/Timestamp.hpp"
+#include "Qor/Timeuuid.hpp"
 #include "Qor/Tinyint.hpp"
+#include "Qor/Uuid.hpp"
+#include "Qor/UuidInterface.hpp"
 #include "Qor/Value.hpp"
 #include "Qor/Varint.hpp"
 #include "util/log.hpp"
@@ -82,9 +91,18 @@ void php_driver_define_classes() {
   php_driver_define_bigint();
   php_driver_define_smallint();
   php_driver_define_tinyint();
+  php_driver_define_blob();
   php_driver_define_decimal();
   php_driver_define_float();
+  php_driver_define_inet();
+  php_driver_define_timestamp();
+  php_driver_define_date();
+  php_driver_define_time();
+  php_driver_define_uuid_interface();
+  php_driver_define_timeuuid();
+  php_driver_define_uuid();
   php_driver_define_varint();
+  php_driver_define_custom();
 
   // 6. Types.
   php_driver_define_type();
