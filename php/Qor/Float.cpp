@@ -191,14 +191,15 @@ zend_result php_driver_float_cast_object(zend_object* object, zval* result, int 
 } // namespace
 
 zend_string* php_driver_float_to_string(float value) {
+  // As the engine prints such doubles; its "%F" would drop the sign of -INF.
+  if (std::isnan(value)) {
+    return zend_string_init("NAN", 3, 0);
+  }
+  if (std::isinf(value)) {
+    return value > 0 ? zend_string_init("INF", 3, 0) : zend_string_init("-INF", 4, 0);
+  }
   zend_long precision = EG(precision);
   if (precision < 0) {
-    if (std::isnan(value)) {
-      return zend_string_init("NAN", 3, 0);
-    }
-    if (std::isinf(value)) {
-      return value > 0 ? zend_string_init("INF", 3, 0) : zend_string_init("-INF", 4, 0);
-    }
     return shortest_text(value);
   }
   // "F" prints "." whatever the locale.

@@ -67,8 +67,9 @@ HashTable* members_get_properties(zend_object* object) {
   return properties;
 }
 
-// Member by member in the Type's order: an unset member orders before a set one, set members by
-// their values. So values stored at different positions never make two tuples equal.
+// Member by member in the Type's order: a member without a value (unset, or set to null: the
+// protocol carries both as a null) orders before one with a value, members with values by their
+// values. So values stored at different positions never make two tuples equal.
 int members_compare(zval* a, zval* b) {
   PHP_DRIVER_COMPARE_VALUE_OBJECTS(a, b);
   php_driver_tuple* x = tuple_of(a);
@@ -84,6 +85,8 @@ int members_compare(zval* a, zval* b) {
     // Equal Types have their members under the same keys.
     zval* value_x = php_driver_members_value_at(x, pos);
     zval* value_y = php_driver_members_value_at(y, pos);
+    if (value_x != nullptr && Z_TYPE_P(value_x) == IS_NULL) value_x = nullptr;
+    if (value_y != nullptr && Z_TYPE_P(value_y) == IS_NULL) value_y = nullptr;
     if (value_x == nullptr || value_y == nullptr) {
       if (value_x != value_y) return value_x == nullptr ? -1 : 1;
       continue;
@@ -94,7 +97,7 @@ int members_compare(zval* a, zval* b) {
   return 0;
 }
 
-// Member by member in the Type's order, an unset member counting as a null.
+// Member by member in the Type's order, an unset member hashing as a null does.
 uint32_t members_hash(zval* object) {
   php_driver_tuple* self = tuple_of(object);
   if (!self->hash_dirty) return self->hash;

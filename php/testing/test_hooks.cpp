@@ -10,6 +10,8 @@
 #include "Qor/Rows.hpp"
 #include "testing/driver_log.hpp"
 #include "util/bytes.hpp"
+#include "util/hash.hpp"
+#include "util/math.hpp"
 #include "util/object.hpp"
 #include "util/persistent.hpp"
 #include "util/type_parser.hpp"
@@ -308,4 +310,47 @@ ZEND_FUNCTION(Qor_Testing_typeFromDriver) {
   if (Z_TYPE_P(return_value) == IS_UNDEF) {
     ZVAL_NULL(return_value);
   }
+}
+
+ZEND_FUNCTION(Qor_Testing_valueHash) {
+  zval* value;
+  PHP_DRIVER_PARSE_ARGS("z", &value);
+  RETURN_LONG(static_cast<zend_long>(php_driver_hash_zval(value)));
+}
+
+ZEND_FUNCTION(Qor_Testing_compareValues) {
+  zval* a;
+  zval* b;
+  PHP_DRIVER_PARSE_ARGS("zz", &a, &b);
+  int result = php_driver_compare_zvals(a, b);
+  RETURN_LONG(result < 0 ? -1 : (result > 0 ? 1 : 0));
+}
+
+ZEND_FUNCTION(Qor_Testing_varintToBytes) {
+  zend_string* text;
+  PHP_DRIVER_PARSE_ARGS("S", &text);
+  mpz_t value;
+  mpz_init(value);
+  if (php_driver_text_to_varint(ZSTR_VAL(text), ZSTR_LEN(text), value)) {
+    size_t size;
+    unsigned char* bytes = php_driver_mpz_to_twos_complement(value, &size);
+    RETVAL_STRINGL(reinterpret_cast<char*>(bytes), size);
+    free(bytes);
+  }
+  mpz_clear(value);
+}
+
+ZEND_FUNCTION(Qor_Testing_varintFromBytes) {
+  zend_string* bytes;
+  PHP_DRIVER_PARSE_ARGS("S", &bytes);
+  mpz_t value;
+  mpz_init(value);
+  php_driver_mpz_from_twos_complement(reinterpret_cast<const unsigned char*>(ZSTR_VAL(bytes)),
+                                      ZSTR_LEN(bytes), value);
+  char* text;
+  size_t length;
+  php_driver_varint_to_text(value, &text, &length);
+  RETVAL_STRINGL(text, length);
+  efree(text);
+  mpz_clear(value);
 }

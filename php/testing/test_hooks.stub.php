@@ -71,6 +71,18 @@ function typeCacheSlots(): array {}
  */
 function typeFromDriver(?\Qor\Type $type, string $case = ""): ?\Qor\Type {}
 
+/** The module's hash of a value, as Qor\Map and Qor\Set match keys with it. */
+function valueHash(mixed $value): int {}
+
+/** The module's order of two values (-1, 0 or 1), as Qor\Map and Qor\Set match keys with it. */
+function compareValues(mixed $a, mixed $b): int {}
+
+/** The big-endian two's complement bytes of an integer given as text (a Qor\Varint text). */
+function varintToBytes(string $value): string {}
+
+/** The integer, as decimal text, that big-endian two's complement bytes encode. */
+function varintFromBytes(string $bytes): string {}
+
 /**
  * The bytes that the driver encodes for $value as a value of $type (checked against it first),
  * as a bound value carries them without its length; null for a null value.
@@ -82,3 +94,9 @@ function encodeValue(\Qor\Type $type, mixed $value): ?string {}
  * that the driver decodes at the protocol version, and returns what the module makes of it.
  */
 function decodeValue(\Qor\Type $type, ?string $bytes, int $protocolVersion): mixed {}
+
+/**
+ * Decodes a RESULT of the columns ([name, Qor\Type] pairs, names may repeat) and rows (one
+ * string of value bytes or null per column) as the driver does, and returns the module's rows.
+ */
+function decodeRows(array $columns, array $rows, int $protocolVersion): array {}

@@ -1,5 +1,5 @@
 /* This is a generated file, edit the .stub.php file instead.
- * Stub hash: ad84fa12fafba604bae4b7308952ded543d748c2 */
+ * Stub hash: d12b127bce9504b061719e67692e8228bd107ace */
 
 ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_log, 0, 2, IS_VOID, 0)
 	ZEND_ARG_TYPE_INFO(0, level, IS_LONG, 0)
@@ -68,6 +68,21 @@ ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_Qor_Testing_typeFromDriver, 0, 1,
 	ZEND_ARG_TYPE_INFO_WITH_DEFAULT_VALUE(0, case, IS_STRING, 0, "\"\"")
 ZEND_END_ARG_INFO()
 
+ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_valueHash, 0, 1, IS_LONG, 0)
+	ZEND_ARG_TYPE_INFO(0, value, IS_MIXED, 0)
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_compareValues, 0, 2, IS_LONG, 0)
+	ZEND_ARG_TYPE_INFO(0, a, IS_MIXED, 0)
+	ZEND_ARG_TYPE_INFO(0, b, IS_MIXED, 0)
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_varintToBytes, 0, 1, IS_STRING, 0)
+	ZEND_ARG_TYPE_INFO(0, value, IS_STRING, 0)
+ZEND_END_ARG_INFO()
+
+#define arginfo_Qor_Testing_varintFromBytes arginfo_Qor_Testing_hexFromBytes
+
 ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_encodeValue, 0, 2, IS_STRING, 1)
 	ZEND_ARG_OBJ_INFO(0, type, Qor\\Type, 0)
 	ZEND_ARG_TYPE_INFO(0, value, IS_MIXED, 0)
@@ -76,6 +91,12 @@ ZEND_END_ARG_INFO()
 ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_decodeValue, 0, 3, IS_MIXED, 0)
 	ZEND_ARG_OBJ_INFO(0, type, Qor\\Type, 0)
 	ZEND_ARG_TYPE_INFO(0, bytes, IS_STRING, 1)
+	ZEND_ARG_TYPE_INFO(0, protocolVersion, IS_LONG, 0)
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_decodeRows, 0, 3, IS_ARRAY, 0)
+	ZEND_ARG_TYPE_INFO(0, columns, IS_ARRAY, 0)
+	ZEND_ARG_TYPE_INFO(0, rows, IS_ARRAY, 0)
 	ZEND_ARG_TYPE_INFO(0, protocolVersion, IS_LONG, 0)
 ZEND_END_ARG_INFO()
 
@@ -94,8 +115,13 @@ ZEND_FUNCTION(Qor_Testing_closeUnconnected);
 ZEND_FUNCTION(Qor_Testing_parseValidator);
 ZEND_FUNCTION(Qor_Testing_typeCacheSlots);
 ZEND_FUNCTION(Qor_Testing_typeFromDriver);
+ZEND_FUNCTION(Qor_Testing_valueHash);
+ZEND_FUNCTION(Qor_Testing_compareValues);
+ZEND_FUNCTION(Qor_Testing_varintToBytes);
+ZEND_FUNCTION(Qor_Testing_varintFromBytes);
 ZEND_FUNCTION(Qor_Testing_encodeValue);
 ZEND_FUNCTION(Qor_Testing_decodeValue);
+ZEND_FUNCTION(Qor_Testing_decodeRows);
 
 
 static const zend_function_entry ext_functions[] = {
@@ -113,7 +139,12 @@ static const zend_function_entry ext_functions[] = {
 	ZEND_NS_FALIAS("Qor\\Testing", parseValidator, Qor_Testing_parseValidator, arginfo_Qor_Testing_parseValidator)
 	ZEND_NS_FALIAS("Qor\\Testing", typeCacheSlots, Qor_Testing_typeCacheSlots, arginfo_Qor_Testing_typeCacheSlots)
 	ZEND_NS_FALIAS("Qor\\Testing", typeFromDriver, Qor_Testing_typeFromDriver, arginfo_Qor_Testing_typeFromDriver)
+	ZEND_NS_FALIAS("Qor\\Testing", valueHash, Qor_Testing_valueHash, arginfo_Qor_Testing_valueHash)
+	ZEND_NS_FALIAS("Qor\\Testing", compareValues, Qor_Testing_compareValues, arginfo_Qor_Testing_compareValues)
+	ZEND_NS_FALIAS("Qor\\Testing", varintToBytes, Qor_Testing_varintToBytes, arginfo_Qor_Testing_varintToBytes)
+	ZEND_NS_FALIAS("Qor\\Testing", varintFromBytes, Qor_Testing_varintFromBytes, arginfo_Qor_Testing_varintFromBytes)
 	ZEND_NS_FALIAS("Qor\\Testing", encodeValue, Qor_Testing_encodeValue, arginfo_Qor_Testing_encodeValue)
 	ZEND_NS_FALIAS("Qor\\Testing", decodeValue, Qor_Testing_decodeValue, arginfo_Qor_Testing_decodeValue)
+	ZEND_NS_FALIAS("Qor\\Testing", decodeRows, Qor_Testing_decodeRows, arginfo_Qor_Testing_decodeRows)
 	ZEND_FE_END
 };

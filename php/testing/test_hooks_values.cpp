@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -135,48 +136,119 @@ ZEND_FUNCTION(Qor_Testing_encodeValue) {
   });
 }
 
+namespace {
+
+struct column {
+  std::string name;
+  const CassDataType* type;
+};
+
+// A RESULT Rows body with one table spec for every column, decoded by the driver and converted
+// by the module into out (an array of rows). False with an exception pending on failure.
+bool decode_rows(int version, const std::vector<column>& columns,
+                 const std::vector<std::vector<zend_string*>>& rows, zval* out) {
+  std::string body;
+  put_i32(&body, cass::CASS_RESULT_KIND_ROWS);
+  put_i32(&body, 0x0001);
+  put_i32(&body, static_cast<int32_t>(columns.size()));
+  put_string(&body, "ks", 2);
+  put_string(&body, "t", 1);
+  for (const column& c : columns) {
+    put_string(&body, c.name.data(), c.name.size());
+    put_option(&body, c.type);
+  }
+  put_i32(&body, static_cast<int32_t>(rows.size()));
+  for (const std::vector<zend_string*>& row : rows) {
+    for (zend_string* bytes : row) {
+      if (bytes == nullptr) {
+        put_i32(&body, -1);
+      } else {
+        put_i32(&body, static_cast<int32_t>(ZSTR_LEN(bytes)));
+        body.append(ZSTR_VAL(bytes), ZSTR_LEN(bytes));
+      }
+    }
+  }
+  cass::SharedRefPtr<cass::ResultResponse> response(new cass::ResultResponse());
+  if (!response->decode(version, body.data(), body.size())) {
+    php_driver_throw_error(CASS_ERROR_LIB_INVALID_DATA);
+    return false;
+  }
+  const CassResult* result =
+      reinterpret_cast<const CassResult*>(static_cast<const cass::ResultResponse*>(response.get()));
+  return php_driver_rows_from_result(result, out) == 0;
+}
+
+bool check_version(zend_execute_data* execute_data, zend_long version, uint32_t argument) {
+  if (version >= 1 && version <= 4) return true;
+  php_driver_throw_bad_argument(ZEND_CALL_ARG(execute_data, argument), "protocolVersion",
+                                "an integer between 1 and 4");
+  return false;
+}
+
+} // namespace
+
 ZEND_FUNCTION(Qor_Testing_decodeValue) {
   zval* type;
   zend_string* bytes = nullptr;
   zend_long version;
   PHP_DRIVER_PARSE_ARGS("OS!l", &type, php_driver_type_ce, &bytes, &version);
-  if (version < 1 || version > 4) {
-    php_driver_throw_bad_argument(ZEND_CALL_ARG(execute_data, 3), "protocolVersion",
-                                  "an integer between 1 and 4");
-    return;
-  }
+  if (!check_version(execute_data, version, 3)) return;
   const CassDataType* data_type = data_type_of(type);
   if (data_type == nullptr) return;
   php_driver_guard([&] {
-    std::string body;
-    put_i32(&body, cass::CASS_RESULT_KIND_ROWS);
-    put_i32(&body, 0x0001); // one table spec for every column
-    put_i32(&body, 1);
-    put_string(&body, "ks", 2);
-    put_string(&body, "t", 1);
-    put_string(&body, "v", 1);
-    put_option(&body, data_type);
-    put_i32(&body, 1);
-    if (bytes == nullptr) {
-      put_i32(&body, -1);
-    } else {
-      put_i32(&body, static_cast<int32_t>(ZSTR_LEN(bytes)));
-      body.append(ZSTR_VAL(bytes), ZSTR_LEN(bytes));
-    }
-    cass::SharedRefPtr<cass::ResultResponse> response(new cass::ResultResponse());
-    if (!response->decode(static_cast<int>(version), body.data(), body.size())) {
-      php_driver_throw_error(CASS_ERROR_LIB_INVALID_DATA);
-      return;
-    }
-    const CassResult* result = reinterpret_cast<const CassResult*>(
-        static_cast<const cass::ResultResponse*>(response.get()));
     zval rows;
-    if (php_driver_rows_from_result(result, &rows) != 0) return;
+    if (!decode_rows(static_cast<int>(version), {{"v", data_type}}, {{bytes}}, &rows)) return;
     zval* row = zend_hash_index_find(Z_ARRVAL(rows), 0);
     zval* cell = row != nullptr ? zend_hash_str_find(Z_ARRVAL_P(row), "v", 1) : nullptr;
-    if (cell != nullptr) {
-      RETVAL_COPY(cell);
-    }
+    if (cell != nullptr) RETVAL_COPY(cell);
     zval_ptr_dtor(&rows);
+  });
+}
+
+ZEND_FUNCTION(Qor_Testing_decodeRows) {
+  HashTable* column_list;
+  HashTable* row_list;
+  zend_long version;
+  PHP_DRIVER_PARSE_ARGS("hhl", &column_list, &row_list, &version);
+  if (!check_version(execute_data, version, 3)) return;
+  std::vector<column> columns;
+  zval* entry;
+  ZEND_HASH_FOREACH_VAL(column_list, entry) {
+    zval* name = Z_TYPE_P(entry) == IS_ARRAY ? zend_hash_index_find(Z_ARRVAL_P(entry), 0) : nullptr;
+    zval* type = Z_TYPE_P(entry) == IS_ARRAY ? zend_hash_index_find(Z_ARRVAL_P(entry), 1) : nullptr;
+    if (name == nullptr || Z_TYPE_P(name) != IS_STRING || type == nullptr ||
+        Z_TYPE_P(type) != IS_OBJECT || !instanceof_function(Z_OBJCE_P(type), php_driver_type_ce)) {
+      php_driver_throw_bad_argument(entry, "columns", "a list of [name, Qor\\Type] pairs");
+      return;
+    }
+    const CassDataType* data_type = data_type_of(type);
+    if (data_type == nullptr) return;
+    columns.push_back({std::string(Z_STRVAL_P(name), Z_STRLEN_P(name)), data_type});
+  }
+  ZEND_HASH_FOREACH_END();
+  std::vector<std::vector<zend_string*>> rows;
+  ZEND_HASH_FOREACH_VAL(row_list, entry) {
+    if (Z_TYPE_P(entry) != IS_ARRAY ||
+        zend_hash_num_elements(Z_ARRVAL_P(entry)) != columns.size()) {
+      php_driver_throw_bad_argument(entry, "rows",
+                                    "a list of rows of one string or null per column");
+      return;
+    }
+    std::vector<zend_string*> row;
+    zval* cell;
+    ZEND_HASH_FOREACH_VAL(Z_ARRVAL_P(entry), cell) {
+      if (Z_TYPE_P(cell) != IS_STRING && Z_TYPE_P(cell) != IS_NULL) {
+        php_driver_throw_bad_argument(cell, "rows", "a string or null");
+        return;
+      }
+      row.push_back(Z_TYPE_P(cell) == IS_STRING ? Z_STR_P(cell) : nullptr);
+    }
+    ZEND_HASH_FOREACH_END();
+    rows.push_back(std::move(row));
+  }
+  ZEND_HASH_FOREACH_END();
+  php_driver_guard([&] {
+    zval out;
+    if (decode_rows(static_cast<int>(version), columns, rows, &out)) RETVAL_COPY_VALUE(&out);
   });
 }

@@ -82,7 +82,9 @@ struct content_count {
     const cass_byte_t* bytes;
     size_t size;
     if (!cass_value_is_null(item) && cass_value_get_bytes(item, &bytes, &size) == CASS_OK) {
-      consumed += size;
+      // A collection's bytes start after its item count, which is 4 bytes inside tuples and
+      // user types (they exist from protocol v3 on, where counts are 4 bytes).
+      consumed += size + (cass_value_is_collection(item) ? 4 : 0);
     }
   }
 

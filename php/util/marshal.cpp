@@ -324,14 +324,15 @@ int report(CassError rc) {
 
 // A two's complement buffer that is released whatever happens to the call that uses it.
 struct twos_complement {
-  explicit twos_complement(const mpz_t value)
-      : bytes(php_driver_mpz_to_twos_complement(value, &size)) {}
+  explicit twos_complement(const mpz_t value) {
+    bytes = php_driver_mpz_to_twos_complement(value, &size);
+  }
   ~twos_complement() { free(bytes); }
   twos_complement(const twos_complement&) = delete;
   twos_complement& operator=(const twos_complement&) = delete;
 
-  unsigned char* bytes;
   size_t size = 0;
+  unsigned char* bytes = nullptr;
 };
 
 template <typename Sink> int write_element(const Sink& sink, zval* value, CassValueType type) {

@@ -43,8 +43,9 @@ template <typename Traits> struct php_driver_small_int {
   }
 
   static HashTable* get_properties(zend_object* object) {
+    // Text, as for Qor\Bigint, although value() gives an int.
     zval value;
-    ZVAL_LONG(&value, of(object));
+    ZVAL_STR(&value, zend_long_to_str(of(object)));
     return php_driver_numeric_properties(object, Traits::value_type, &value);
   }
 

@@ -1,5 +1,7 @@
 #include "util/value_object.hpp"
 
+#include "util/types.hpp"
+
 HashTable* php_driver_value_properties(zend_object* object) {
   HashTable* properties = zend_std_get_properties(object);
   if (GC_REFCOUNT(properties) > 1) {
@@ -30,7 +32,5 @@ uint32_t php_driver_hash_bytes(const void* bytes, size_t length) {
 }
 
 void php_driver_value_type(CassValueType code, zval* out) {
-  // Until the Type classes exist the view shows null.
-  (void)code;
-  ZVAL_NULL(out);
+  php_driver_scalar_type_cached(code, out);
 }

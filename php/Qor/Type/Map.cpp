@@ -2,8 +2,8 @@
 #include "util/types.hpp"
 
 #include "Qor/Exception.hpp"
-#include "util/marshal.hpp"
 #include "Qor/Map.hpp"
+#include "util/marshal.hpp"
 
 #include "Qor/Type/Map_arginfo.h"
 

@@ -2,8 +2,8 @@
 #include "util/types.hpp"
 
 #include "Qor/Exception.hpp"
-#include "util/marshal.hpp"
 #include "Qor/Set.hpp"
+#include "util/marshal.hpp"
 
 #include "Qor/Type/Set_arginfo.h"
 
