@@ -38,6 +38,18 @@ file_put_contents("$dir/second.php", $second);
 $env = getenv();
 $env['PHPRC'] = "$dir/php.ini";
 $env['PHP_INI_SCAN_DIR'] = '';
+// Under valgrind the runner is traced too. The engine replaces its word-at-a-time string
+// comparison for valgrind only inside the php binary; in libphp8.2.so, which the runner links,
+// memcheck reports its reads of the padding after a string's end.
+file_put_contents("$dir/libphp.supp", <<<'SUPP'
+{
+   libphp-zend-string-equal-val
+   Memcheck:Cond
+   fun:zend_string_equal_val
+   obj:*/libphp8.2.so
+}
+SUPP);
+$env['VALGRIND_OPTS'] = trim(($env['VALGRIND_OPTS'] ?? '') . " --suppressions=$dir/libphp.supp");
 $process = proc_open([getenv('QOR_TEST_EMBED_RUNNER'), "$dir/first.php", "$dir/second.php",
     "$dir/second.php"], [1 => ['pipe', 'w'], 2 => ['pipe', 'w']], $pipes, $dir, $env);
 echo stream_get_contents($pipes[1]);
