@@ -1,5 +1,5 @@
 /* This is a generated file, edit the .stub.php file instead.
- * Stub hash: 77cb1803ae9b9c2b0835169c46fccca27ff220bf */
+ * Stub hash: 36feb58970a22f81cc6f614b57cf3fbf0ff6825e */
 
 ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_log, 0, 2, IS_VOID, 0)
 	ZEND_ARG_TYPE_INFO(0, level, IS_LONG, 0)
@@ -55,6 +55,11 @@ ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_Qor_Testing_typeFromDriver, 0, 1,
 	ZEND_ARG_TYPE_INFO_WITH_DEFAULT_VALUE(0, case, IS_STRING, 0, "\"\"")
 ZEND_END_ARG_INFO()
 
+ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_Qor_Testing_scalarFromDriver, 0, 2, Qor\\Value, 0)
+	ZEND_ARG_TYPE_INFO(0, kind, IS_STRING, 0)
+	ZEND_ARG_TYPE_MASK(0, value, MAY_BE_LONG|MAY_BE_STRING, NULL)
+ZEND_END_ARG_INFO()
+
 ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_valueHash, 0, 1, IS_LONG, 0)
 	ZEND_ARG_TYPE_INFO(0, value, IS_MIXED, 0)
 ZEND_END_ARG_INFO()
@@ -99,6 +104,7 @@ ZEND_FUNCTION(Qor_Testing_addPersistentEntry);
 ZEND_FUNCTION(Qor_Testing_parseValidator);
 ZEND_FUNCTION(Qor_Testing_typeCacheSlots);
 ZEND_FUNCTION(Qor_Testing_typeFromDriver);
+ZEND_FUNCTION(Qor_Testing_scalarFromDriver);
 ZEND_FUNCTION(Qor_Testing_valueHash);
 ZEND_FUNCTION(Qor_Testing_compareValues);
 ZEND_FUNCTION(Qor_Testing_varintToBytes);
@@ -120,6 +126,7 @@ static const zend_function_entry ext_functions[] = {
 	ZEND_NS_FALIAS("Qor\\Testing", parseValidator, Qor_Testing_parseValidator, arginfo_Qor_Testing_parseValidator)
 	ZEND_NS_FALIAS("Qor\\Testing", typeCacheSlots, Qor_Testing_typeCacheSlots, arginfo_Qor_Testing_typeCacheSlots)
 	ZEND_NS_FALIAS("Qor\\Testing", typeFromDriver, Qor_Testing_typeFromDriver, arginfo_Qor_Testing_typeFromDriver)
+	ZEND_NS_FALIAS("Qor\\Testing", scalarFromDriver, Qor_Testing_scalarFromDriver, arginfo_Qor_Testing_scalarFromDriver)
 	ZEND_NS_FALIAS("Qor\\Testing", valueHash, Qor_Testing_valueHash, arginfo_Qor_Testing_valueHash)
 	ZEND_NS_FALIAS("Qor\\Testing", compareValues, Qor_Testing_compareValues, arginfo_Qor_Testing_compareValues)
 	ZEND_NS_FALIAS("Qor\\Testing", varintToBytes, Qor_Testing_varintToBytes, arginfo_Qor_Testing_varintToBytes)
