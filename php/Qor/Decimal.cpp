@@ -383,6 +383,9 @@ ZEND_METHOD(Qor_Decimal, scale) {
 
 namespace {
 
+// The largest difference of scales that addition aligns: a factor of 10^1000000 (415 KB).
+const int64_t kMaxScaleDistance = 1000000;
+
 void add_or_sub(zend_execute_data* execute_data, zval* return_value, bool add) {
   php_driver_numeric* num = operand(execute_data);
   if (num == nullptr) {
@@ -393,6 +396,29 @@ void add_or_sub(zend_execute_data* execute_data, zval* return_value, bool add) {
   scoped_mpz y;
   mpz_set(x.value, self->decimal.unscaled);
   mpz_set(y.value, num->decimal.unscaled);
+  int64_t apart = int64_t{self->decimal.scale} - num->decimal.scale;
+  if (apart > kMaxScaleDistance || apart < -kMaxScaleDistance) {
+    // Aligning the scales would multiply by 10 to that power: gigabytes for scales that differ
+    // by billions, and GNU MP ends the process when an allocation fails. Adding zero needs no
+    // alignment; anything else is refused.
+    if (mpz_sgn(y.value) == 0 || mpz_sgn(x.value) == 0) {
+      php_driver_numeric* result = new_decimal(return_value);
+      if (mpz_sgn(y.value) == 0) {
+        mpz_set(result->decimal.unscaled, x.value);
+        result->decimal.scale = self->decimal.scale;
+      } else {
+        if (add) {
+          mpz_set(result->decimal.unscaled, y.value);
+        } else {
+          mpz_neg(result->decimal.unscaled, y.value);
+        }
+        result->decimal.scale = num->decimal.scale;
+      }
+      return;
+    }
+    php_driver_throw_range("Decimal scales are too far apart");
+    return;
+  }
   int32_t scale =
       php_driver_decimal_align_scales(x.value, self->decimal.scale, y.value, num->decimal.scale);
   php_driver_numeric* result = new_decimal(return_value);

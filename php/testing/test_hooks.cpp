@@ -6,6 +6,8 @@
 #include "php_driver.hpp"
 
 #include "Qor/Exception.hpp"
+#include "Qor/Time.hpp"
+#include "Qor/Timeuuid.hpp"
 #include "Qor/Future.hpp"
 #include "Qor/Rows.hpp"
 #include "testing/driver_log.hpp"
@@ -309,6 +311,25 @@ ZEND_FUNCTION(Qor_Testing_typeFromDriver) {
   cass_data_type_free(data_type);
   if (Z_TYPE_P(return_value) == IS_UNDEF) {
     ZVAL_NULL(return_value);
+  }
+}
+
+ZEND_FUNCTION(Qor_Testing_scalarFromDriver) {
+  zend_string* kind;
+  zval* value;
+  PHP_DRIVER_PARSE_ARGS("Sz", &kind, &value);
+  if (zend_string_equals_literal(kind, "time") && Z_TYPE_P(value) == IS_LONG) {
+    php_driver_time_new(Z_LVAL_P(value), return_value);
+  } else if (zend_string_equals_literal(kind, "timeuuid") && Z_TYPE_P(value) == IS_STRING) {
+    CassUuid uuid;
+    if (cass_uuid_from_string_n(Z_STRVAL_P(value), Z_STRLEN_P(value), &uuid) != CASS_OK) {
+      php_driver_throw_error(CASS_ERROR_LIB_BAD_PARAMETERS);
+      return;
+    }
+    php_driver_timeuuid_new(uuid, return_value);
+  } else {
+    php_driver_throw_bad_argument(ZEND_CALL_ARG(execute_data, 1), "kind",
+                                  "\"time\" with an int or \"timeuuid\" with a string");
   }
 }
 

@@ -71,6 +71,12 @@ function typeCacheSlots(): array {}
  */
 function typeFromDriver(?\Qor\Type $type, string $case = ""): ?\Qor\Type {}
 
+/**
+ * The value that the module makes for a value read from the server: "time" from nanoseconds
+ * (an int), "timeuuid" from the UUID's text.
+ */
+function scalarFromDriver(string $kind, int|string $value): \Qor\Value {}
+
 /** The module's hash of a value, as Qor\Map and Qor\Set match keys with it. */
 function valueHash(mixed $value): int {}
 

@@ -1,5 +1,5 @@
 /* This is a generated file, edit the .stub.php file instead.
- * Stub hash: d12b127bce9504b061719e67692e8228bd107ace */
+ * Stub hash: c380595cef0fc654ff99e43e4a9fe890824ebc3b */
 
 ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_log, 0, 2, IS_VOID, 0)
 	ZEND_ARG_TYPE_INFO(0, level, IS_LONG, 0)
@@ -68,6 +68,11 @@ ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_Qor_Testing_typeFromDriver, 0, 1,
 	ZEND_ARG_TYPE_INFO_WITH_DEFAULT_VALUE(0, case, IS_STRING, 0, "\"\"")
 ZEND_END_ARG_INFO()
 
+ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_Qor_Testing_scalarFromDriver, 0, 2, Qor\\Value, 0)
+	ZEND_ARG_TYPE_INFO(0, kind, IS_STRING, 0)
+	ZEND_ARG_TYPE_MASK(0, value, MAY_BE_LONG|MAY_BE_STRING, NULL)
+ZEND_END_ARG_INFO()
+
 ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_valueHash, 0, 1, IS_LONG, 0)
 	ZEND_ARG_TYPE_INFO(0, value, IS_MIXED, 0)
 ZEND_END_ARG_INFO()
@@ -115,6 +120,7 @@ ZEND_FUNCTION(Qor_Testing_closeUnconnected);
 ZEND_FUNCTION(Qor_Testing_parseValidator);
 ZEND_FUNCTION(Qor_Testing_typeCacheSlots);
 ZEND_FUNCTION(Qor_Testing_typeFromDriver);
+ZEND_FUNCTION(Qor_Testing_scalarFromDriver);
 ZEND_FUNCTION(Qor_Testing_valueHash);
 ZEND_FUNCTION(Qor_Testing_compareValues);
 ZEND_FUNCTION(Qor_Testing_varintToBytes);
@@ -139,6 +145,7 @@ static const zend_function_entry ext_functions[] = {
 	ZEND_NS_FALIAS("Qor\\Testing", parseValidator, Qor_Testing_parseValidator, arginfo_Qor_Testing_parseValidator)
 	ZEND_NS_FALIAS("Qor\\Testing", typeCacheSlots, Qor_Testing_typeCacheSlots, arginfo_Qor_Testing_typeCacheSlots)
 	ZEND_NS_FALIAS("Qor\\Testing", typeFromDriver, Qor_Testing_typeFromDriver, arginfo_Qor_Testing_typeFromDriver)
+	ZEND_NS_FALIAS("Qor\\Testing", scalarFromDriver, Qor_Testing_scalarFromDriver, arginfo_Qor_Testing_scalarFromDriver)
 	ZEND_NS_FALIAS("Qor\\Testing", valueHash, Qor_Testing_valueHash, arginfo_Qor_Testing_valueHash)
 	ZEND_NS_FALIAS("Qor\\Testing", compareValues, Qor_Testing_compareValues, arginfo_Qor_Testing_compareValues)
 	ZEND_NS_FALIAS("Qor\\Testing", varintToBytes, Qor_Testing_varintToBytes, arginfo_Qor_Testing_varintToBytes)

@@ -1,5 +1,5 @@
 --TEST--
-Decimal: exact sums, differences and products, what is not implemented, and the refusals
+Decimal: exact sums, differences and products, scales too far apart to align, what is not implemented, and the refusals
 --FILE--
 <?php
 require __DIR__ . '/../common.inc';
@@ -20,6 +20,11 @@ $rows = [
     'neg 0' => fn() => $d(0)->neg(),
     'scale past 32 bits' => fn() => $d('1e-2147483647')->mul($d('1e-10')),
     'scale at 32 bits' => fn() => $d('1e-2147483640')->mul($d('1e-7')),
+    'scales far apart' => fn() => $d('1e-2000000000')->add($d(1)),
+    'far apart, sub' => fn() => $d(1)->sub($d('1e-2000000000')),
+    'zero + tiny' => fn() => $d(0)->add($d('1e-2000000000')),
+    'zero - tiny' => fn() => $d(0)->sub($d('1e-2000000000')),
+    'tiny - zero' => fn() => $d('1e-2000000000')->sub($d(0)),
     'div' => fn() => $a->div($b),
     'div no argument' => fn() => $a->div(),
     'mod' => fn() => $a->mod(1),
@@ -45,6 +50,11 @@ neg 1.50           -1.50 (-150, 2)
 neg 0              0 (0, 0)
 scale past 32 bits Qor\Exception\RangeException: Product is out of range
 scale at 32 bits   1.E-2147483647 (1, 2147483647)
+scales far apart   Qor\Exception\RangeException: Decimal scales are too far apart
+far apart, sub     Qor\Exception\RangeException: Decimal scales are too far apart
+zero + tiny        1.E-2000000000 (1, 2000000000)
+zero - tiny        -1.E-2000000000 (-1, 2000000000)
+tiny - zero        1.E-2000000000 (1, 2000000000)
 div                Qor\Exception\RuntimeException: Not implemented
 div no argument    Qor\Exception\RuntimeException: Not implemented
 mod                Qor\Exception\RuntimeException: Not implemented
