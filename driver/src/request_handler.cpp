@@ -179,7 +179,23 @@ void RequestHandler::on_timeout(Timer* timer) {
     handler->io_worker_->metrics()->request_timeouts.inc();
   }
   if (handler->future_->set_error(CASS_ERROR_LIB_REQUEST_TIMED_OUT, "Request timed out")) {
+    // Each connection that still holds an attempt hears of it: a connection on which requests
+    // keep timing out with nothing arriving is given up (an attempt on a connection is in one
+    // of these states only while the connection is open).
+    std::vector<Connection*> connections;
+    for (size_t i = 0; i < handler->executions_.size(); ++i) {
+      SpeculativeExecution* execution = handler->executions_[i].get();
+      RequestCallback::RequestState state = execution->state();
+      if ((state == RequestCallback::REQUEST_STATE_WRITING ||
+           state == RequestCallback::REQUEST_STATE_READING) &&
+          execution->connection() != nullptr) {
+        connections.push_back(execution->connection());
+      }
+    }
     handler->stop_request();
+    for (size_t i = 0; i < connections.size(); ++i) {
+      connections[i]->note_request_timeout();
+    }
   }
   LOG_DEBUG("Request timed out");
 }
