@@ -14,6 +14,7 @@
 #include <uv.h>
 
 #include <chrono>
+#include <csignal>
 #include <dirent.h>
 #include <functional>
 #include <memory>
@@ -80,6 +81,9 @@ inline size_t count_queries(const std::vector<qorsim::LogEntry>& log, const std:
 class SessionTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    // The simulator runs in this process: its write to a socket the driver has just closed
+    // must fail with EPIPE rather than end the test binary.
+    signal(SIGPIPE, SIG_IGN);
     warm_up_thread_pool();
     threads_before_ = thread_count();
     cluster = cass_cluster_new();
