@@ -3,7 +3,8 @@
 // (nodes stopped and started, connections closed, a silent node, garbage frames, malformed
 // events, a node added and removed) under 4 threads x 64 requests in flight. Every future
 // completes, no acknowledged write is lost, and the session serves again after the last fault,
-// with and without a pause after each failure.
+// with and without a pause after each failure. Also: freeing or closing the session from a
+// callback on one of its own threads.
 #include "session_test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -282,5 +283,75 @@ INSTANTIATE_TEST_SUITE_P(BackOff, FaultConcurrencyTest, ::testing::Values(false,
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return info.param ? "with_back_off" : "without_back_off";
                          });
+
+const char* const CALLBACK_QUERY = "SELECT key FROM system.local";
+
+class CallbackTeardownTest : public SessionTest {};
+
+struct FreeInCallback {
+  CassSession* session = nullptr;
+  std::atomic<bool> done{false};
+  CassError close_wait_code = CASS_OK;
+};
+
+// Freeing the session in a callback on one of its threads finishes the teardown elsewhere
+// instead of joining the thread it runs on.
+TEST_F(CallbackTeardownTest, FreeInsideACallbackDoesNotDeadlock) {
+  ASSERT_TRUE(start_sim(1));
+  ASSERT_TRUE(connect());
+  // The answer comes late, so the callback is installed first and runs on the IO thread.
+  qorsim::Rule rule;
+  rule.when.opcode = qorsim::kOpQuery;
+  rule.when.query_match = qorsim::RuleCondition::kExact;
+  rule.when.query = CALLBACK_QUERY;
+  rule.then.delay_ms = 100;
+  sim->add_rule(rule);
+  FreeInCallback data;
+  data.session = session;
+  CassFuture* future = execute(CALLBACK_QUERY);
+  cass_future_set_callback(
+      future,
+      [](CassFuture*, void* data) {
+        FreeInCallback* d = static_cast<FreeInCallback*>(data);
+        cass_session_free(d->session);
+        d->done = true;
+      },
+      &data);
+  EXPECT_TRUE(wait_until([&] { return data.done.load(); }));
+  session = nullptr; // freed; the final check waits for its threads to end
+}
+
+// Closing and waiting in such a callback fails the wait at once with a clear error; the session
+// closes all the same.
+TEST_F(CallbackTeardownTest, CloseAndWaitInsideACallbackFailsTheWait) {
+  ASSERT_TRUE(start_sim(1));
+  ASSERT_TRUE(connect());
+  // The answer comes late, so the callback is installed first and runs on the IO thread.
+  qorsim::Rule rule;
+  rule.when.opcode = qorsim::kOpQuery;
+  rule.when.query_match = qorsim::RuleCondition::kExact;
+  rule.when.query = CALLBACK_QUERY;
+  rule.then.delay_ms = 100;
+  sim->add_rule(rule);
+  FreeInCallback data;
+  data.session = session;
+  CassFuture* future = execute(CALLBACK_QUERY);
+  cass_future_set_callback(
+      future,
+      [](CassFuture*, void* data) {
+        FreeInCallback* d = static_cast<FreeInCallback*>(data);
+        CassFuture* close = cass_session_close(d->session);
+        cass_future_wait(close);
+        d->close_wait_code = cass_future_error_code(close);
+        cass_future_free(close);
+        d->done = true;
+      },
+      &data);
+  EXPECT_TRUE(wait_until([&] { return data.done.load(); }));
+  EXPECT_EQ(CASS_ERROR_LIB_UNABLE_TO_CLOSE, data.close_wait_code);
+  // The close goes on; freeing waits for it.
+  cass_session_free(session);
+  session = nullptr;
+}
 
 } // namespace

@@ -1,12 +1,11 @@
 // Faults a session must survive: hostile frames (a body that never comes, frames that cannot be
 // decoded, impossible item counts, paging without a paging state), one bad connection among
-// several, plans without a host, closing while a node stopped reading, and freeing or closing
-// the session from a callback on one of its own threads.
+// several, plans without a host, and closing while a node stopped reading. Freeing or closing the
+// session from a callback on its own threads is in fault_concurrency_test.cpp (threads race).
 #include "session_test_support.hpp"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <set>
 #include <string>
 
@@ -231,66 +230,6 @@ TEST_F(FaultTest, CloseCompletesWhileANodeStoppedReading) {
   // The node reads again, and so sees the connections' ends.
   for (uint64_t id : paused)
     sim->pause_reading(1, id, false);
-}
-
-struct FreeInCallback {
-  CassSession* session = nullptr;
-  std::atomic<bool> done{false};
-  CassError close_wait_code = CASS_OK;
-};
-
-// Freeing the session in a callback on one of its threads finishes the teardown elsewhere
-// instead of joining the thread it runs on.
-TEST_F(FaultTest, FreeInsideACallbackDoesNotDeadlock) {
-  ASSERT_TRUE(start());
-  ASSERT_TRUE(connect());
-  // The answer comes late, so the callback is installed first and runs on the IO thread.
-  qorsim::Rule rule = query_rule();
-  rule.then.delay_ms = 100;
-  sim->add_rule(rule);
-  FreeInCallback data;
-  data.session = session;
-  CassFuture* future = execute(QUERY);
-  cass_future_set_callback(
-      future,
-      [](CassFuture*, void* data) {
-        FreeInCallback* d = static_cast<FreeInCallback*>(data);
-        cass_session_free(d->session);
-        d->done = true;
-      },
-      &data);
-  EXPECT_TRUE(wait_until([&] { return data.done.load(); }));
-  session = nullptr; // freed; the final check waits for its threads to end
-}
-
-// Closing and waiting in such a callback fails the wait at once with a clear error; the session
-// closes all the same.
-TEST_F(FaultTest, CloseAndWaitInsideACallbackFailsTheWait) {
-  ASSERT_TRUE(start());
-  ASSERT_TRUE(connect());
-  // The answer comes late, so the callback is installed first and runs on the IO thread.
-  qorsim::Rule rule = query_rule();
-  rule.then.delay_ms = 100;
-  sim->add_rule(rule);
-  FreeInCallback data;
-  data.session = session;
-  CassFuture* future = execute(QUERY);
-  cass_future_set_callback(
-      future,
-      [](CassFuture*, void* data) {
-        FreeInCallback* d = static_cast<FreeInCallback*>(data);
-        CassFuture* close = cass_session_close(d->session);
-        cass_future_wait(close);
-        d->close_wait_code = cass_future_error_code(close);
-        cass_future_free(close);
-        d->done = true;
-      },
-      &data);
-  EXPECT_TRUE(wait_until([&] { return data.done.load(); }));
-  EXPECT_EQ(CASS_ERROR_LIB_UNABLE_TO_CLOSE, data.close_wait_code);
-  // The close goes on; freeing waits for it.
-  cass_session_free(session);
-  session = nullptr;
 }
 
 } // namespace
