@@ -661,6 +661,11 @@ void Connection::close() {
   internal_close(CONNECTION_STATE_CLOSE);
 }
 
+void Connection::close(const std::string& reason) {
+  if (!is_closing() && error_message_.empty()) error_message_ = reason;
+  internal_close(CONNECTION_STATE_CLOSE);
+}
+
 void Connection::defunct() {
   internal_close(CONNECTION_STATE_CLOSE_DEFUNCT);
 }

@@ -147,6 +147,8 @@ public:
   void flush();
 
   void close();
+  // Closes without error; requests still in flight fail with the reason in their message.
+  void close(const std::string& reason);
   void defunct();
   // A request written on this connection timed out. Timeouts in a row with nothing arriving
   // in between declare the connection defunct (CONNECTION_ERROR_TIMEOUT), so that a node that

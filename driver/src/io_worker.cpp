@@ -270,16 +270,16 @@ void IOWorker::on_close_timeout(Timer* timer) {
   // The connections close under the requests, which fail with the close (or move on and find
   // no host left).
   worker->is_close_forced_ = true;
-  worker->close_pools();
+  worker->close_pools("The session closed");
 }
 
-void IOWorker::close_pools() {
+void IOWorker::close_pools(const std::string& reason) {
   std::vector<Pool::Ptr> pools;
   for (PoolMap::iterator it = pools_.begin(); it != pools_.end(); ++it) {
     pools.push_back(it->second);
   }
   for (size_t i = 0; i < pools.size(); ++i) {
-    pools[i]->close();
+    pools[i]->close(false, reason);
   }
   maybe_notify_closed();
 }

@@ -116,7 +116,8 @@ private:
   static void on_execute(uv_async_t* handle);
   static void on_prepare(uv_prepare_t* handle);
   static void on_close_timeout(Timer* timer);
-  void close_pools();
+  // reason: given to the requests still in flight (empty when none should be).
+  void close_pools(const std::string& reason = std::string());
 
   State state_;
   Session* session_;

@@ -90,7 +90,7 @@ void Pool::schedule_reconnect() {
   timer_.start(loop_, config_.reconnect_wait_time_ms(), this, on_timer);
 }
 
-void Pool::close(bool cancel_reconnect) {
+void Pool::close(bool cancel_reconnect, const std::string& reason) {
   Ptr keep(this);
   if (state_ != POOL_STATE_CLOSING && state_ != POOL_STATE_CLOSED) {
     LOG_DEBUG("Closing pool(%p) for host %s", static_cast<void*>(this),
@@ -105,7 +105,7 @@ void Pool::close(bool cancel_reconnect) {
     ConnectionVec connections(connections_);
     connections.insert(connections.end(), pending_connections_.begin(), pending_connections_.end());
     for (ConnectionVec::iterator it = connections.begin(); it != connections.end(); ++it) {
-      (*it)->close();
+      (*it)->close(reason);
     }
   }
   maybe_close();

@@ -226,6 +226,8 @@ TEST_F(FaultTest, CloseCompletesWhileANodeStoppedReading) {
   for (CassFuture* future : futures) {
     EXPECT_TRUE(cass_future_ready(future));
     EXPECT_NE(CASS_OK, cass_future_error_code(future));
+    EXPECT_NE(std::string::npos, future_message(future).find("The session closed"))
+        << future_message(future);
   }
   // The node reads again, and so sees the connections' ends.
   for (uint64_t id : paused)
