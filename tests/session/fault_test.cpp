@@ -162,11 +162,20 @@ INSTANTIATE_TEST_SUITE_P(States, PagingStateTest,
                            return info.param.name;
                          });
 
-// One bad frame on one worker's connection closes that connection alone: the host stays up and
-// the other worker keeps its connection.
-TEST_F(FaultTest, OneBadFrameClosesOnlyItsConnection) {
+struct BadFrameCase {
+  const char* name;
+  int io_threads;
+  int core_connections;
+};
+
+class BadFrameTest : public FaultTest, public ::testing::WithParamInterface<BadFrameCase> {};
+
+// One bad frame on one connection closes that connection alone: the host stays up and the other
+// connection (of another worker, or of the same pool) stays open.
+TEST_P(BadFrameTest, ClosesOnlyItsConnection) {
   ASSERT_TRUE(start());
-  cass_cluster_set_num_threads_io(cluster, 2);
+  cass_cluster_set_num_threads_io(cluster, GetParam().io_threads);
+  cass_cluster_set_core_connections_per_host(cluster, GetParam().core_connections);
   cass_cluster_set_reconnect_wait_time(cluster, 100);
   ASSERT_TRUE(connect());
   ASSERT_TRUE(wait_until([&] { return sim->connection_count(1) == 3; }));
@@ -186,10 +195,17 @@ TEST_F(FaultTest, OneBadFrameClosesOnlyItsConnection) {
   size_t survivors = 0;
   for (uint64_t id : after)
     survivors += kept.count(id);
-  // The control connection and the other worker's connection.
+  // The control connection and the other connection.
   EXPECT_EQ(2u, survivors);
   EXPECT_TRUE(serves_again());
 }
+
+INSTANTIATE_TEST_SUITE_P(Connections, BadFrameTest,
+                         ::testing::Values(BadFrameCase{"two_workers", 2, 1},
+                                           BadFrameCase{"two_connections_in_one_pool", 1, 2}),
+                         [](const ::testing::TestParamInfo<BadFrameCase>& info) {
+                           return info.param.name;
+                         });
 
 // A plan with no host at all says so, instead of calling every connection busy.
 TEST_F(FaultTest, EmptyPlanSaysNoHostsAvailable) {
