@@ -5,6 +5,7 @@
 #include "util/log.hpp"
 #include "util/object.hpp"
 #include "util/persistent.hpp"
+#include "util/types.hpp"
 
 #include <ext/standard/info.h>
 
@@ -66,6 +67,16 @@ void php_driver_define_classes() {
   php_driver_define_overloaded_exception();
   php_driver_define_range_exception();
   php_driver_define_divide_by_zero_exception();
+
+  // 6. Types.
+  php_driver_define_type();
+  php_driver_define_type_scalar();
+  php_driver_define_type_collection();
+  php_driver_define_type_set();
+  php_driver_define_type_map();
+  php_driver_define_type_tuple();
+  php_driver_define_type_user_type();
+  php_driver_define_type_custom();
 }
 
 void php_driver_globals_ctor(void* record) {

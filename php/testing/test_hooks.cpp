@@ -10,9 +10,13 @@
 #include "util/bytes.hpp"
 #include "util/object.hpp"
 #include "util/persistent.hpp"
+#include "util/type_parser.hpp"
+#include "util/types.hpp"
 #include "util/uuid.hpp"
 
 #include "testing/test_hooks_arginfo.h"
+
+#include <Zend/zend_exceptions.h>
 
 #include <string>
 
@@ -187,5 +191,67 @@ ZEND_FUNCTION(Qor_Testing_addPersistentEntry) {
   } else {
     php_driver_throw_bad_argument(ZEND_CALL_ARG(execute_data, 1), "kind",
                                   "\"cluster\" or \"session\"");
+  }
+}
+
+ZEND_FUNCTION(Qor_Testing_parseValidator) {
+  zend_string* validator;
+  PHP_DRIVER_PARSE_ARGS("S", &validator);
+  bool reversed = false;
+  bool frozen = false;
+  zval type;
+  if (php_driver_parse_validator_type(ZSTR_VAL(validator), ZSTR_LEN(validator), &reversed, &frozen,
+                                      &type) != 0) {
+    return;
+  }
+  array_init(return_value);
+  add_assoc_zval(return_value, "type", &type);
+  add_assoc_bool(return_value, "reversed", reversed);
+  add_assoc_bool(return_value, "frozen", frozen);
+}
+
+ZEND_FUNCTION(Qor_Testing_typeCacheSlots) {
+  PHP_DRIVER_PARSE_NO_ARGS();
+  static const char* const names[PHP_DRIVER_TYPE_CACHE_SIZE] = {
+      "varchar", "text",     "blob",     "ascii",   "bigint",      "counter",   "int",    "varint",
+      "boolean", "decimal",  "double",   "float",   "inet",        "timestamp", "date",   "time",
+      "uuid",    "timeuuid", "smallint", "tinyint", "line_string", "point",     "polygon"};
+  array_init(return_value);
+  for (int slot = 0; slot < PHP_DRIVER_TYPE_CACHE_SIZE; ++slot) {
+    if (Z_TYPE(PHP_DRIVER_G(type_cache)[slot]) != IS_UNDEF) {
+      add_next_index_string(return_value, names[slot]);
+    }
+  }
+}
+
+ZEND_FUNCTION(Qor_Testing_typeFromDriver) {
+  zval* type = nullptr;
+  zend_string* which = nullptr;
+  PHP_DRIVER_PARSE_ARGS("O!|S", &type, php_driver_type_ce, &which);
+  CassDataType* data_type = nullptr;
+  if (type != nullptr) {
+    const CassDataType* own = php_driver_type_from_zval(type)->data_type;
+    data_type = own != nullptr ? cass_data_type_new_from_existing(own) : nullptr;
+  } else if (which != nullptr && zend_string_equals_literal(which, "user_type")) {
+    data_type = cass_data_type_new_udt(1);
+    cass_data_type_set_keyspace(data_type, "ks");
+    cass_data_type_set_type_name(data_type, "address");
+    cass_data_type_add_sub_value_type_by_name(data_type, "name", CASS_VALUE_TYPE_TEXT);
+  } else if (which != nullptr && zend_string_equals_literal(which, "custom_list")) {
+    CassDataType* custom = cass_data_type_new(CASS_VALUE_TYPE_CUSTOM);
+    cass_data_type_set_class_name(custom, "org.example.Point");
+    data_type = cass_data_type_new(CASS_VALUE_TYPE_LIST);
+    cass_data_type_add_sub_type(data_type, custom);
+    cass_data_type_free(custom);
+  }
+  if (data_type == nullptr) {
+    zend_throw_exception_ex(php_driver_invalid_argument_exception_ce, 0, "%s",
+                            "case must be \"user_type\" or \"custom_list\" without a type");
+    return;
+  }
+  php_driver_type_from_cass_type(data_type, return_value);
+  cass_data_type_free(data_type);
+  if (Z_TYPE_P(return_value) == IS_UNDEF) {
+    ZVAL_NULL(return_value);
   }
 }

@@ -42,3 +42,19 @@ function makeUuid(int $version, ?int $timestamp = null): string {}
  * do, replacing any entry with that key, and counts it on the info page.
  */
 function addPersistentEntry(string $kind, string $key): void {}
+
+/**
+ * Parses a column validator as the legacy schema tables hold it:
+ * ["type" => Qor\Type, "reversed" => bool, "frozen" => bool].
+ */
+function parseValidator(string $validator): array {}
+
+/** The names of the request's Type cache slots that hold a Type ("int", "point" ...). */
+function typeCacheSlots(): array {}
+
+/**
+ * The Type that the module reads from a driver data type: a copy of $type's own data type, or
+ * for $case "user_type" a user type ks.address with a text field "name" made by the driver, and
+ * for "custom_list" a list of the custom class org.example.Point.
+ */
+function typeFromDriver(?\Qor\Type $type, string $case = ""): ?\Qor\Type {}

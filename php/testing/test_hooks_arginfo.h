@@ -1,5 +1,5 @@
 /* This is a generated file, edit the .stub.php file instead.
- * Stub hash: 10b6add6eda046182197229301d0c3b28c738839 */
+ * Stub hash: ac40b4367b4f2835410e16598c9e0d6f11d31c5c */
 
 ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_log, 0, 2, IS_VOID, 0)
 	ZEND_ARG_TYPE_INFO(0, level, IS_LONG, 0)
@@ -43,6 +43,18 @@ ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_addPersistentEntry, 
 	ZEND_ARG_TYPE_INFO(0, key, IS_STRING, 0)
 ZEND_END_ARG_INFO()
 
+ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_parseValidator, 0, 1, IS_ARRAY, 0)
+	ZEND_ARG_TYPE_INFO(0, validator, IS_STRING, 0)
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_typeCacheSlots, 0, 0, IS_ARRAY, 0)
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_Qor_Testing_typeFromDriver, 0, 1, Qor\\Type, 1)
+	ZEND_ARG_OBJ_INFO(0, type, Qor\\Type, 1)
+	ZEND_ARG_TYPE_INFO_WITH_DEFAULT_VALUE(0, case, IS_STRING, 0, "\"\"")
+ZEND_END_ARG_INFO()
+
 
 ZEND_FUNCTION(Qor_Testing_log);
 ZEND_FUNCTION(Qor_Testing_logFromThreads);
@@ -52,6 +64,9 @@ ZEND_FUNCTION(Qor_Testing_throwBadArgument);
 ZEND_FUNCTION(Qor_Testing_hexFromBytes);
 ZEND_FUNCTION(Qor_Testing_makeUuid);
 ZEND_FUNCTION(Qor_Testing_addPersistentEntry);
+ZEND_FUNCTION(Qor_Testing_parseValidator);
+ZEND_FUNCTION(Qor_Testing_typeCacheSlots);
+ZEND_FUNCTION(Qor_Testing_typeFromDriver);
 
 
 static const zend_function_entry ext_functions[] = {
@@ -63,5 +78,8 @@ static const zend_function_entry ext_functions[] = {
 	ZEND_NS_FALIAS("Qor\\Testing", hexFromBytes, Qor_Testing_hexFromBytes, arginfo_Qor_Testing_hexFromBytes)
 	ZEND_NS_FALIAS("Qor\\Testing", makeUuid, Qor_Testing_makeUuid, arginfo_Qor_Testing_makeUuid)
 	ZEND_NS_FALIAS("Qor\\Testing", addPersistentEntry, Qor_Testing_addPersistentEntry, arginfo_Qor_Testing_addPersistentEntry)
+	ZEND_NS_FALIAS("Qor\\Testing", parseValidator, Qor_Testing_parseValidator, arginfo_Qor_Testing_parseValidator)
+	ZEND_NS_FALIAS("Qor\\Testing", typeCacheSlots, Qor_Testing_typeCacheSlots, arginfo_Qor_Testing_typeCacheSlots)
+	ZEND_NS_FALIAS("Qor\\Testing", typeFromDriver, Qor_Testing_typeFromDriver, arginfo_Qor_Testing_typeFromDriver)
 	ZEND_FE_END
 };

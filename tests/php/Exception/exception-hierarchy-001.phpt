@@ -35,7 +35,7 @@ var_dump($interface->isInterface(), $interface->getMethods(), $interface->getCon
 
 // The module's classes in registration order: the interface, then each class after its parent.
 $declared = array_values(array_filter(get_declared_classes(),
-    fn($c) => str_starts_with($c, 'Qor\\')));
+    fn($c) => str_starts_with($c, 'Qor\\Exception\\')));
 var_dump($declared === array_map(fn($c) => "Qor\\Exception\\$c", array_keys($classes)));
 
 foreach ($classes as $name => [$parent, $own]) {
