@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   build-essential g++ cmake ninja-build pkg-config git
   libuv1-dev libssl-dev openssl libgmp-dev libsparsehash-dev rapidjson-dev uthash-dev libkrb5-dev
+  # The GSSAPI tests run a real Kerberos realm (a KDC of their own in a temporary directory).
+  krb5-kdc krb5-admin-server krb5-user
   php8.2-dev php8.2-cli php-parser
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev

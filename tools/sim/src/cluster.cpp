@@ -44,6 +44,7 @@ struct Cluster::Node {
   std::map<Bytes, std::shared_ptr<const Prepared>> prepared;
   mutable std::mutex log_mutex;
   std::deque<LogEntry> log;
+  std::vector<GssapiLogin> gssapi_logins; // under log_mutex
   std::atomic<size_t> open{0};
   std::atomic<uint64_t> accepted{0};
   Cluster* cluster = nullptr;
@@ -76,6 +77,7 @@ struct Cluster::Connection {
   // authentication
   bool auth_pending = false; // AUTHENTICATE sent, no AUTH_SUCCESS / READY yet
   size_t auth_step = 0;
+  std::unique_ptr<GssapiAcceptor> gssapi; // the running GSSAPI exchange, if any
   // TLS
   SSL* ssl = nullptr;
   BIO* rbio = nullptr; // ciphertext in
@@ -836,6 +838,13 @@ std::vector<LogEntry> Cluster::log(int node) const {
   return std::vector<LogEntry>(np->log.begin(), np->log.end());
 }
 
+std::vector<GssapiLogin> Cluster::gssapi_logins(int node) const {
+  Node* np = node_at(node);
+  if (!np) return {};
+  std::lock_guard<std::mutex> lock(np->log_mutex);
+  return np->gssapi_logins;
+}
+
 std::vector<LogEntry> Cluster::log(int node, uint64_t connection_id) const {
   std::vector<LogEntry> out;
   for (auto& e : log(node)) {
@@ -1030,6 +1039,11 @@ bool parse_plain(const Bytes& token, std::string* user, std::string* password) {
   return true;
 }
 
+void record_login(std::mutex& mutex, std::vector<GssapiLogin>* logins, const GssapiLogin& login) {
+  std::lock_guard<std::mutex> lock(mutex);
+  logins->push_back(login);
+}
+
 } // namespace
 
 void Cluster::handle_auth(Connection& c, const Request& req, LogEntry& e,
@@ -1075,14 +1089,33 @@ void Cluster::handle_auth(Connection& c, const Request& req, LogEntry& e,
     return;
   }
   case AuthConfig::kQor: {
+    if (c.gssapi) {
+      Bytes challenge;
+      std::string error;
+      switch (c.gssapi->step(token, &challenge, &error)) {
+      case GssapiAcceptor::kChallenge: reply(kOpAuthChallenge, token_body(challenge)); return;
+      case GssapiAcceptor::kSuccess:
+        record_login(c.node->log_mutex, &c.node->gssapi_logins, c.gssapi->login());
+        c.gssapi.reset();
+        success(std::nullopt);
+        return;
+      case GssapiAcceptor::kFailure: c.gssapi.reset(); throw bad_credentials(error);
+      }
+    }
     if (c.auth_step == 0) {
       if (token == "PLAIN") {
         c.auth_step = 1;
         reply(kOpAuthChallenge, token_body(Bytes("PLAIN-START")));
         return;
       }
-      throw bad_credentials("Failed to find SASL mechanism '" + token +
-                            "': this node offers PLAIN");
+      if (token == "GSSAPI" && !auth.gssapi.keytab.empty()) {
+        c.auth_step = 1;
+        c.gssapi.reset(new GssapiAcceptor(auth.gssapi));
+        reply(kOpAuthChallenge, token_body(Bytes(auth.gssapi.start)));
+        return;
+      }
+      throw bad_credentials("Failed to find SASL mechanism '" + token + "': this node offers " +
+                            (auth.gssapi.keytab.empty() ? "PLAIN" : "PLAIN and GSSAPI"));
     }
     std::string user, password;
     if (!parse_plain(token, &user, &password))

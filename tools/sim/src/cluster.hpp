@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine.hpp"
+#include "gssapi_acceptor.hpp"
 #include "protocol.hpp"
 #include "rules.hpp"
 #include "tls.hpp"
@@ -36,7 +37,8 @@ struct AuthConfig {
   enum Mode {
     kNone,     // STARTUP is answered with READY
     kPassword, // "org.apache.cassandra.auth.PasswordAuthenticator"
-    kQor,      // "com.halvorne.nqb.cassandra.auth.QorAuthenticator": "PLAIN", then PLAIN-START
+    kQor,      // "com.halvorne.nqb.cassandra.auth.QorAuthenticator": "PLAIN", then PLAIN-START,
+               // or "GSSAPI", then GSSAPI-START and Kerberos (when `gssapi.keytab` is set)
     kScripted, // `authenticator` as the class, the client's tokens checked against `script`
   } mode = kNone;
   std::string username = "cassandra";
@@ -46,6 +48,7 @@ struct AuthConfig {
   enum SuccessToken { kTokenBytes, kEmptyToken, kNullToken } success = kNullToken;
   Bytes success_token;
   std::vector<AuthStep> script;
+  GssapiConfig gssapi;
 
   std::string class_name() const;
 };
@@ -153,6 +156,8 @@ public:
   bool is_running(int node) const;
 
   std::vector<LogEntry> log(int node) const;
+  // The GSSAPI logins the node completed, oldest first.
+  std::vector<GssapiLogin> gssapi_logins(int node) const;
   // The requests of one connection of the node (ids are in every entry and unique per cluster).
   std::vector<LogEntry> log(int node, uint64_t connection_id) const;
   void clear_log(int node);

@@ -1,0 +1,14 @@
+// Cluster handles prepared for the extended server.
+#include "cluster.hpp"
+#include "qor.h"
+
+extern "C" {
+
+CASS_EXPORT CassCluster* cass_cluster_new_qor(void) {
+  CassCluster* cluster = cass_cluster_new();
+  // A request's preferred host is tried first (graph queries prefer the analytics master).
+  if (cluster != nullptr) cass::to_cluster(cluster)->config().set_host_targeting(true);
+  return cluster;
+}
+
+} // extern "C"
