@@ -171,19 +171,23 @@ extern "C" {
 CASS_EXPORT CassInet cass_inet_init_v4(const cass_uint8_t* address) {
   CassInet inet;
   std::memset(&inet, 0, sizeof(inet));
-  std::memcpy(inet.address, address, CASS_INET_V4_LENGTH);
+  // A null address gives 0.0.0.0.
+  if (address != nullptr) std::memcpy(inet.address, address, CASS_INET_V4_LENGTH);
   inet.address_length = CASS_INET_V4_LENGTH;
   return inet;
 }
 
 CASS_EXPORT CassInet cass_inet_init_v6(const cass_uint8_t* address) {
   CassInet inet;
-  std::memcpy(inet.address, address, CASS_INET_V6_LENGTH);
+  std::memset(&inet, 0, sizeof(inet));
+  // A null address gives ::.
+  if (address != nullptr) std::memcpy(inet.address, address, CASS_INET_V6_LENGTH);
   inet.address_length = CASS_INET_V6_LENGTH;
   return inet;
 }
 
 CASS_EXPORT void cass_inet_string(CassInet inet, char* output) {
+  if (output == nullptr) return;
   // Only the 16 address bytes of the record are ever read: a length other than 4 is shown as
   // IPv6 text of those 16 bytes.
   int family = inet.address_length == CASS_INET_V4_LENGTH ? AF_INET : AF_INET6;

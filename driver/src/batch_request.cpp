@@ -110,36 +110,43 @@ CassError cass_batch_add_statement(CassBatch* batch, CassStatement* statement) {
 }
 
 CassError cass_batch_set_consistency(CassBatch* batch, CassConsistency consistency) {
+  if (batch == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   cass::to_batch(batch)->set_consistency(consistency);
   return CASS_OK;
 }
 
 CassError cass_batch_set_serial_consistency(CassBatch* batch, CassConsistency serial_consistency) {
+  if (batch == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   cass::to_batch(batch)->set_serial_consistency(serial_consistency);
   return CASS_OK;
 }
 
 CassError cass_batch_set_timestamp(CassBatch* batch, cass_int64_t timestamp) {
+  if (batch == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   cass::to_batch(batch)->set_timestamp(timestamp);
   return CASS_OK;
 }
 
 CassError cass_batch_set_request_timeout(CassBatch* batch, cass_uint64_t timeout_ms) {
+  if (batch == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   cass::to_batch(batch)->set_request_timeout_ms(timeout_ms);
   return CASS_OK;
 }
 
 CassError cass_batch_set_is_idempotent(CassBatch* batch, cass_bool_t is_idempotent) {
+  if (batch == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   cass::to_batch(batch)->set_is_idempotent(is_idempotent == cass_true);
   return CASS_OK;
 }
 
 CassError cass_batch_set_retry_policy(CassBatch* batch, CassRetryPolicy* retry_policy) {
+  if (batch == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   cass::to_batch(batch)->set_retry_policy(cass::to_retry_policy(retry_policy));
   return CASS_OK;
 }
 
 CassError cass_batch_set_custom_payload(CassBatch* batch, const CassCustomPayload* payload) {
+  if (batch == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   cass::to_batch(batch)->set_custom_payload(reinterpret_cast<const cass::CustomPayload*>(payload));
   return CASS_OK;
 }

@@ -140,6 +140,7 @@ inline const cass::ErrorResponse* to_impl(const CassErrorResult* result) {
 }
 
 inline CassError output_text(cass::StringRef text, const char** output, size_t* output_length) {
+  if (output == nullptr || output_length == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   *output = text.data();
   *output_length = text.size();
   return CASS_OK;
@@ -154,28 +155,34 @@ void cass_error_result_free(const CassErrorResult* error_result) {
 }
 
 CassError cass_error_result_code(const CassErrorResult* error_result) {
+  if (error_result == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   return static_cast<CassError>(CASS_ERROR(CASS_ERROR_SOURCE_SERVER, 0) |
                                 static_cast<uint32_t>(to_impl(error_result)->code()));
 }
 
 CassConsistency cass_error_result_consistency(const CassErrorResult* error_result) {
+  if (error_result == nullptr) return CASS_CONSISTENCY_UNKNOWN;
   return to_impl(error_result)->consistency();
 }
 
 cass_int32_t cass_error_result_num_failures(const CassErrorResult* error_result) {
+  if (error_result == nullptr) return -1;
   return to_impl(error_result)->num_failures();
 }
 
 cass_bool_t cass_error_result_data_present(const CassErrorResult* error_result) {
+  if (error_result == nullptr) return cass_false;
   return to_impl(error_result)->data_present() ? cass_true : cass_false;
 }
 
 CassWriteType cass_error_result_write_type(const CassErrorResult* error_result) {
+  if (error_result == nullptr) return CASS_WRITE_TYPE_UNKNOWN;
   return to_impl(error_result)->write_type();
 }
 
 CassError cass_error_result_keyspace(const CassErrorResult* error_result, const char** keyspace,
                                      size_t* keyspace_length) {
+  if (error_result == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   const cass::ErrorResponse* error = to_impl(error_result);
   if (error->code() != cass::ALREADY_EXISTS && error->code() != cass::FUNCTION_FAILURE) {
     return CASS_ERROR_LIB_INVALID_ERROR_RESULT_TYPE;
@@ -185,6 +192,7 @@ CassError cass_error_result_keyspace(const CassErrorResult* error_result, const 
 
 CassError cass_error_result_table(const CassErrorResult* error_result, const char** table,
                                   size_t* table_length) {
+  if (error_result == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   const cass::ErrorResponse* error = to_impl(error_result);
   if (error->code() != cass::ALREADY_EXISTS) return CASS_ERROR_LIB_INVALID_ERROR_RESULT_TYPE;
   return output_text(error->table(), table, table_length);
@@ -192,17 +200,20 @@ CassError cass_error_result_table(const CassErrorResult* error_result, const cha
 
 CassError cass_error_result_function(const CassErrorResult* error_result, const char** function,
                                      size_t* function_length) {
+  if (error_result == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   const cass::ErrorResponse* error = to_impl(error_result);
   if (error->code() != cass::FUNCTION_FAILURE) return CASS_ERROR_LIB_INVALID_ERROR_RESULT_TYPE;
   return output_text(error->function(), function, function_length);
 }
 
 size_t cass_error_num_arg_types(const CassErrorResult* error_result) {
+  if (error_result == nullptr) return 0;
   return to_impl(error_result)->arg_types().size();
 }
 
 CassError cass_error_result_arg_type(const CassErrorResult* error_result, size_t index,
                                      const char** arg_type, size_t* arg_type_length) {
+  if (error_result == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   const cass::ErrorResponse* error = to_impl(error_result);
   if (error->code() != cass::FUNCTION_FAILURE) return CASS_ERROR_LIB_INVALID_ERROR_RESULT_TYPE;
   if (index >= error->arg_types().size()) return CASS_ERROR_LIB_INDEX_OUT_OF_BOUNDS;

@@ -162,6 +162,7 @@ namespace {
 // The response of a response future once it is set; null for session futures and for requests
 // that failed without an answer.
 const cass::Response* future_response(CassFuture* future) {
+  if (future == nullptr) return nullptr;
   cass::Future* impl = cass::to_future(future);
   if (impl->type() != cass::FUTURE_TYPE_RESPONSE) return nullptr;
   return static_cast<cass::ResponseFuture*>(impl)->response().get();
@@ -183,23 +184,33 @@ CassError cass_future_set_callback(CassFuture* future, CassFutureCallback callba
 }
 
 cass_bool_t cass_future_ready(CassFuture* future) {
+  if (future == nullptr) return cass_false;
   return cass::to_future(future)->ready() ? cass_true : cass_false;
 }
 
 void cass_future_wait(CassFuture* future) {
+  if (future == nullptr) return;
   cass::to_future(future)->wait();
 }
 
 cass_bool_t cass_future_wait_timed(CassFuture* future, cass_duration_t timeout_us) {
+  if (future == nullptr) return cass_false;
   return cass::to_future(future)->wait_for(timeout_us) ? cass_true : cass_false;
 }
 
 CassError cass_future_error_code(CassFuture* future) {
+  if (future == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   const cass::Future::Error* error = cass::to_future(future)->error();
   return error != nullptr ? error->code : CASS_OK;
 }
 
 void cass_future_error_message(CassFuture* future, const char** message, size_t* message_length) {
+  if (message == nullptr || message_length == nullptr) return;
+  if (future == nullptr) {
+    *message = "";
+    *message_length = 0;
+    return;
+  }
   const cass::Future::Error* error = cass::to_future(future)->error();
   if (error != nullptr) {
     *message = error->message.data();
@@ -247,6 +258,10 @@ size_t cass_future_custom_payload_item_count(CassFuture* future) {
 CassError cass_future_custom_payload_item(CassFuture* future, size_t index, const char** name,
                                           size_t* name_length, const cass_byte_t** value,
                                           size_t* value_size) {
+  if (future == nullptr || name == nullptr || name_length == nullptr || value == nullptr ||
+      value_size == nullptr) {
+    return CASS_ERROR_LIB_BAD_PARAMETERS;
+  }
   if (cass::to_future(future)->type() != cass::FUTURE_TYPE_RESPONSE) {
     return CASS_ERROR_LIB_INVALID_FUTURE_TYPE;
   }

@@ -167,6 +167,7 @@ CASS_EXPORT void cass_iterator_free(CassIterator* iterator) {
 }
 
 CASS_EXPORT CassIteratorType cass_iterator_type(CassIterator* iterator) {
+  if (iterator == nullptr) return CASS_ITERATOR_TYPE_RESULT;
   return to_impl(iterator)->type();
 }
 

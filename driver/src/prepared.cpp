@@ -70,6 +70,9 @@ CassStatement* cass_prepared_bind(const CassPrepared* prepared) {
 
 CassError cass_prepared_parameter_name(const CassPrepared* prepared, size_t index,
                                        const char** name, size_t* name_length) {
+  if (prepared == nullptr || name == nullptr || name_length == nullptr) {
+    return CASS_ERROR_LIB_BAD_PARAMETERS;
+  }
   const cass::ResultMetadata* params = cass::to_prepared(prepared)->parameters();
   if (params == nullptr || index >= params->column_count()) {
     return CASS_ERROR_LIB_INDEX_OUT_OF_BOUNDS;
@@ -81,6 +84,7 @@ CassError cass_prepared_parameter_name(const CassPrepared* prepared, size_t inde
 }
 
 const CassDataType* cass_prepared_parameter_data_type(const CassPrepared* prepared, size_t index) {
+  if (prepared == nullptr) return nullptr;
   const cass::ResultMetadata* params = cass::to_prepared(prepared)->parameters();
   if (params == nullptr || index >= params->column_count()) return nullptr;
   return reinterpret_cast<const CassDataType*>(
@@ -96,6 +100,7 @@ const CassDataType* cass_prepared_parameter_data_type_by_name(const CassPrepared
 const CassDataType* cass_prepared_parameter_data_type_by_name_n(const CassPrepared* prepared,
                                                                 const char* name,
                                                                 size_t name_length) {
+  if (prepared == nullptr || (name == nullptr && name_length > 0)) return nullptr;
   const cass::ResultMetadata* params = cass::to_prepared(prepared)->parameters();
   if (params == nullptr) return nullptr;
   cass::IndexVec indices;

@@ -26,11 +26,13 @@ inline const cass::ResultResponse* result_of(const CassResult* result) {
 extern "C" {
 
 CassIterator* cass_iterator_from_result(const CassResult* result) {
+  if (result == nullptr) return nullptr;
   return reinterpret_cast<CassIterator*>(
       static_cast<cass::Iterator*>(new cass::ResultIterator(result_of(result))));
 }
 
 const CassRow* cass_iterator_get_row(const CassIterator* iterator) {
+  if (iterator == nullptr) return nullptr;
   const cass::Iterator* it = reinterpret_cast<const cass::Iterator*>(iterator);
   if (it->type() != CASS_ITERATOR_TYPE_RESULT) return nullptr;
   return reinterpret_cast<const CassRow*>(static_cast<const cass::ResultIterator*>(it)->row());

@@ -223,6 +223,7 @@ inline const cass::ResultResponse* to_impl(const CassResult* result) {
 
 // The column definition at index of a rows result with metadata, or null.
 const cass::ColumnDefinition* rows_column(const CassResult* result, size_t index) {
+  if (result == nullptr) return nullptr;
   const cass::ResultResponse* response = to_impl(result);
   if (response->kind() != cass::CASS_RESULT_KIND_ROWS || !response->metadata() ||
       index >= response->metadata()->column_count()) {
@@ -240,6 +241,7 @@ void cass_result_free(const CassResult* result) {
 }
 
 size_t cass_result_row_count(const CassResult* result) {
+  if (result == nullptr) return 0;
   const cass::ResultResponse* response = to_impl(result);
   return response->kind() == cass::CASS_RESULT_KIND_ROWS
              ? static_cast<size_t>(response->row_count())
@@ -247,6 +249,7 @@ size_t cass_result_row_count(const CassResult* result) {
 }
 
 size_t cass_result_column_count(const CassResult* result) {
+  if (result == nullptr) return 0;
   const cass::ResultResponse* response = to_impl(result);
   return response->kind() == cass::CASS_RESULT_KIND_ROWS && response->metadata()
              ? response->metadata()->column_count()
@@ -255,6 +258,9 @@ size_t cass_result_column_count(const CassResult* result) {
 
 CassError cass_result_column_name(const CassResult* result, size_t index, const char** name,
                                   size_t* name_length) {
+  if (result == nullptr || name == nullptr || name_length == nullptr) {
+    return CASS_ERROR_LIB_BAD_PARAMETERS;
+  }
   const cass::ResultResponse* response = to_impl(result);
   if (!response->metadata() || index >= response->metadata()->column_count()) {
     return CASS_ERROR_LIB_INDEX_OUT_OF_BOUNDS;
@@ -277,6 +283,7 @@ const CassDataType* cass_result_column_data_type(const CassResult* result, size_
 }
 
 const CassRow* cass_result_first_row(const CassResult* result) {
+  if (result == nullptr) return nullptr;
   const cass::ResultResponse* response = to_impl(result);
   if (response->kind() != cass::CASS_RESULT_KIND_ROWS || response->row_count() <= 0) {
     return nullptr;
@@ -285,11 +292,15 @@ const CassRow* cass_result_first_row(const CassResult* result) {
 }
 
 cass_bool_t cass_result_has_more_pages(const CassResult* result) {
+  if (result == nullptr) return cass_false;
   return to_impl(result)->has_more_pages() ? cass_true : cass_false;
 }
 
 CassError cass_result_paging_state_token(const CassResult* result, const char** paging_state,
                                          size_t* paging_state_size) {
+  if (result == nullptr || paging_state == nullptr || paging_state_size == nullptr) {
+    return CASS_ERROR_LIB_BAD_PARAMETERS;
+  }
   const cass::ResultResponse* response = to_impl(result);
   if (!response->has_more_pages()) return CASS_ERROR_LIB_NO_PAGING_STATE;
   *paging_state = response->paging_state().data();

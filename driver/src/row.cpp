@@ -62,6 +62,7 @@ inline const CassValue* to_handle(const cass::Value* value) {
 extern "C" {
 
 const CassValue* cass_row_get_column(const CassRow* row, size_t index) {
+  if (row == nullptr) return nullptr;
   return to_handle(to_impl(row)->get_by_index(index));
 }
 
@@ -71,6 +72,7 @@ const CassValue* cass_row_get_column_by_name(const CassRow* row, const char* nam
 
 const CassValue* cass_row_get_column_by_name_n(const CassRow* row, const char* name,
                                                size_t name_length) {
+  if (row == nullptr) return nullptr;
   if (name == nullptr && name_length > 0) return nullptr;
   return to_handle(to_impl(row)->get_by_name(cass::StringRef(name, name_length)));
 }

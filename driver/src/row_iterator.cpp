@@ -18,6 +18,7 @@ CassIterator* cass_iterator_from_row(const CassRow* row) {
 }
 
 const CassValue* cass_iterator_get_column(const CassIterator* iterator) {
+  if (iterator == nullptr) return nullptr;
   const cass::Iterator* it = reinterpret_cast<const cass::Iterator*>(iterator);
   if (it->type() != CASS_ITERATOR_TYPE_ROW) return nullptr;
   return reinterpret_cast<const CassValue*>(static_cast<const cass::RowIterator*>(it)->column());

@@ -187,6 +187,7 @@ void cass_statement_free(CassStatement* statement) {
 }
 
 CassError cass_statement_add_key_index(CassStatement* statement, size_t index) {
+  if (statement == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   Statement* impl = to_statement(statement);
   if (impl->kind() != Statement::KIND_SIMPLE || index >= impl->elements_count()) {
     return CASS_ERROR_LIB_BAD_PARAMETERS;
@@ -196,6 +197,7 @@ CassError cass_statement_add_key_index(CassStatement* statement, size_t index) {
 }
 
 CassError cass_statement_reset_parameters(CassStatement* statement, size_t count) {
+  if (statement == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   if (count > cass::MAX_SHORT_LENGTH) return CASS_ERROR_LIB_BAD_PARAMETERS;
   to_statement(statement)->reset_parameters(count);
   return CASS_OK;
@@ -208,6 +210,7 @@ CassError cass_statement_set_keyspace(CassStatement* statement, const char* keys
 
 CassError cass_statement_set_keyspace_n(CassStatement* statement, const char* keyspace,
                                         size_t keyspace_length) {
+  if (statement == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   Statement* impl = to_statement(statement);
   if (impl->kind() != Statement::KIND_SIMPLE) return CASS_ERROR_LIB_BAD_PARAMETERS;
   if (keyspace == nullptr && keyspace_length > 0) return CASS_ERROR_LIB_BAD_PARAMETERS;
@@ -216,22 +219,26 @@ CassError cass_statement_set_keyspace_n(CassStatement* statement, const char* ke
 }
 
 CassError cass_statement_set_consistency(CassStatement* statement, CassConsistency consistency) {
+  if (statement == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   to_statement(statement)->set_consistency(consistency);
   return CASS_OK;
 }
 
 CassError cass_statement_set_serial_consistency(CassStatement* statement,
                                                 CassConsistency serial_consistency) {
+  if (statement == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   to_statement(statement)->set_serial_consistency(serial_consistency);
   return CASS_OK;
 }
 
 CassError cass_statement_set_paging_size(CassStatement* statement, int page_size) {
+  if (statement == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   to_statement(statement)->set_page_size(page_size);
   return CASS_OK;
 }
 
 CassError cass_statement_set_paging_state(CassStatement* statement, const CassResult* result) {
+  if (statement == nullptr || result == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   cass::StringRef state = reinterpret_cast<const cass::ResultResponse*>(result)->paging_state();
   to_statement(statement)->set_paging_state(std::string(state.data(), state.size()));
   return CASS_OK;
@@ -239,6 +246,7 @@ CassError cass_statement_set_paging_state(CassStatement* statement, const CassRe
 
 CassError cass_statement_set_paging_state_token(CassStatement* statement, const char* paging_state,
                                                 size_t paging_state_size) {
+  if (statement == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   if (paging_state == nullptr && paging_state_size > 0) return CASS_ERROR_LIB_BAD_PARAMETERS;
   to_statement(statement)->set_paging_state(
       std::string(paging_state != nullptr ? paging_state : "", paging_state_size));
@@ -246,27 +254,32 @@ CassError cass_statement_set_paging_state_token(CassStatement* statement, const 
 }
 
 CassError cass_statement_set_timestamp(CassStatement* statement, cass_int64_t timestamp) {
+  if (statement == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   to_statement(statement)->set_timestamp(timestamp);
   return CASS_OK;
 }
 
 CassError cass_statement_set_request_timeout(CassStatement* statement, cass_uint64_t timeout_ms) {
+  if (statement == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   to_statement(statement)->set_request_timeout_ms(timeout_ms);
   return CASS_OK;
 }
 
 CassError cass_statement_set_is_idempotent(CassStatement* statement, cass_bool_t is_idempotent) {
+  if (statement == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   to_statement(statement)->set_is_idempotent(is_idempotent == cass_true);
   return CASS_OK;
 }
 
 CassError cass_statement_set_retry_policy(CassStatement* statement, CassRetryPolicy* retry_policy) {
+  if (statement == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   to_statement(statement)->set_retry_policy(cass::to_retry_policy(retry_policy));
   return CASS_OK;
 }
 
 CassError cass_statement_set_custom_payload(CassStatement* statement,
                                             const CassCustomPayload* payload) {
+  if (statement == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   to_statement(statement)->set_custom_payload(
       reinterpret_cast<const cass::CustomPayload*>(payload));
   return CASS_OK;

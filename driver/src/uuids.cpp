@@ -209,24 +209,29 @@ CASS_EXPORT void cass_uuid_gen_free(CassUuidGen* uuid_gen) {
 }
 
 CASS_EXPORT void cass_uuid_gen_time(CassUuidGen* uuid_gen, CassUuid* output) {
+  if (uuid_gen == nullptr || output == nullptr) return;
   to_impl(uuid_gen)->generate_time(output);
 }
 
 CASS_EXPORT void cass_uuid_gen_random(CassUuidGen* uuid_gen, CassUuid* output) {
+  if (uuid_gen == nullptr || output == nullptr) return;
   to_impl(uuid_gen)->generate_random(output);
 }
 
 CASS_EXPORT void cass_uuid_gen_from_time(CassUuidGen* uuid_gen, cass_uint64_t timestamp,
                                          CassUuid* output) {
+  if (uuid_gen == nullptr || output == nullptr) return;
   to_impl(uuid_gen)->from_time(timestamp, output);
 }
 
 CASS_EXPORT void cass_uuid_min_from_time(cass_uint64_t time, CassUuid* output) {
+  if (output == nullptr) return;
   output->time_and_version = cass::set_version1(cass::from_unix_ms(time));
   output->clock_seq_and_node = 0x8080808080808080ULL;
 }
 
 CASS_EXPORT void cass_uuid_max_from_time(cass_uint64_t time, CassUuid* output) {
+  if (output == nullptr) return;
   output->time_and_version = cass::set_version1(cass::from_unix_ms(time));
   output->clock_seq_and_node = 0x7F7F7F7F7F7F7F7FULL;
 }
@@ -240,6 +245,7 @@ CASS_EXPORT cass_uint8_t cass_uuid_version(CassUuid uuid) {
 }
 
 CASS_EXPORT void cass_uuid_string(CassUuid uuid, char* output) {
+  if (output == nullptr) return;
   static const char kHex[] = "0123456789abcdef";
   uint8_t bytes[16];
   cass::encode_uuid(uuid, bytes);

@@ -1,0 +1,33 @@
+# Fails unless the PHP module MODULE exports exactly the C interface (cass_* and qor_*) that
+# LIBRARY exports. Run as: cmake -DNM=nm -DLIBRARY=libqor.so -DMODULE=qor.so -P compare_exports.cmake
+function(interface_of file out)
+  execute_process(COMMAND ${NM} -D --defined-only ${file}
+    OUTPUT_VARIABLE symbols RESULT_VARIABLE result ERROR_VARIABLE errors)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "nm failed on ${file}: ${errors}")
+  endif()
+  string(REPLACE "\n" ";" lines "${symbols}")
+  set(names "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[0-9a-fA-F]* *[A-Za-z] ((cass|qor)_[^@ ]+)")
+      list(APPEND names "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  list(SORT names)
+  set(${out} "${names}" PARENT_SCOPE)
+endfunction()
+
+interface_of(${LIBRARY} library)
+interface_of(${MODULE} module)
+set(only_library ${library})
+list(REMOVE_ITEM only_library ${module})
+set(only_module ${module})
+list(REMOVE_ITEM only_module ${library})
+if(only_library OR only_module)
+  string(REPLACE ";" " " only_library "${only_library}")
+  string(REPLACE ";" " " only_module "${only_module}")
+  message(FATAL_ERROR "the C interfaces differ\n  only in ${LIBRARY}: ${only_library}\n"
+                      "  only in ${MODULE}: ${only_module}")
+endif()
+list(LENGTH library count)
+message(STATUS "${MODULE} and ${LIBRARY} export the same ${count} functions")
