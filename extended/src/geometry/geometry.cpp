@@ -91,6 +91,8 @@ double decode_double(const uint8_t* data, uint8_t byte_order) {
 }
 
 CassError validate_data_type(const CassValue* value, const char* class_name, size_t length) {
+  // A missing value reads as the other getters read it.
+  if (value == nullptr) return CASS_ERROR_LIB_NULL_VALUE_SPECIFIED;
   const CassDataType* type = cass_value_data_type(value);
   if (type == nullptr) return CASS_ERROR_LIB_INTERNAL_ERROR;
   if (cass_data_type_type(type) != CASS_VALUE_TYPE_CUSTOM) return CASS_ERROR_LIB_INVALID_VALUE_TYPE;
