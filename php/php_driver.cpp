@@ -1,10 +1,28 @@
 // The module entry, the module globals and the engine's lifecycle callbacks.
 #include "php_driver.hpp"
 
+#include "Qor/Bigint.hpp"
+#include "Qor/Blob.hpp"
+#include "Qor/Custom.hpp"
+#include "Qor/Date.hpp"
+#include "Qor/Decimal.hpp"
 #include "Qor/Exception.hpp"
+#include "Qor/Float.hpp"
+#include "Qor/Inet.hpp"
+#include "Qor/Numeric.hpp"
+#include "Qor/Smallint.hpp"
+#include "Qor/Time.hpp"
+#include "Qor/Timestamp.hpp"
+#include "Qor/Timeuuid.hpp"
+#include "Qor/Tinyint.hpp"
+#include "Qor/Uuid.hpp"
+#include "Qor/UuidInterface.hpp"
+#include "Qor/Value.hpp"
+#include "Qor/Varint.hpp"
 #include "util/log.hpp"
 #include "util/object.hpp"
 #include "util/persistent.hpp"
+#include "util/types.hpp"
 
 #include <ext/standard/info.h>
 
@@ -66,6 +84,35 @@ void php_driver_define_classes() {
   php_driver_define_overloaded_exception();
   php_driver_define_range_exception();
   php_driver_define_divide_by_zero_exception();
+
+  // 2. Values.
+  php_driver_define_value();
+  php_driver_define_numeric();
+  php_driver_define_bigint();
+  php_driver_define_smallint();
+  php_driver_define_tinyint();
+  php_driver_define_blob();
+  php_driver_define_decimal();
+  php_driver_define_float();
+  php_driver_define_inet();
+  php_driver_define_timestamp();
+  php_driver_define_date();
+  php_driver_define_time();
+  php_driver_define_uuid_interface();
+  php_driver_define_timeuuid();
+  php_driver_define_uuid();
+  php_driver_define_varint();
+  php_driver_define_custom();
+
+  // 6. Types.
+  php_driver_define_type();
+  php_driver_define_type_scalar();
+  php_driver_define_type_collection();
+  php_driver_define_type_set();
+  php_driver_define_type_map();
+  php_driver_define_type_tuple();
+  php_driver_define_type_user_type();
+  php_driver_define_type_custom();
 }
 
 void php_driver_globals_ctor(void* record) {

@@ -9,6 +9,8 @@ packages=(
   # The GSSAPI tests run a real Kerberos realm (a KDC of their own in a temporary directory).
   krb5-kdc krb5-admin-server krb5-user
   php8.2-dev php8.2-cli php-parser
+  # The embed SAPI: the PHP tests run scripts in several requests of one process with it.
+  libphp8.2-embed
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   # A real client of the protocol, used only as a black box by the qor-sim check in CI: if it

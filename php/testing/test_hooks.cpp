@@ -6,13 +6,21 @@
 #include "php_driver.hpp"
 
 #include "Qor/Exception.hpp"
+#include "Qor/Time.hpp"
+#include "Qor/Timeuuid.hpp"
 #include "testing/driver_log.hpp"
 #include "util/bytes.hpp"
+#include "util/hash.hpp"
+#include "util/math.hpp"
 #include "util/object.hpp"
 #include "util/persistent.hpp"
+#include "util/type_parser.hpp"
+#include "util/types.hpp"
 #include "util/uuid.hpp"
 
 #include "testing/test_hooks_arginfo.h"
+
+#include <Zend/zend_exceptions.h>
 
 #include <string>
 
@@ -188,4 +196,128 @@ ZEND_FUNCTION(Qor_Testing_addPersistentEntry) {
     php_driver_throw_bad_argument(ZEND_CALL_ARG(execute_data, 1), "kind",
                                   "\"cluster\" or \"session\"");
   }
+}
+
+ZEND_FUNCTION(Qor_Testing_parseValidator) {
+  zend_string* validator;
+  PHP_DRIVER_PARSE_ARGS("S", &validator);
+  bool reversed = false;
+  bool frozen = false;
+  zval type;
+  if (php_driver_parse_validator_type(ZSTR_VAL(validator), ZSTR_LEN(validator), &reversed, &frozen,
+                                      &type) != 0) {
+    return;
+  }
+  array_init(return_value);
+  add_assoc_zval(return_value, "type", &type);
+  add_assoc_bool(return_value, "reversed", reversed);
+  add_assoc_bool(return_value, "frozen", frozen);
+}
+
+ZEND_FUNCTION(Qor_Testing_typeCacheSlots) {
+  PHP_DRIVER_PARSE_NO_ARGS();
+  static const char* const names[PHP_DRIVER_TYPE_CACHE_SIZE] = {
+      "varchar", "text",     "blob",     "ascii",   "bigint",      "counter",   "int",    "varint",
+      "boolean", "decimal",  "double",   "float",   "inet",        "timestamp", "date",   "time",
+      "uuid",    "timeuuid", "smallint", "tinyint", "line_string", "point",     "polygon"};
+  array_init(return_value);
+  for (int slot = 0; slot < PHP_DRIVER_TYPE_CACHE_SIZE; ++slot) {
+    if (Z_TYPE(PHP_DRIVER_G(type_cache)[slot]) != IS_UNDEF) {
+      add_next_index_string(return_value, names[slot]);
+    }
+  }
+}
+
+ZEND_FUNCTION(Qor_Testing_typeFromDriver) {
+  zval* type = nullptr;
+  zend_string* which = nullptr;
+  PHP_DRIVER_PARSE_ARGS("O!|S", &type, php_driver_type_ce, &which);
+  CassDataType* data_type = nullptr;
+  if (type != nullptr) {
+    const CassDataType* own = php_driver_type_from_zval(type)->data_type;
+    data_type = own != nullptr ? cass_data_type_new_from_existing(own) : nullptr;
+  } else if (which != nullptr && zend_string_equals_literal(which, "user_type")) {
+    data_type = cass_data_type_new_udt(1);
+    cass_data_type_set_keyspace(data_type, "ks");
+    cass_data_type_set_type_name(data_type, "address");
+    cass_data_type_add_sub_value_type_by_name(data_type, "name", CASS_VALUE_TYPE_TEXT);
+  } else if (which != nullptr && zend_string_equals_literal(which, "custom_list")) {
+    CassDataType* custom = cass_data_type_new(CASS_VALUE_TYPE_CUSTOM);
+    cass_data_type_set_class_name(custom, "org.example.Point");
+    data_type = cass_data_type_new(CASS_VALUE_TYPE_LIST);
+    cass_data_type_add_sub_type(data_type, custom);
+    cass_data_type_free(custom);
+  }
+  if (data_type == nullptr) {
+    zend_throw_exception_ex(php_driver_invalid_argument_exception_ce, 0, "%s",
+                            "case must be \"user_type\" or \"custom_list\" without a type");
+    return;
+  }
+  php_driver_type_from_cass_type(data_type, return_value);
+  cass_data_type_free(data_type);
+  if (Z_TYPE_P(return_value) == IS_UNDEF) {
+    ZVAL_NULL(return_value);
+  }
+}
+
+ZEND_FUNCTION(Qor_Testing_scalarFromDriver) {
+  zend_string* kind;
+  zval* value;
+  PHP_DRIVER_PARSE_ARGS("Sz", &kind, &value);
+  if (zend_string_equals_literal(kind, "time") && Z_TYPE_P(value) == IS_LONG) {
+    php_driver_time_new(Z_LVAL_P(value), return_value);
+  } else if (zend_string_equals_literal(kind, "timeuuid") && Z_TYPE_P(value) == IS_STRING) {
+    CassUuid uuid;
+    if (cass_uuid_from_string_n(Z_STRVAL_P(value), Z_STRLEN_P(value), &uuid) != CASS_OK) {
+      php_driver_throw_error(CASS_ERROR_LIB_BAD_PARAMETERS);
+      return;
+    }
+    php_driver_timeuuid_new(uuid, return_value);
+  } else {
+    php_driver_throw_bad_argument(ZEND_CALL_ARG(execute_data, 1), "kind",
+                                  "\"time\" with an int or \"timeuuid\" with a string");
+  }
+}
+
+ZEND_FUNCTION(Qor_Testing_valueHash) {
+  zval* value;
+  PHP_DRIVER_PARSE_ARGS("z", &value);
+  RETURN_LONG(static_cast<zend_long>(php_driver_hash_zval(value)));
+}
+
+ZEND_FUNCTION(Qor_Testing_compareValues) {
+  zval* a;
+  zval* b;
+  PHP_DRIVER_PARSE_ARGS("zz", &a, &b);
+  int result = php_driver_compare_zvals(a, b);
+  RETURN_LONG(result < 0 ? -1 : (result > 0 ? 1 : 0));
+}
+
+ZEND_FUNCTION(Qor_Testing_varintToBytes) {
+  zend_string* text;
+  PHP_DRIVER_PARSE_ARGS("S", &text);
+  mpz_t value;
+  mpz_init(value);
+  if (php_driver_text_to_varint(ZSTR_VAL(text), ZSTR_LEN(text), value)) {
+    size_t size;
+    unsigned char* bytes = php_driver_mpz_to_twos_complement(value, &size);
+    RETVAL_STRINGL(reinterpret_cast<char*>(bytes), size);
+    free(bytes);
+  }
+  mpz_clear(value);
+}
+
+ZEND_FUNCTION(Qor_Testing_varintFromBytes) {
+  zend_string* bytes;
+  PHP_DRIVER_PARSE_ARGS("S", &bytes);
+  mpz_t value;
+  mpz_init(value);
+  php_driver_mpz_from_twos_complement(reinterpret_cast<const unsigned char*>(ZSTR_VAL(bytes)),
+                                      ZSTR_LEN(bytes), value);
+  char* text;
+  size_t length;
+  php_driver_varint_to_text(value, &text, &length);
+  RETVAL_STRINGL(text, length);
+  efree(text);
+  mpz_clear(value);
 }

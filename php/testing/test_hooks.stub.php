@@ -42,3 +42,37 @@ function makeUuid(int $version, ?int $timestamp = null): string {}
  * do, replacing any entry with that key, and counts it on the info page.
  */
 function addPersistentEntry(string $kind, string $key): void {}
+
+/**
+ * Parses a column validator as the legacy schema tables hold it:
+ * ["type" => Qor\Type, "reversed" => bool, "frozen" => bool].
+ */
+function parseValidator(string $validator): array {}
+
+/** The names of the request's Type cache slots that hold a Type ("int", "point" ...). */
+function typeCacheSlots(): array {}
+
+/**
+ * The Type that the module reads from a driver data type: a copy of $type's own data type, or
+ * for $case "user_type" a user type ks.address with a text field "name" made by the driver, and
+ * for "custom_list" a list of the custom class org.example.Point.
+ */
+function typeFromDriver(?\Qor\Type $type, string $case = ""): ?\Qor\Type {}
+
+/**
+ * The value that the module makes for a value read from the server: "time" from nanoseconds
+ * (an int), "timeuuid" from the UUID's text.
+ */
+function scalarFromDriver(string $kind, int|string $value): \Qor\Value {}
+
+/** The module's hash of a value, as Qor\Map and Qor\Set match keys with it. */
+function valueHash(mixed $value): int {}
+
+/** The module's order of two values (-1, 0 or 1), as Qor\Map and Qor\Set match keys with it. */
+function compareValues(mixed $a, mixed $b): int {}
+
+/** The big-endian two's complement bytes of an integer given as text (a Qor\Varint text). */
+function varintToBytes(string $value): string {}
+
+/** The integer, as decimal text, that big-endian two's complement bytes encode. */
+function varintFromBytes(string $bytes): string {}

@@ -1,7 +1,7 @@
 # Runs the .phpt suite on a fresh copy in the build tree, so that run-tests.php's work files
 # (.php, .out, .diff, .mem...) never land in the source tree and two builds never share them.
 #   cmake -DSOURCE_DIR=... -DWORK_DIR=... -DPHP=... -DRUN_TESTS=... -DENGINE=... -DEXTENSION=...
-#         [-DVALGRIND=ON] -P run_phpt.cmake
+#         [-DEMBED_RUNNER=...] [-DVALGRIND=ON] -P run_phpt.cmake
 foreach(var SOURCE_DIR WORK_DIR PHP RUN_TESTS ENGINE EXTENSION)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "run_phpt.cmake: ${var} is not set")
@@ -21,6 +21,10 @@ endforeach()
 
 set(ENV{NO_INTERACTION} 1)
 set(ENV{QOR_TEST_EXTENSION} "${EXTENSION}")
+# Optional: the runner of scripts in several requests of one process (support/embed_runner.c).
+if(DEFINED EMBED_RUNNER)
+  set(ENV{QOR_TEST_EMBED_RUNNER} "${EMBED_RUNNER}")
+endif()
 set(options -q --show-diff -n -d "extension=${EXTENSION}" -p "${ENGINE}")
 if(VALGRIND)
   list(APPEND options -m --show-mem)

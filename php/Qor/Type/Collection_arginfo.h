@@ -1,0 +1,39 @@
+/* This is a generated file, edit the .stub.php file instead.
+ * Stub hash: 0e8ccf28a046f1f224e82d349acc7da5c8b9601d */
+
+ZEND_BEGIN_ARG_INFO_EX(arginfo_class_Qor_Type_Collection___construct, 0, 0, 0)
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_class_Qor_Type_Collection_name, 0, 0, IS_STRING, 0)
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_Type_Collection_valueType, 0, 0, Qor\\Type, 0)
+ZEND_END_ARG_INFO()
+
+#define arginfo_class_Qor_Type_Collection___toString arginfo_class_Qor_Type_Collection_name
+
+
+ZEND_METHOD(Qor_Type_Collection, __construct);
+ZEND_METHOD(Qor_Type_Collection, name);
+ZEND_METHOD(Qor_Type_Collection, valueType);
+ZEND_METHOD(Qor_Type_Collection, __toString);
+
+
+static const zend_function_entry class_Qor_Type_Collection_methods[] = {
+	ZEND_ME(Qor_Type_Collection, __construct, arginfo_class_Qor_Type_Collection___construct, ZEND_ACC_PRIVATE)
+	ZEND_ME(Qor_Type_Collection, name, arginfo_class_Qor_Type_Collection_name, ZEND_ACC_PUBLIC)
+	ZEND_ME(Qor_Type_Collection, valueType, arginfo_class_Qor_Type_Collection_valueType, ZEND_ACC_PUBLIC)
+	ZEND_ME(Qor_Type_Collection, __toString, arginfo_class_Qor_Type_Collection___toString, ZEND_ACC_PUBLIC)
+	ZEND_FE_END
+};
+
+static zend_class_entry *register_class_Qor_Type_Collection(zend_class_entry *class_entry_Qor_Type)
+{
+	zend_class_entry ce, *class_entry;
+
+	INIT_NS_CLASS_ENTRY(ce, "Qor\\Type", "Collection", class_Qor_Type_Collection_methods);
+	class_entry = zend_register_internal_class_ex(&ce, class_entry_Qor_Type);
+	class_entry->ce_flags |= ZEND_ACC_FINAL|ZEND_ACC_NO_DYNAMIC_PROPERTIES|ZEND_ACC_NOT_SERIALIZABLE;
+
+	return class_entry;
+}

@@ -1,0 +1,40 @@
+/* This is a generated file, edit the .stub.php file instead.
+ * Stub hash: 9ad14466cb1d1081ac7cee240e9aff8d33985ee9 */
+
+ZEND_BEGIN_ARG_INFO_EX(arginfo_class_Qor_Type_Custom___construct, 0, 0, 0)
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_class_Qor_Type_Custom_name, 0, 0, IS_STRING, 0)
+ZEND_END_ARG_INFO()
+
+#define arginfo_class_Qor_Type_Custom___toString arginfo_class_Qor_Type_Custom_name
+
+ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_class_Qor_Type_Custom_create, 0, 0, IS_NEVER, 0)
+	ZEND_ARG_VARIADIC_TYPE_INFO(0, value, IS_MIXED, 0)
+ZEND_END_ARG_INFO()
+
+
+ZEND_METHOD(Qor_Type_Custom, __construct);
+ZEND_METHOD(Qor_Type_Custom, name);
+ZEND_METHOD(Qor_Type_Custom, __toString);
+ZEND_METHOD(Qor_Type_Custom, create);
+
+
+static const zend_function_entry class_Qor_Type_Custom_methods[] = {
+	ZEND_ME(Qor_Type_Custom, __construct, arginfo_class_Qor_Type_Custom___construct, ZEND_ACC_PRIVATE)
+	ZEND_ME(Qor_Type_Custom, name, arginfo_class_Qor_Type_Custom_name, ZEND_ACC_PUBLIC)
+	ZEND_ME(Qor_Type_Custom, __toString, arginfo_class_Qor_Type_Custom___toString, ZEND_ACC_PUBLIC)
+	ZEND_ME(Qor_Type_Custom, create, arginfo_class_Qor_Type_Custom_create, ZEND_ACC_PUBLIC)
+	ZEND_FE_END
+};
+
+static zend_class_entry *register_class_Qor_Type_Custom(zend_class_entry *class_entry_Qor_Type)
+{
+	zend_class_entry ce, *class_entry;
+
+	INIT_NS_CLASS_ENTRY(ce, "Qor\\Type", "Custom", class_Qor_Type_Custom_methods);
+	class_entry = zend_register_internal_class_ex(&ce, class_entry_Qor_Type);
+	class_entry->ce_flags |= ZEND_ACC_FINAL|ZEND_ACC_NO_DYNAMIC_PROPERTIES|ZEND_ACC_NOT_SERIALIZABLE;
+
+	return class_entry;
+}

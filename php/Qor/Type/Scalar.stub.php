@@ -1,0 +1,19 @@
+<?php
+
+/** @generate-class-entries */
+
+namespace Qor\Type;
+
+/**
+ * A scalar CQL type (int, text ...), made by the static factories of Qor\Type.
+ * @not-serializable
+ * @strict-properties
+ */
+final class Scalar extends \Qor\Type
+{
+    private function __construct() {}
+
+    public function name(): string {}
+
+    public function __toString(): string {}
+}
