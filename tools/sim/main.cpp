@@ -35,13 +35,16 @@ void usage() {
          "  --release-version V   release version the nodes report (default 3.11.4)\n"
          "  --max-protocol V      highest protocol version the nodes accept (1-4, default 4;\n"
          "                        with --release-version: that release's own range)\n"
-         "  --min-protocol V      lowest protocol version the nodes accept (1-4)\n"
+         "  --min-protocol V      lowest protocol version the nodes accept (1-4, default 3 as\n"
+         "                        3.x serves; 2.x releases accept v1)\n"
          "  --partitioner CLASS   Murmur3Partitioner (default), RandomPartitioner or\n"
          "                        ByteOrderedPartitioner (short names are completed)\n"
          "  --auth MODE           none (default), password (PasswordAuthenticator) or qor\n"
          "                        (QorAuthenticator: PLAIN negotiation, then SASL PLAIN)\n"
          "  --username U          the one account of --auth (default cassandra)\n"
          "  --password P          its password (default cassandra)\n"
+         "  --gssapi-keytab FILE  with --auth qor: also offer GSSAPI, accepting Kerberos logins\n"
+         "                        with the service keys of that key table\n"
          "  --tls DIR             TLS on every node: a test CA, node certificates (SAN IP of the\n"
          "                        node and DNS localhost) and a client certificate are made at\n"
          "                        start and written to DIR as ca.pem, client.pem, client-key.pem\n"
@@ -59,7 +62,7 @@ int main(int argc, char** argv) {
   int nodes = 1, port = 9042, control_port = 0, tokens = 1, max_protocol = 0, min_protocol = 0;
   bool demo = false, release_given = false, tls_client_auth = false;
   std::string auth = "none", username = "cassandra", password = "cassandra", tls_dir,
-              tls_key_password, partitioner = "Murmur3Partitioner";
+              tls_key_password, partitioner = "Murmur3Partitioner", gssapi_keytab;
   size_t log_limit = 100000;
   bool echo = false;
   std::string dc = "dc1", rack = "rack1", release = "3.11.4", cluster_name = "qor-sim", ready_file;
@@ -101,6 +104,8 @@ int main(int argc, char** argv) {
       username = value();
     else if (a == "--password")
       password = value();
+    else if (a == "--gssapi-keytab")
+      gssapi_keytab = value();
     else if (a == "--tls")
       tls_dir = value();
     else if (a == "--tls-client-auth")
@@ -137,6 +142,12 @@ int main(int argc, char** argv) {
   base.release_version = release;
   if (max_protocol) base.max_protocol_version = max_protocol;
   if (min_protocol) base.min_protocol_version = min_protocol;
+  if (base.min_protocol_version > base.max_protocol_version) {
+    std::cerr << "qor-sim: no protocol version between --min-protocol " << base.min_protocol_version
+              << " and --max-protocol " << base.max_protocol_version << " (release " << release
+              << "; v1 and v2 need --release-version 2.x)\n";
+    return 2;
+  }
   base.data_center = dc;
   base.rack = rack;
   base.partitioner = partitioner;
@@ -145,6 +156,7 @@ int main(int argc, char** argv) {
                                       : qorsim::AuthConfig::kNone;
   base.auth.username = username;
   base.auth.password = password;
+  base.auth.gssapi.keytab = gssapi_keytab;
   base.echo_values = echo;
 
   // TLS material is made once; each node gets a certificate naming its own address.
