@@ -6,8 +6,14 @@
 #include "php_driver.hpp"
 
 #include "Qor/Exception.hpp"
+#include "Qor/Time.hpp"
+#include "Qor/Timeuuid.hpp"
+#include "Qor/Future.hpp"
+#include "Qor/Rows.hpp"
 #include "testing/driver_log.hpp"
 #include "util/bytes.hpp"
+#include "util/hash.hpp"
+#include "util/math.hpp"
 #include "util/object.hpp"
 #include "util/persistent.hpp"
 #include "util/type_parser.hpp"
@@ -194,6 +200,58 @@ ZEND_FUNCTION(Qor_Testing_addPersistentEntry) {
   }
 }
 
+ZEND_FUNCTION(Qor_Testing_rows) {
+  zval* rows = nullptr;
+  PHP_DRIVER_PARSE_ARGS("a", &rows);
+  zval copy;
+  ZVAL_ARR(&copy, zend_array_dup(Z_ARRVAL_P(rows)));
+  php_driver_rows_new(return_value, &copy, nullptr, nullptr, nullptr);
+  zval_ptr_dtor(&copy);
+}
+
+namespace {
+
+struct connecting_session {
+  CassCluster* cluster;
+  CassSession* session;
+};
+
+void free_connecting_session(void* data) {
+  auto* connecting = static_cast<connecting_session*>(data);
+  cass_session_free(connecting->session);
+  cass_cluster_free(connecting->cluster);
+  pefree(connecting, 1);
+}
+
+} // namespace
+
+ZEND_FUNCTION(Qor_Testing_connectFutureRows) {
+  zend_string* host = nullptr;
+  zend_long port = 0;
+  zend_long connect_timeout_ms = 0;
+  PHP_DRIVER_PARSE_ARGS("Sll", &host, &port, &connect_timeout_ms);
+  auto* connecting = static_cast<connecting_session*>(pemalloc(sizeof(connecting_session), 1));
+  connecting->cluster = cass_cluster_new();
+  connecting->session = cass_session_new();
+  cass_cluster_set_contact_points_n(connecting->cluster, ZSTR_VAL(host), ZSTR_LEN(host));
+  cass_cluster_set_port(connecting->cluster, static_cast<int>(port));
+  cass_cluster_set_connect_timeout(connecting->cluster, static_cast<unsigned>(connect_timeout_ms));
+  CassFuture* future = cass_session_connect(connecting->session, connecting->cluster);
+  // The session lives in a persistent box, as a real session's does; the future object's release
+  // of the box frees the session, whose connect future stays valid on its own count.
+  php_driver_ref_box* session = php_driver_ref_box_new(connecting, free_connecting_session, true);
+  php_driver_future_rows_new(return_value, future, nullptr, session);
+}
+
+ZEND_FUNCTION(Qor_Testing_closeUnconnected) {
+  PHP_DRIVER_PARSE_NO_ARGS();
+  CassSession* session = cass_session_new();
+  CassFuture* future = cass_session_close(session);
+  cass_future_wait(future);
+  cass_session_free(session);
+  php_driver_future_close_new(return_value, future);
+}
+
 ZEND_FUNCTION(Qor_Testing_parseValidator) {
   zend_string* validator;
   PHP_DRIVER_PARSE_ARGS("S", &validator);
@@ -254,4 +312,66 @@ ZEND_FUNCTION(Qor_Testing_typeFromDriver) {
   if (Z_TYPE_P(return_value) == IS_UNDEF) {
     ZVAL_NULL(return_value);
   }
+}
+
+ZEND_FUNCTION(Qor_Testing_scalarFromDriver) {
+  zend_string* kind;
+  zval* value;
+  PHP_DRIVER_PARSE_ARGS("Sz", &kind, &value);
+  if (zend_string_equals_literal(kind, "time") && Z_TYPE_P(value) == IS_LONG) {
+    php_driver_time_new(Z_LVAL_P(value), return_value);
+  } else if (zend_string_equals_literal(kind, "timeuuid") && Z_TYPE_P(value) == IS_STRING) {
+    CassUuid uuid;
+    if (cass_uuid_from_string_n(Z_STRVAL_P(value), Z_STRLEN_P(value), &uuid) != CASS_OK) {
+      php_driver_throw_error(CASS_ERROR_LIB_BAD_PARAMETERS);
+      return;
+    }
+    php_driver_timeuuid_new(uuid, return_value);
+  } else {
+    php_driver_throw_bad_argument(ZEND_CALL_ARG(execute_data, 1), "kind",
+                                  "\"time\" with an int or \"timeuuid\" with a string");
+  }
+}
+
+ZEND_FUNCTION(Qor_Testing_valueHash) {
+  zval* value;
+  PHP_DRIVER_PARSE_ARGS("z", &value);
+  RETURN_LONG(static_cast<zend_long>(php_driver_hash_zval(value)));
+}
+
+ZEND_FUNCTION(Qor_Testing_compareValues) {
+  zval* a;
+  zval* b;
+  PHP_DRIVER_PARSE_ARGS("zz", &a, &b);
+  int result = php_driver_compare_zvals(a, b);
+  RETURN_LONG(result < 0 ? -1 : (result > 0 ? 1 : 0));
+}
+
+ZEND_FUNCTION(Qor_Testing_varintToBytes) {
+  zend_string* text;
+  PHP_DRIVER_PARSE_ARGS("S", &text);
+  mpz_t value;
+  mpz_init(value);
+  if (php_driver_text_to_varint(ZSTR_VAL(text), ZSTR_LEN(text), value)) {
+    size_t size;
+    unsigned char* bytes = php_driver_mpz_to_twos_complement(value, &size);
+    RETVAL_STRINGL(reinterpret_cast<char*>(bytes), size);
+    free(bytes);
+  }
+  mpz_clear(value);
+}
+
+ZEND_FUNCTION(Qor_Testing_varintFromBytes) {
+  zend_string* bytes;
+  PHP_DRIVER_PARSE_ARGS("S", &bytes);
+  mpz_t value;
+  mpz_init(value);
+  php_driver_mpz_from_twos_complement(reinterpret_cast<const unsigned char*>(ZSTR_VAL(bytes)),
+                                      ZSTR_LEN(bytes), value);
+  char* text;
+  size_t length;
+  php_driver_varint_to_text(value, &text, &length);
+  RETVAL_STRINGL(text, length);
+  efree(text);
+  mpz_clear(value);
 }

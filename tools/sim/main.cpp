@@ -43,6 +43,8 @@ void usage() {
          "                        (QorAuthenticator: PLAIN negotiation, then SASL PLAIN)\n"
          "  --username U          the one account of --auth (default cassandra)\n"
          "  --password P          its password (default cassandra)\n"
+         "  --gssapi-keytab FILE  with --auth qor: also offer GSSAPI, accepting Kerberos logins\n"
+         "                        with the service keys of that key table\n"
          "  --tls DIR             TLS on every node: a test CA, node certificates (SAN IP of the\n"
          "                        node and DNS localhost) and a client certificate are made at\n"
          "                        start and written to DIR as ca.pem, client.pem, client-key.pem\n"
@@ -50,7 +52,8 @@ void usage() {
          "  --tls-key-password P  client-key.pem is AES-256 encrypted under P\n"
          "  --cluster-name NAME   cluster name (default qor-sim)\n"
          "  --log-limit N         request log entries kept per node (default 100000)\n"
-         "  --ready-file PATH     write {\"port\":P,\"control_port\":C} to PATH once listening\n";
+         "  --ready-file PATH     write {\"port\":P,\"control_port\":C} to PATH once listening\n"
+         "  --echo                answer EXECUTE and QUERY with values by one row of the values\n";
 }
 
 } // namespace
@@ -59,8 +62,9 @@ int main(int argc, char** argv) {
   int nodes = 1, port = 9042, control_port = 0, tokens = 1, max_protocol = 0, min_protocol = 0;
   bool demo = false, release_given = false, tls_client_auth = false;
   std::string auth = "none", username = "cassandra", password = "cassandra", tls_dir,
-              tls_key_password, partitioner = "Murmur3Partitioner";
+              tls_key_password, partitioner = "Murmur3Partitioner", gssapi_keytab;
   size_t log_limit = 100000;
+  bool echo = false;
   std::string dc = "dc1", rack = "rack1", release = "3.11.4", cluster_name = "qor-sim", ready_file;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -100,6 +104,8 @@ int main(int argc, char** argv) {
       username = value();
     else if (a == "--password")
       password = value();
+    else if (a == "--gssapi-keytab")
+      gssapi_keytab = value();
     else if (a == "--tls")
       tls_dir = value();
     else if (a == "--tls-client-auth")
@@ -112,6 +118,8 @@ int main(int argc, char** argv) {
       log_limit = std::strtoul(value().c_str(), nullptr, 10);
     else if (a == "--ready-file")
       ready_file = value();
+    else if (a == "--echo")
+      echo = true;
     else if (a == "--help" || a == "-h") {
       usage();
       return 0;
@@ -148,6 +156,8 @@ int main(int argc, char** argv) {
                                       : qorsim::AuthConfig::kNone;
   base.auth.username = username;
   base.auth.password = password;
+  base.auth.gssapi.keytab = gssapi_keytab;
+  base.echo_values = echo;
 
   // TLS material is made once; each node gets a certificate naming its own address.
   std::unique_ptr<qorsim::TestCa> ca;

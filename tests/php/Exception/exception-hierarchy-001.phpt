@@ -33,7 +33,7 @@ $classes = [
 $interface = new ReflectionClass('Qor\Exception');
 var_dump($interface->isInterface(), $interface->getMethods(), $interface->getConstants());
 
-// The module's classes in registration order: the interface, then each class after its parent.
+// The exception classes in registration order: each class after its parent.
 $declared = array_values(array_filter(get_declared_classes(),
     fn($c) => str_starts_with($c, 'Qor\\Exception\\')));
 var_dump($declared === array_map(fn($c) => "Qor\\Exception\\$c", array_keys($classes)));
