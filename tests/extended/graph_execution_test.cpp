@@ -238,6 +238,8 @@ TEST_F(GraphExecutionTest, OtherSourcesAreNotAnalytics) {
   EXPECT_EQ(3u, nodes_with(kQuery).size());
 }
 
+// A numeric address of a host the session does not know is a master found (no log line) that
+// the routing cannot prefer.
 struct FallbackCase {
   const char* name;
   std::string type; // of the lookup's "result" column; empty: the CALL fails
@@ -308,6 +310,18 @@ INSTANTIATE_TEST_SUITE_P(
                      {map_cell({{"host", "127.0.0.2"}})},
                      kBadLocation,
                      true},
+        FallbackCase{"unclosed_bracket",
+                     "map<text, text>",
+                     {map_cell({{"location", "[::1:8182"}})},
+                     kBadLocation,
+                     true},
+        FallbackCase{"ipv6_in_brackets",
+                     "map<text, text>",
+                     {map_cell({{"location", "[::1]:8182"}})},
+                     nullptr,
+                     false},
+        FallbackCase{
+            "bare_ipv6", "map<text, text>", {map_cell({{"location", "::1"}})}, nullptr, false},
         FallbackCase{"unknown_host",
                      "map<text, text>",
                      {map_cell({{"location", "10.1.2.3"}})},
