@@ -27,7 +27,7 @@ std::vector<uint8_t> opcodes(const std::vector<qorsim::LogEntry>& log) {
 class StartupSequenceTest : public ConnectionTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(StartupSequenceTest, EventsAndKeyspace) {
-  START_OR_SKIP();
+  START_OR_SKIP(GetParam() < 3 ? release_cluster("2.2.19") : qorsim::ClusterConfig{});
   cluster->execute("CREATE KEYSPACE ks WITH replication = {'class': 'SimpleStrategy', "
                    "'replication_factor': 1}");
   Connection* connection = connect_and_wait(GetParam(), "ks", 7);
@@ -48,7 +48,7 @@ TEST_P(StartupSequenceTest, EventsAndKeyspace) {
 }
 
 TEST_P(StartupSequenceTest, WithoutEventsOrKeyspaceReadyEndsTheStartUp) {
-  START_OR_SKIP();
+  START_OR_SKIP(GetParam() < 3 ? release_cluster("2.2.19") : qorsim::ClusterConfig{});
   Connection* connection = connect_and_wait(GetParam());
   ASSERT_NE(nullptr, connection) << listener->record.message;
   EXPECT_EQ((std::vector<uint8_t>{qorsim::kOpOptions, qorsim::kOpStartup}),
@@ -164,6 +164,21 @@ TEST_F(ConnectionTest, SilentNodeHitsTheIdleTimeout) {
   rule.then.kind = qorsim::Reaction::kNoAnswer;
   cluster->add_rule(rule);
   ASSERT_NE(nullptr, connect_and_wait());
+  wait_closed();
+  EXPECT_EQ(Connection::CONNECTION_ERROR_TIMEOUT, listener->record.error);
+  EXPECT_EQ("Failed to send a heartbeat within connection idle interval. Terminating "
+            "connection...",
+            listener->record.message);
+}
+
+// A header announcing a large body that never comes swallows every later answer (heartbeats
+// included) into that body: no frame completes, so the idle timeout closes the connection.
+TEST_F(ConnectionTest, FrameThatNeverCompletesHitsTheIdleTimeout) {
+  START_OR_SKIP();
+  config.set_connection_heartbeat_interval_secs(1);
+  config.set_connection_idle_timeout_secs(3);
+  ASSERT_NE(nullptr, connect_and_wait());
+  cluster->push_raw(1, std::string("\x84\x00\x00\x00\x08\x10\x00\x00\x00", 9));
   wait_closed();
   EXPECT_EQ(Connection::CONNECTION_ERROR_TIMEOUT, listener->record.error);
   EXPECT_EQ("Failed to send a heartbeat within connection idle interval. Terminating "
@@ -289,19 +304,22 @@ TEST_F(ConnectionTest, EndOfStreamRetriesIdempotentAndTimesOutOthers) {
   wait_closed();
   EXPECT_TRUE(listener->record.defunct);
   EXPECT_EQ(Connection::CONNECTION_ERROR_NONE, listener->record.error);
-  EXPECT_EQ("", listener->record.message);
+  // The kind stays unset, and the message says why (for the pool's log).
+  EXPECT_EQ("The node closed the connection", listener->record.message);
   EXPECT_EQ(1, idempotent->retries);
   EXPECT_TRUE(idempotent->retry_next_host);
   EXPECT_TRUE(idempotent->errors.empty());
   ASSERT_EQ(1u, other->errors.size());
   EXPECT_EQ(CASS_ERROR_LIB_REQUEST_TIMED_OUT, other->errors[0].first);
-  EXPECT_EQ("Request timed out", other->errors[0].second);
+  EXPECT_EQ("Request timed out: the connection closed with the request in flight (The node "
+            "closed the connection)",
+            other->errors[0].second);
   EXPECT_EQ(1, idempotent->ref_count());
   EXPECT_EQ(1, other->ref_count());
 }
 
 TEST_F(ConnectionTest, Version2RefusesThe129thRequest) {
-  START_OR_SKIP();
+  START_OR_SKIP(release_cluster("2.2.19"));
   cluster->add_rule(hold_queries("SELECT hold"));
   Connection* connection = connect_and_wait(2);
   ASSERT_NE(nullptr, connection);
@@ -478,7 +496,7 @@ TEST_F(ConnectionTest, MultipleRequestsReportOneFailure) {
 }
 
 TEST_F(ConnectionTest, MultipleRequestsWithoutStreamsReportOnce) {
-  START_OR_SKIP();
+  START_OR_SKIP(release_cluster("2.2.19"));
   cluster->add_rule(hold_queries("SELECT hold"));
   Connection* connection = connect_and_wait(2);
   ASSERT_NE(nullptr, connection);

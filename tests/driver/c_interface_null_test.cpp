@@ -34,6 +34,10 @@ void dispose(const CassResult* p) { cass_result_free(p); }
 void dispose(const CassErrorResult* p) { cass_error_result_free(p); }
 void dispose(const CassPrepared* p) { cass_prepared_free(p); }
 void dispose(const CassSchemaMeta* p) { cass_schema_meta_free(p); }
+void dispose(QorLineString* p) { qor_line_string_free(p); }
+void dispose(QorPolygon* p) { qor_polygon_free(p); }
+void dispose(QorLineStringIterator* p) { qor_line_string_iterator_free(p); }
+void dispose(QorPolygonIterator* p) { qor_polygon_iterator_free(p); }
 template <class T>
 void dispose(T) {}
 
@@ -581,6 +585,46 @@ const NullCase kCases[] = {
     QOR_NULL_CASE(cass_cluster_set_qor_gssapi_authenticator, cass_cluster_set_qor_gssapi_authenticator(nullptr, nullptr, nullptr)),
     QOR_NULL_CASE(cass_cluster_set_qor_gssapi_authenticator_n, cass_cluster_set_qor_gssapi_authenticator_n(nullptr, nullptr, {}, nullptr, {})),
     QOR_NULL_CASE(qor_gssapi_authenticator_set_lock_callbacks, qor_gssapi_authenticator_set_lock_callbacks({}, {}, nullptr)),
+    QOR_NULL_CASE(qor_line_string_new, qor_line_string_new()),
+    QOR_NULL_CASE_VOID(qor_line_string_free, qor_line_string_free(nullptr)),
+    QOR_NULL_CASE(qor_line_string_reserve, qor_line_string_reserve(nullptr, {})),
+    QOR_NULL_CASE_VOID(qor_line_string_reset, qor_line_string_reset(nullptr)),
+    QOR_NULL_CASE(qor_line_string_add_point, qor_line_string_add_point(nullptr, {}, {})),
+    QOR_NULL_CASE(qor_line_string_finish, qor_line_string_finish(nullptr)),
+    QOR_NULL_CASE(qor_polygon_new, qor_polygon_new()),
+    QOR_NULL_CASE_VOID(qor_polygon_free, qor_polygon_free(nullptr)),
+    QOR_NULL_CASE(qor_polygon_reserve, qor_polygon_reserve(nullptr, {}, {})),
+    QOR_NULL_CASE_VOID(qor_polygon_reset, qor_polygon_reset(nullptr)),
+    QOR_NULL_CASE(qor_polygon_start_ring, qor_polygon_start_ring(nullptr)),
+    QOR_NULL_CASE(qor_polygon_add_point, qor_polygon_add_point(nullptr, {}, {})),
+    QOR_NULL_CASE(qor_polygon_finish, qor_polygon_finish(nullptr)),
+    QOR_NULL_CASE(cass_statement_bind_qor_point, cass_statement_bind_qor_point(nullptr, {}, {}, {})),
+    QOR_NULL_CASE(cass_statement_bind_qor_point_by_name, cass_statement_bind_qor_point_by_name(nullptr, nullptr, {}, {})),
+    QOR_NULL_CASE(cass_statement_bind_qor_point_by_name_n, cass_statement_bind_qor_point_by_name_n(nullptr, nullptr, {}, {}, {})),
+    QOR_NULL_CASE(cass_statement_bind_qor_line_string, cass_statement_bind_qor_line_string(nullptr, {}, nullptr)),
+    QOR_NULL_CASE(cass_statement_bind_qor_line_string_by_name, cass_statement_bind_qor_line_string_by_name(nullptr, nullptr, nullptr)),
+    QOR_NULL_CASE(cass_statement_bind_qor_line_string_by_name_n, cass_statement_bind_qor_line_string_by_name_n(nullptr, nullptr, {}, nullptr)),
+    QOR_NULL_CASE(cass_statement_bind_qor_polygon, cass_statement_bind_qor_polygon(nullptr, {}, nullptr)),
+    QOR_NULL_CASE(cass_statement_bind_qor_polygon_by_name, cass_statement_bind_qor_polygon_by_name(nullptr, nullptr, nullptr)),
+    QOR_NULL_CASE(cass_statement_bind_qor_polygon_by_name_n, cass_statement_bind_qor_polygon_by_name_n(nullptr, nullptr, {}, nullptr)),
+    QOR_NULL_CASE(cass_value_get_qor_point, cass_value_get_qor_point(nullptr, nullptr, nullptr)),
+    QOR_NULL_CASE(qor_line_string_iterator_new, qor_line_string_iterator_new()),
+    QOR_NULL_CASE_VOID(qor_line_string_iterator_free, qor_line_string_iterator_free(nullptr)),
+    QOR_NULL_CASE(qor_line_string_iterator_reset, qor_line_string_iterator_reset(nullptr, nullptr)),
+    QOR_NULL_CASE(qor_line_string_iterator_reset_with_wkt, qor_line_string_iterator_reset_with_wkt(nullptr, nullptr)),
+    QOR_NULL_CASE(qor_line_string_iterator_reset_with_wkt_n, qor_line_string_iterator_reset_with_wkt_n(nullptr, nullptr, {})),
+    QOR_NULL_CASE(qor_line_string_iterator_num_points, qor_line_string_iterator_num_points(nullptr)),
+    QOR_NULL_CASE(qor_line_string_iterator_next_point, qor_line_string_iterator_next_point(nullptr, nullptr, nullptr)),
+    QOR_NULL_CASE(qor_polygon_iterator_new, qor_polygon_iterator_new()),
+    QOR_NULL_CASE_VOID(qor_polygon_iterator_free, qor_polygon_iterator_free(nullptr)),
+    QOR_NULL_CASE(qor_polygon_iterator_reset, qor_polygon_iterator_reset(nullptr, nullptr)),
+    QOR_NULL_CASE(qor_polygon_iterator_reset_with_wkt, qor_polygon_iterator_reset_with_wkt(nullptr, nullptr)),
+    QOR_NULL_CASE(qor_polygon_iterator_reset_with_wkt_n, qor_polygon_iterator_reset_with_wkt_n(nullptr, nullptr, {})),
+    QOR_NULL_CASE(qor_polygon_iterator_num_rings, qor_polygon_iterator_num_rings(nullptr)),
+    QOR_NULL_CASE(qor_polygon_iterator_next_num_points, qor_polygon_iterator_next_num_points(nullptr, nullptr)),
+    QOR_NULL_CASE(qor_polygon_iterator_next_point, qor_polygon_iterator_next_point(nullptr, nullptr, nullptr)),
+    QOR_NULL_CASE(qor_point_from_wkt, qor_point_from_wkt(nullptr, nullptr, nullptr)),
+    QOR_NULL_CASE(qor_point_from_wkt_n, qor_point_from_wkt_n(nullptr, {}, nullptr, nullptr)),
   // END generated cases
   // clang-format on
 };
