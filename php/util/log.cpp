@@ -19,6 +19,7 @@ extern "C" {
 #include <mutex>
 #include <new>
 #include <shared_mutex>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -80,28 +81,52 @@ char* copy_log_path() {
   return log_path != nullptr ? strdup(log_path) : nullptr;
 }
 
-void write_all(int fd, const char* data, size_t length) {
+// Writes the whole buffer; 0 on success, else the errno of the write that failed.
+int write_all(int fd, const char* data, size_t length) {
   while (length > 0) {
     ssize_t written = write(fd, data, length);
     if (written < 0) {
       if (errno == EINTR) continue;
-      return;
+      return errno;
     }
+    if (written == 0) return EIO;
     data += written;
     length -= static_cast<size_t>(written);
   }
+  return 0;
 }
 
 // Formats with snprintf into a malloc buffer of the measured size and writes the line with one
-// write call (O_APPEND keeps concurrent lines whole). A line that cannot be allocated is dropped.
-template <typename... Args> void write_line(int fd, const char* format, Args... args) {
+// write call (O_APPEND keeps concurrent lines whole). A line that cannot be allocated is dropped
+// (and counts as written). Returns 0 or the errno of the failed write.
+template <typename... Args> int write_line(int fd, const char* format, Args... args) {
   int length = snprintf(nullptr, 0, format, args...);
-  if (length <= 0) return;
+  if (length <= 0) return 0;
   char* line = static_cast<char*>(malloc(static_cast<size_t>(length) + 1));
-  if (line == nullptr) return;
+  if (line == nullptr) return 0;
   snprintf(line, static_cast<size_t>(length) + 1, format, args...);
-  write_all(fd, line, static_cast<size_t>(length));
+  int failure = write_all(fd, line, static_cast<size_t>(length));
   free(line);
+  return failure;
+}
+
+// Set once a write to the log file has failed and the standard error stream has said so; the
+// notice is not repeated for every line while the file stays unwritable. A new "qor.log" value
+// or a line that reaches the file again clears it.
+std::atomic<bool> write_failure_noticed{false};
+
+// Opens the log file for one line. Non-blocking, so a FIFO without a reader or a device cannot
+// stall the thread that logs; anything but a regular file is refused (-1), as an unusable path
+// is, since a FIFO, a terminal or a device is no log file and /dev/full would swallow lines.
+int open_log_file(const char* path) {
+  int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 void replace_log_path(char* path) {
@@ -116,6 +141,7 @@ void replace_log_path(char* path) {
     log_path = path;
   }
   free(old);
+  write_failure_noticed.store(false);
 }
 
 // The path that log lines go to for an INI value, in malloc memory; null sends them to the
@@ -188,11 +214,9 @@ void php_driver_log_callback(const CassLogMessage* message, void*) {
   const char* level = cass_log_level_string(message->severity);
 
   int fd = -1;
-  if (path != nullptr && path[0] != '\0') {
-    fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
-  }
-  free(path);
+  if (path != nullptr && path[0] != '\0') fd = open_log_file(path);
 
+  bool to_stderr = fd < 0;
   if (fd >= 0) {
     char when[64] = "";
     time_t now = time(nullptr);
@@ -200,9 +224,31 @@ void php_driver_log_callback(const CassLogMessage* message, void*) {
     if (localtime_r(&now, &local) != nullptr) {
       strftime(when, sizeof(when), "%d-%m-%Y %H:%M:%S %Z", &local);
     }
-    write_line(fd, "%s [%s] %s (%s:%d)%s", when, level, text, message->file, message->line, "\r\n");
+    int failure = write_line(fd, "%s [%s] %s (%s:%d)%s", when, level, text, message->file,
+                             message->line, "\r\n");
     close(fd);
-  } else {
+    if (failure != 0) {
+      // The file took the line only in part or not at all (a full disk, a size limit): the line
+      // goes to stderr instead, after one notice that names the file and the reason.
+      to_stderr = true;
+      if (!write_failure_noticed.exchange(true)) {
+        char name[escaped_size];
+        escape_message(path, strlen(path), name, sizeof(name));
+        char reason[128];
+        // The GNU strerror_r, which may return a static text instead of filling the buffer.
+        const char* why = strerror_r(failure, reason, sizeof(reason));
+        write_line(STDERR_FILENO,
+                   "qor | [%s] Cannot write to the log file %s (%s); log lines go to the "
+                   "standard error stream%s",
+                   cass_log_level_string(CASS_LOG_ERROR), name, why, "\r\n");
+      }
+    } else if (write_failure_noticed.load(std::memory_order_relaxed)) {
+      write_failure_noticed.store(false);
+    }
+  }
+  free(path);
+
+  if (to_stderr) {
     write_line(STDERR_FILENO, "qor | [%s] %s (%s:%d)%s", level, text, message->file, message->line,
                "\r\n");
   }

@@ -20,7 +20,7 @@ namespace {
 
 qorsim::ClusterConfig password_cluster(const std::string& user, const std::string& password) {
   qorsim::ClusterConfig cc;
-  qorsim::NodeConfig node;
+  qorsim::NodeConfig node = qorsim::NodeConfig::for_release("2.2.19"); // v1 to v4
   node.auth.mode = qorsim::AuthConfig::kPassword;
   node.auth.username = user;
   node.auth.password = password;

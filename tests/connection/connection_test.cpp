@@ -27,7 +27,7 @@ std::vector<uint8_t> opcodes(const std::vector<qorsim::LogEntry>& log) {
 class StartupSequenceTest : public ConnectionTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(StartupSequenceTest, EventsAndKeyspace) {
-  START_OR_SKIP();
+  START_OR_SKIP(GetParam() < 3 ? release_cluster("2.2.19") : qorsim::ClusterConfig{});
   cluster->execute("CREATE KEYSPACE ks WITH replication = {'class': 'SimpleStrategy', "
                    "'replication_factor': 1}");
   Connection* connection = connect_and_wait(GetParam(), "ks", 7);
@@ -48,7 +48,7 @@ TEST_P(StartupSequenceTest, EventsAndKeyspace) {
 }
 
 TEST_P(StartupSequenceTest, WithoutEventsOrKeyspaceReadyEndsTheStartUp) {
-  START_OR_SKIP();
+  START_OR_SKIP(GetParam() < 3 ? release_cluster("2.2.19") : qorsim::ClusterConfig{});
   Connection* connection = connect_and_wait(GetParam());
   ASSERT_NE(nullptr, connection) << listener->record.message;
   EXPECT_EQ((std::vector<uint8_t>{qorsim::kOpOptions, qorsim::kOpStartup}),
@@ -301,7 +301,7 @@ TEST_F(ConnectionTest, EndOfStreamRetriesIdempotentAndTimesOutOthers) {
 }
 
 TEST_F(ConnectionTest, Version2RefusesThe129thRequest) {
-  START_OR_SKIP();
+  START_OR_SKIP(release_cluster("2.2.19"));
   cluster->add_rule(hold_queries("SELECT hold"));
   Connection* connection = connect_and_wait(2);
   ASSERT_NE(nullptr, connection);
@@ -478,7 +478,7 @@ TEST_F(ConnectionTest, MultipleRequestsReportOneFailure) {
 }
 
 TEST_F(ConnectionTest, MultipleRequestsWithoutStreamsReportOnce) {
-  START_OR_SKIP();
+  START_OR_SKIP(release_cluster("2.2.19"));
   cluster->add_rule(hold_queries("SELECT hold"));
   Connection* connection = connect_and_wait(2);
   ASSERT_NE(nullptr, connection);

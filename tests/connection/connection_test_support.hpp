@@ -81,6 +81,14 @@ inline std::unique_ptr<qorsim::Cluster> start_cluster(qorsim::ClusterConfig conf
   return cluster;
 }
 
+// One node of an older release, which speaks that release's protocol range (2.2: v1 to v4; the
+// default 3.11 node refuses v1 and v2).
+inline qorsim::ClusterConfig release_cluster(const std::string& release) {
+  qorsim::ClusterConfig config;
+  config.node_configs = {qorsim::NodeConfig::for_release(release)};
+  return config;
+}
+
 inline cass::HostPtr make_host(const qorsim::Cluster& cluster, int node = 1) {
   cass::Address address;
   cass::Address::from_string(cluster.address(node), cluster.port(), &address);

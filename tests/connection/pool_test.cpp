@@ -256,7 +256,7 @@ TEST_F(PoolTest, FailedKeyspaceSwitchMovesTheExecution) {
 }
 
 TEST_F(PoolTest, WaitingRequestTimesOutAfterTheConnectTimeout) {
-  START_OR_SKIP();
+  START_OR_SKIP(release_cluster("2.2.19"));
   config.set_core_connections_per_host(1);
   config.set_max_connections_per_host(1);
   config.set_connect_timeout_ms(300);
@@ -279,7 +279,7 @@ TEST_F(PoolTest, WaitingRequestTimesOutAfterTheConnectTimeout) {
 }
 
 TEST_F(PoolTest, TooManyWaitingMakeTheHostUnavailableUntilTheyDrain) {
-  START_OR_SKIP();
+  START_OR_SKIP(release_cluster("2.2.19"));
   config.set_core_connections_per_host(1);
   config.set_max_connections_per_host(1);
   config.set_connect_timeout_ms(500);

@@ -79,8 +79,7 @@ TEST_F(ClusterTest, EveryNodeAnswersOnTheSharedPortWithItsOwnLocalRow) {
 }
 
 TEST_F(ClusterTest, VersionsAboveTheNodesHighestAreRefusedInItsOwnFrameVersion) {
-  NodeConfig v2;
-  v2.max_protocol_version = 2;
+  NodeConfig v2 = NodeConfig::for_release("2.0.17"); // v1 and v2
   start(2, {NodeConfig(), v2});
   auto c = client(1, 5, false);
   Frame f = c->call(kOpOptions, "");
@@ -105,6 +104,28 @@ TEST_F(ClusterTest, VersionsAboveTheNodesHighestAreRefusedInItsOwnFrameVersion) 
   v2client.send_raw(RawClient::request(1, kOpOptions, "", 1));
   Frame mixed = v2client.read();
   EXPECT_EQ(error_code(mixed), kErrProtocol);
+}
+
+// A 3.x node speaks v3 and v4 only. A client below that hears so in its own version, the only
+// one it can read, and can step up; v1 and v2 need an older release.
+TEST_F(ClusterTest, DefaultNodeRefusesVersionsOneAndTwoInTheClientsVersion) {
+  start(2, {NodeConfig(), NodeConfig::for_release("2.2.19")});
+  for (int version : {1, 2}) {
+    auto c = client(1, version, false);
+    Frame f = c->call(kOpOptions, "");
+    EXPECT_EQ(error_code(f), kErrProtocol) << version;
+    EXPECT_EQ(f.header.version, version);
+    EXPECT_EQ(error_message(f), "Invalid or unsupported protocol version (" +
+                                    std::to_string(version) + "); highest supported version is 4");
+    auto old = client(2, version);
+    Rows rows =
+        decode_rows(old->call(kOpQuery, query_body("SELECT key FROM system.local", version)));
+    EXPECT_EQ(rows.rows.size(), 1u) << "a 2.2 node serves v" << version;
+  }
+  auto v3 = client(1, 3);
+  EXPECT_EQ(
+      decode_rows(v3->call(kOpQuery, query_body("SELECT key FROM system.local", 3))).rows.size(),
+      1u);
 }
 
 TEST_F(ClusterTest, StartupRules) {
@@ -132,7 +153,7 @@ TEST_F(ClusterTest, StartupRules) {
 }
 
 TEST_F(ClusterTest, SchemaEventsReachOnlyRegisteredConnectionsInTheirVersion) {
-  start(2);
+  start(2, {NodeConfig(), NodeConfig::for_release("2.2.19")});
   auto listener = client(1);
   Bytes types;
   Writer(&types).string_list({"SCHEMA_CHANGE", "STATUS_CHANGE"});
@@ -305,7 +326,7 @@ TEST_F(ClusterTest, LogsArePerConnectionToo) {
 // Version 1 end to end: 8-byte headers, QUERY without flags, EXECUTE with its own layout, and
 // collections with 2-byte counts and sizes both ways.
 TEST_F(ClusterTest, Version1EndToEnd) {
-  start(1);
+  start(1, {NodeConfig::for_release("2.2.19")});
   cluster_->execute("CREATE KEYSPACE one WITH replication = {'class': 'SimpleStrategy', "
                     "'replication_factor': '1'}");
   cluster_->execute("CREATE TABLE one.t (k int PRIMARY KEY, l list<int>)");

@@ -128,6 +128,30 @@ TEST_F(EngineTest, UpdatesCountersCollectionsAndStatics) {
       << "a static column is shared by the partition's rows";
 }
 
+// An empty non-frozen collection is no cells, so it reads back null; a frozen collection is one
+// cell and keeps its empty value, written as a literal, bound, or set by an UPDATE.
+TEST_F(EngineTest, EmptyFrozenCollectionsStayEmptyAndOthersReadNull) {
+  run("CREATE TABLE ks.e (k int PRIMARY KEY, l list<int>, s set<int>, m map<int, int>, "
+      "fl frozen<list<int>>, fs frozen<set<int>>, fm frozen<map<int, int>>)");
+  const std::vector<std::string> empty{"00000000"}, null{"null"};
+  auto check = [&](int k) {
+    Result r = run("SELECT * FROM ks.e WHERE k = " + std::to_string(k));
+    for (const char* name : {"l", "s", "m"})
+      EXPECT_EQ(column(r, name), null) << "key " << k << ", column " << name;
+    for (const char* name : {"fl", "fs", "fm"})
+      EXPECT_EQ(column(r, name), empty) << "key " << k << ", column " << name;
+  };
+  run("INSERT INTO ks.e (k, l, s, m, fl, fs, fm) VALUES (1, [], {}, {}, [], {}, {})");
+  check(1);
+  BoundValues v(7, WireValue{WireValue::kValue, be32(0), ""});
+  v[0] = WireValue{WireValue::kValue, be32(2), ""};
+  run("INSERT INTO ks.e (k, l, s, m, fl, fs, fm) VALUES (?, ?, ?, ?, ?, ?, ?)", v);
+  check(2);
+  run("INSERT INTO ks.e (k, l, fl) VALUES (3, [1], [1])");
+  run("UPDATE ks.e SET l = [], s = {}, m = {}, fl = [], fs = {}, fm = {} WHERE k = 3");
+  check(3);
+}
+
 TEST_F(EngineTest, DeletesRowsRangesColumnsAndPartitions) {
   run("CREATE TABLE ks.t (k int, c int, v int, PRIMARY KEY (k, c))");
   for (int c = 0; c < 5; ++c)

@@ -116,7 +116,7 @@ TEST_F(SecurityTest, WrongOrMalformedCredentialsAreBadCredentials) {
 }
 
 TEST_F(SecurityTest, ProtocolOneSendsCredentials) {
-  NodeConfig node;
+  NodeConfig node = NodeConfig::for_release("2.2.19");
   node.auth.mode = AuthConfig::kPassword;
   start(node);
   for (bool good : {true, false}) {

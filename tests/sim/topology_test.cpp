@@ -116,6 +116,8 @@ TEST_F(TopologyTest, AddRemoveAndMoveNodesPushTopologyEvents) {
   third.data_center = "dc2";
   ASSERT_EQ(cluster_->add_node(third), 3);
   expect_event(*events, "TOPOLOGY_CHANGE", "NEW_NODE", 3, port);
+  // Its port is open by then, so the cluster also says it is UP, as a real one does.
+  expect_event(*events, "STATUS_CHANGE", "UP", 3, port);
   EXPECT_EQ(query(*events, "SELECT peer FROM system.peers").rows.size(), 2u);
   auto c3 = client(3);
   ASSERT_NE(c3, nullptr);

@@ -52,11 +52,15 @@ def check(name, cond, detail=""):
 
 
 USER, PASSWORD, KEY_PASSWORD = "py-user", "py-secret", "py-key-pass"
+OLD_RELEASE = "2.2.19"
 
 
-def start_sim(binary, mode, tmp):
+def start_sim(binary, mode, tmp, protocol):
     ready = os.path.join(tmp, "ready.json")
     args = [binary, "--nodes", "3", "--port", "0", "--ready-file", ready]
+    if protocol <= 2:
+        # A 3.x node refuses v1 and v2, as the real one does; 2.2 speaks v1 to v4.
+        args += ["--release-version", OLD_RELEASE]
     if mode == "password":
         args += ["--auth", "password", "--username", USER, "--password", PASSWORD]
     if mode == "tls":
@@ -82,7 +86,7 @@ def main():
     logging.getLogger("cassandra").setLevel(logging.WARNING)
 
     tmp = tempfile.mkdtemp(prefix="qor-sim-py-")
-    proc, info = start_sim(binary, mode, tmp)
+    proc, info = start_sim(binary, mode, tmp, protocol)
     try:
         options = {}
         if mode == "password":
@@ -132,7 +136,9 @@ def run(port, handler, protocol, options):
         hosts = sorted(h.address for h in cluster.metadata.all_hosts())
         check("discovers three nodes", hosts == ["127.0.0.1", "127.0.0.2", "127.0.0.3"], str(hosts))
         check("all nodes up", all(h.is_up for h in cluster.metadata.all_hosts()))
-        check("schema metadata loaded", "system_schema" in cluster.metadata.keyspaces and
+        # A 2.2 node has no system_schema keyspace: its schema comes from system.schema_*.
+        check("schema metadata loaded",
+              (protocol <= 2 or "system_schema" in cluster.metadata.keyspaces) and
               "local" in cluster.metadata.keyspaces["system"].tables)
         check("token map built", cluster.metadata.token_map is not None and
               len(cluster.metadata.token_map.ring) == 3)

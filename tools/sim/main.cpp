@@ -35,7 +35,8 @@ void usage() {
          "  --release-version V   release version the nodes report (default 3.11.4)\n"
          "  --max-protocol V      highest protocol version the nodes accept (1-4, default 4;\n"
          "                        with --release-version: that release's own range)\n"
-         "  --min-protocol V      lowest protocol version the nodes accept (1-4)\n"
+         "  --min-protocol V      lowest protocol version the nodes accept (1-4, default 3 as\n"
+         "                        3.x serves; 2.x releases accept v1)\n"
          "  --partitioner CLASS   Murmur3Partitioner (default), RandomPartitioner or\n"
          "                        ByteOrderedPartitioner (short names are completed)\n"
          "  --auth MODE           none (default), password (PasswordAuthenticator) or qor\n"
@@ -137,6 +138,12 @@ int main(int argc, char** argv) {
   base.release_version = release;
   if (max_protocol) base.max_protocol_version = max_protocol;
   if (min_protocol) base.min_protocol_version = min_protocol;
+  if (base.min_protocol_version > base.max_protocol_version) {
+    std::cerr << "qor-sim: no protocol version between --min-protocol " << base.min_protocol_version
+              << " and --max-protocol " << base.max_protocol_version << " (release " << release
+              << "; v1 and v2 need --release-version 2.x)\n";
+    return 2;
+  }
   base.data_center = dc;
   base.rack = rack;
   base.partitioner = partitioner;

@@ -1185,7 +1185,9 @@ void Cluster::handle_frame(Connection& c, const FrameHeader& h, const Bytes& bod
   };
 
   if (h.version < min || h.version > max) {
-    int v = h.version > max ? max : min;
+    // A too-new client is answered in the node's highest version; a too-old one in its own, the
+    // only version it can read the error in (as a real node does, so it can step down or give up).
+    int v = h.version > max ? max : h.version;
     char msg[160];
     snprintf(msg, sizeof msg,
              "Invalid or unsupported protocol version (%d); highest supported version is %d",
@@ -1704,6 +1706,8 @@ int Cluster::add_node(const NodeConfig& config, std::string* error) {
     nodes_.push_back(std::move(node));
     node_count_ = i;
     broadcast_node_event(n, "TOPOLOGY_CHANGE", "NEW_NODE");
+    // A real cluster announces the node UP once its CQL port is open, which bind_node has done.
+    if (started_) broadcast_node_event(n, "STATUS_CHANGE", "UP");
     index = i;
   });
   return index;

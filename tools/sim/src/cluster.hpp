@@ -65,10 +65,12 @@ struct SystemFaults {
 struct NodeConfig {
   std::string data_center = "dc1";
   std::string rack = "rack1";
+  // The default node is a 3.11 server: v3 and v4 only, as that release speaks them. Tests of v1
+  // and v2 take an older release (for_release("2.2.19"), say).
   std::string release_version = "3.11.4";
   std::string partitioner = "org.apache.cassandra.dht.Murmur3Partitioner";
   int max_protocol_version = 4;
-  int min_protocol_version = 1;
+  int min_protocol_version = 3;
   AuthConfig auth;
   std::shared_ptr<const TlsConfig> tls; // null: plain TCP
   SystemFaults faults;
@@ -184,7 +186,8 @@ public:
   // Stops (true) or resumes reading one connection of the node, or all when `connection_id` is 0.
   bool pause_reading(int node, uint64_t connection_id, bool paused);
   // A new node 127.0.0.<size+1> (at most 9): bound, listed in the others' system.peers, and
-  // announced as TOPOLOGY_CHANGE NEW_NODE. Returns its number, 0 on failure.
+  // announced as TOPOLOGY_CHANGE NEW_NODE, then, its port being open, STATUS_CHANGE UP. Returns
+  // its number, 0 on failure.
   int add_node(const NodeConfig& config, std::string* error = nullptr);
   // Stops the node for good, drops it from system.peers and announces REMOVED_NODE. Its number
   // is not reused.

@@ -742,7 +742,10 @@ struct Engine::Impl : TypeResolver {
       if (col.kind == ColumnDefn::kPartition || col.kind == ColumnDefn::kClustering) continue;
       std::optional<Bytes> v;
       if (vals[c]->kind == WireValue::kValue) v = vals[c]->data;
-      if (v && v->size() <= 4 && col.type->is_collection() && read_be(v->substr(0, 4)) == 0)
+      // An empty non-frozen collection is no cells at all, so it reads back null; a frozen one
+      // is one cell that keeps its empty value.
+      if (v && v->size() <= 4 && col.type->is_collection() && !col.type->frozen &&
+          read_be(v->substr(0, 4)) == 0)
         v.reset();
       (col.kind == ColumnDefn::kStatic ? p.statics[c] : r[c]) = v;
     }
@@ -921,7 +924,9 @@ struct Engine::Impl : TypeResolver {
               throw_invalid("Cannot set the value of counter column " + col.name +
                             " (counters can only be incremented/decremented, not set)");
             slot = v.kind == WireValue::kValue ? std::optional<Bytes>(v.data) : std::nullopt;
-            if (slot && col.type->is_collection() && read_be(slot->substr(0, 4)) == 0) slot.reset();
+            if (slot && col.type->is_collection() && !col.type->frozen &&
+                read_be(slot->substr(0, 4)) == 0)
+              slot.reset();
           } else if (v.kind == WireValue::kValue) {
             slot = combine(col, slot, v.data, a.op);
           } else {
