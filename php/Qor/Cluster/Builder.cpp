@@ -16,6 +16,8 @@
 
 #include <Zend/zend_smart_str.h>
 
+#include "qor.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -518,7 +520,7 @@ ZEND_METHOD(Qor_Cluster_Builder, build) {
     }
   }
 
-  CassCluster* driver_cluster = cass_cluster_new();
+  CassCluster* driver_cluster = cass_cluster_new_qor();
   CassError rc = configure(self, driver_cluster);
   if (rc != CASS_OK) {
     // Nothing is stored; the cluster made here goes with this call.
