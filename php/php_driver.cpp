@@ -39,6 +39,7 @@
 #include "Qor/UuidInterface.hpp"
 #include "Qor/Value.hpp"
 #include "Qor/Varint.hpp"
+#include "util/graph.hpp"
 #include "util/log.hpp"
 #include "util/object.hpp"
 #include "util/persistent.hpp"
@@ -172,6 +173,27 @@ void php_driver_define_classes() {
   php_driver_define_timestamp_gen();
   php_driver_define_timestamp_gen_monotonic();
   php_driver_define_timestamp_gen_server_side();
+
+  // 8. graph
+  php_driver_define_graph_options();
+  php_driver_define_graph_options_builder();
+  php_driver_define_graph_statement();
+  php_driver_define_graph_simple_statement();
+  php_driver_define_graph_result();
+  php_driver_define_graph_result_set();
+  php_driver_define_graph_future_result_set();
+  php_driver_define_graph_element();
+  php_driver_define_graph_property();
+  php_driver_define_graph_edge();
+  php_driver_define_graph_path();
+  php_driver_define_graph_vertex();
+  php_driver_define_graph_vertex_property();
+  php_driver_define_graph_default_element();
+  php_driver_define_graph_default_property();
+  php_driver_define_graph_default_edge();
+  php_driver_define_graph_default_path();
+  php_driver_define_graph_default_vertex();
+  php_driver_define_graph_default_vertex_property();
 }
 
 void php_driver_globals_ctor(void* record) {
