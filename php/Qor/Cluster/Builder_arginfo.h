@@ -1,5 +1,5 @@
 /* This is a generated file, edit the .stub.php file instead.
- * Stub hash: f26ca96f2a09874cf75735903c994d194438dadc */
+ * Stub hash: e42853f30c7e9b4ae1002ab6c13a3c83b7fe3461 */
 
 ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_Cluster_Builder_build, 0, 0, Qor\\Cluster, 0)
 ZEND_END_ARG_INFO()
@@ -67,6 +67,10 @@ ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_Cluster_Builder_withSSL
 	ZEND_ARG_OBJ_INFO(0, options, Qor\\SSLOptions, 0)
 ZEND_END_ARG_INFO()
 
+ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_Cluster_Builder_withGraphOptions, 0, 1, Qor\\Cluster\\Builder, 0)
+	ZEND_ARG_OBJ_INFO(0, options, Qor\\Graph\\Options, 0)
+ZEND_END_ARG_INFO()
+
 #define arginfo_class_Qor_Cluster_Builder_withPersistentSessions arginfo_class_Qor_Cluster_Builder_withTokenAwareRouting
 
 ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_Cluster_Builder_withProtocolVersion, 0, 1, Qor\\Cluster\\Builder, 0)
@@ -128,6 +132,7 @@ ZEND_METHOD(Qor_Cluster_Builder, withCredentials);
 ZEND_METHOD(Qor_Cluster_Builder, withConnectTimeout);
 ZEND_METHOD(Qor_Cluster_Builder, withRequestTimeout);
 ZEND_METHOD(Qor_Cluster_Builder, withSSL);
+ZEND_METHOD(Qor_Cluster_Builder, withGraphOptions);
 ZEND_METHOD(Qor_Cluster_Builder, withPersistentSessions);
 ZEND_METHOD(Qor_Cluster_Builder, withProtocolVersion);
 ZEND_METHOD(Qor_Cluster_Builder, withIOThreads);
@@ -162,6 +167,7 @@ static const zend_function_entry class_Qor_Cluster_Builder_methods[] = {
 	ZEND_ME(Qor_Cluster_Builder, withConnectTimeout, arginfo_class_Qor_Cluster_Builder_withConnectTimeout, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_Cluster_Builder, withRequestTimeout, arginfo_class_Qor_Cluster_Builder_withRequestTimeout, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_Cluster_Builder, withSSL, arginfo_class_Qor_Cluster_Builder_withSSL, ZEND_ACC_PUBLIC)
+	ZEND_ME(Qor_Cluster_Builder, withGraphOptions, arginfo_class_Qor_Cluster_Builder_withGraphOptions, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_Cluster_Builder, withPersistentSessions, arginfo_class_Qor_Cluster_Builder_withPersistentSessions, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_Cluster_Builder, withProtocolVersion, arginfo_class_Qor_Cluster_Builder_withProtocolVersion, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_Cluster_Builder, withIOThreads, arginfo_class_Qor_Cluster_Builder_withIOThreads, ZEND_ACC_PUBLIC)
