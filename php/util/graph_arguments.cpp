@@ -29,7 +29,9 @@
 #include "util/types.hpp"
 
 #include <Zend/zend_exceptions.h>
+extern "C" {
 #include <ext/standard/base64.h>
+}
 
 #include <cmath>
 #include <cstdint>

@@ -121,10 +121,11 @@ ZEND_METHOD(Qor_Graph_Options_Builder, withWriteConsistency) {
 ZEND_METHOD(Qor_Graph_Options_Builder, withRequestTimeout) {
   zval* seconds = nullptr;
   PHP_DRIVER_PARSE_ARGS("z", &seconds);
-  double ms = std::ceil(zval_get_double(seconds) * 1000.0);
+  double given = zval_get_double(seconds);
+  double ms = std::ceil(given * 1000.0);
   // NaN and values past what the driver can count are refused with the negative ones, so the
   // conversion to whole milliseconds never overflows.
-  if (!(ms >= 0.0 && ms <= max_timeout_ms)) {
+  if (!(given >= 0.0 && ms <= max_timeout_ms)) {
     php_driver_throw_bad_argument(seconds, "timeout", "a positive number");
     return;
   }
