@@ -163,8 +163,9 @@ ZEND_METHOD(Qor_Graph_Result, key) {
   PHP_DRIVER_PARSE_NO_ARGS();
   HashTable* entries = entries_of(ZEND_THIS);
   if (entries == nullptr) return;
+  zend_string* name = nullptr;
   zend_ulong index = 0;
-  if (zend_hash_get_current_key(entries, nullptr, &index) != HASH_KEY_IS_LONG) RETURN_NULL();
+  if (zend_hash_get_current_key(entries, &name, &index) != HASH_KEY_IS_LONG) RETURN_NULL();
   RETURN_LONG(static_cast<zend_long>(index));
 }
 
