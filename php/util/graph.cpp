@@ -205,6 +205,19 @@ bool read_element(HashTable* members, php_driver_graph_element* element, zval* p
 
 } // namespace
 
+namespace {
+
+// Releases an object that a reader made and could not fill. Its property objects refer back to
+// it, so they go first: the object is then freed at once, with no cycle left to the collector.
+void discard(zval* out, php_driver_graph_element* element) {
+  php_driver_graph_element_destroy(element);
+  php_driver_graph_element_init(element);
+  zval_ptr_dtor(out);
+  ZVAL_UNDEF(out);
+}
+
+} // namespace
+
 bool php_driver_create_graph_edge(HashTable* members, zval* out) {
   object_init_ex(out, php_driver_graph_default_edge_ce);
   auto* edge = php_driver_fetch<php_driver_graph_default_edge>(out);
@@ -212,10 +225,11 @@ bool php_driver_create_graph_edge(HashTable* members, zval* out) {
   zend_string* in_v_label = member_string(members, "inVLabel");
   zval* out_v = member_zval(members, "outV");
   zend_string* out_v_label = member_string(members, "outVLabel");
-  if (!type_is(members, "edge") || !read_element(members, &edge->element, out) || in_v == nullptr ||
-      in_v_label == nullptr || out_v == nullptr || out_v_label == nullptr) {
-    zval_ptr_dtor(out);
-    ZVAL_UNDEF(out);
+  // Every member is looked at before any property object points back at the edge.
+  if (!type_is(members, "edge") || in_v == nullptr || in_v_label == nullptr ||
+      out_v == nullptr || out_v_label == nullptr ||
+      !read_element(members, &edge->element, out)) {
+    discard(out, &edge->element);
     return false;
   }
   ZVAL_COPY_DEREF(&edge->in_v, in_v);
@@ -245,8 +259,7 @@ bool php_driver_create_graph_vertex(HashTable* members, zval* out) {
     // The element part carries the vertex's id, label and properties, held by the vertex.
     if (!read_element(members, &record->element, out)) {
       zval_ptr_dtor(&property);
-      zval_ptr_dtor(out);
-      ZVAL_UNDEF(out);
+      discard(out, &vertex->element);
       return false;
     }
     zend_string* name = entry_name(key, index);
