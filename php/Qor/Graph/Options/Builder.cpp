@@ -4,7 +4,10 @@
 #include "util/graph.hpp"
 #include "util/object.hpp"
 
+#include <Zend/zend_smart_str.h>
+
 #include <cmath>
+#include <initializer_list>
 
 #include "Qor/Graph/Options/Builder_arginfo.h"
 
@@ -39,8 +42,28 @@ void store_text(zend_string** slot, zend_string* text) {
   *slot = zend_string_copy(text);
 }
 
-const char* text_or_empty(const zend_string* text) {
-  return text != nullptr ? ZSTR_VAL(text) : "";
+// The text that the options add to the persistent cluster key. The texts are escaped as the
+// key's other fields are (":" and "\\" get a "\\" before them), so that no two settings give one
+// key; an unset text is empty, unset levels 65535 and an unset timeout -1.
+zend_string* key_fragment(const php_driver_graph_settings& s) {
+  smart_str key = {};
+  smart_str_appends(&key, ":graph_options");
+  for (const zend_string* text : {s.language, s.source, s.name}) {
+    smart_str_appendc(&key, ':');
+    if (text == nullptr) continue;
+    for (size_t i = 0; i < ZSTR_LEN(text); ++i) {
+      char c = ZSTR_VAL(text)[i];
+      if (c == ':' || c == '\\') smart_str_appendc(&key, '\\');
+      smart_str_appendc(&key, c);
+    }
+  }
+  for (zend_long number :
+       {static_cast<zend_long>(s.read_consistency), static_cast<zend_long>(s.write_consistency),
+        static_cast<zend_long>(s.request_timeout_ms)}) {
+    smart_str_appendc(&key, ':');
+    smart_str_append_long(&key, number);
+  }
+  return smart_str_extract(&key);
 }
 
 // The largest timeout in milliseconds: the driver counts it in signed 64 bits.
@@ -73,10 +96,7 @@ ZEND_METHOD(Qor_Graph_Options_Builder, build) {
                                             static_cast<CassConsistency>(s.write_consistency));
   }
   if (s.request_timeout_ms > 0) qor_graph_options_set_request_timeout(driver, s.request_timeout_ms);
-  options->key_fragment =
-      zend_strpprintf(0, ":graph_options:%s:%s:%s:%d:%d:%lld", text_or_empty(s.language),
-                      text_or_empty(s.source), text_or_empty(s.name), s.read_consistency,
-                      s.write_consistency, static_cast<long long>(s.request_timeout_ms));
+  options->key_fragment = key_fragment(s);
 }
 
 ZEND_METHOD(Qor_Graph_Options_Builder, withGraphLanguage) {
