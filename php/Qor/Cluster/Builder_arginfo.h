@@ -1,5 +1,5 @@
 /* This is a generated file, edit the .stub.php file instead.
- * Stub hash: e42853f30c7e9b4ae1002ab6c13a3c83b7fe3461 */
+ * Stub hash: 88cb12fb79f8045c11e7ac3d0f0376aa15d40cbe */
 
 ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_Cluster_Builder_build, 0, 0, Qor\\Cluster, 0)
 ZEND_END_ARG_INFO()
@@ -57,6 +57,13 @@ ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_Cluster_Builder_withCre
 	ZEND_ARG_TYPE_INFO(0, password, IS_MIXED, 0)
 ZEND_END_ARG_INFO()
 
+#define arginfo_class_Qor_Cluster_Builder_withPlaintextAuthenticator arginfo_class_Qor_Cluster_Builder_withCredentials
+
+ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_Cluster_Builder_withGssapiAuthenticator, 0, 1, Qor\\Cluster\\Builder, 0)
+	ZEND_ARG_TYPE_INFO(0, service, IS_MIXED, 0)
+	ZEND_ARG_TYPE_INFO(0, principal, IS_MIXED, 0)
+ZEND_END_ARG_INFO()
+
 #define arginfo_class_Qor_Cluster_Builder_withConnectTimeout arginfo_class_Qor_Cluster_Builder_withDefaultTimeout
 
 ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_Cluster_Builder_withRequestTimeout, 0, 1, Qor\\Cluster\\Builder, 0)
@@ -65,10 +72,6 @@ ZEND_END_ARG_INFO()
 
 ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_Cluster_Builder_withSSL, 0, 1, Qor\\Cluster\\Builder, 0)
 	ZEND_ARG_OBJ_INFO(0, options, Qor\\SSLOptions, 0)
-ZEND_END_ARG_INFO()
-
-ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_Cluster_Builder_withGraphOptions, 0, 1, Qor\\Cluster\\Builder, 0)
-	ZEND_ARG_OBJ_INFO(0, options, Qor\\Graph\\Options, 0)
 ZEND_END_ARG_INFO()
 
 #define arginfo_class_Qor_Cluster_Builder_withPersistentSessions arginfo_class_Qor_Cluster_Builder_withTokenAwareRouting
@@ -129,10 +132,11 @@ ZEND_METHOD(Qor_Cluster_Builder, withBlackListDCs);
 ZEND_METHOD(Qor_Cluster_Builder, withWhiteListDCs);
 ZEND_METHOD(Qor_Cluster_Builder, withTokenAwareRouting);
 ZEND_METHOD(Qor_Cluster_Builder, withCredentials);
+ZEND_METHOD(Qor_Cluster_Builder, withPlaintextAuthenticator);
+ZEND_METHOD(Qor_Cluster_Builder, withGssapiAuthenticator);
 ZEND_METHOD(Qor_Cluster_Builder, withConnectTimeout);
 ZEND_METHOD(Qor_Cluster_Builder, withRequestTimeout);
 ZEND_METHOD(Qor_Cluster_Builder, withSSL);
-ZEND_METHOD(Qor_Cluster_Builder, withGraphOptions);
 ZEND_METHOD(Qor_Cluster_Builder, withPersistentSessions);
 ZEND_METHOD(Qor_Cluster_Builder, withProtocolVersion);
 ZEND_METHOD(Qor_Cluster_Builder, withIOThreads);
@@ -164,10 +168,11 @@ static const zend_function_entry class_Qor_Cluster_Builder_methods[] = {
 	ZEND_ME(Qor_Cluster_Builder, withWhiteListDCs, arginfo_class_Qor_Cluster_Builder_withWhiteListDCs, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_Cluster_Builder, withTokenAwareRouting, arginfo_class_Qor_Cluster_Builder_withTokenAwareRouting, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_Cluster_Builder, withCredentials, arginfo_class_Qor_Cluster_Builder_withCredentials, ZEND_ACC_PUBLIC)
+	ZEND_ME(Qor_Cluster_Builder, withPlaintextAuthenticator, arginfo_class_Qor_Cluster_Builder_withPlaintextAuthenticator, ZEND_ACC_PUBLIC)
+	ZEND_ME(Qor_Cluster_Builder, withGssapiAuthenticator, arginfo_class_Qor_Cluster_Builder_withGssapiAuthenticator, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_Cluster_Builder, withConnectTimeout, arginfo_class_Qor_Cluster_Builder_withConnectTimeout, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_Cluster_Builder, withRequestTimeout, arginfo_class_Qor_Cluster_Builder_withRequestTimeout, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_Cluster_Builder, withSSL, arginfo_class_Qor_Cluster_Builder_withSSL, ZEND_ACC_PUBLIC)
-	ZEND_ME(Qor_Cluster_Builder, withGraphOptions, arginfo_class_Qor_Cluster_Builder_withGraphOptions, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_Cluster_Builder, withPersistentSessions, arginfo_class_Qor_Cluster_Builder_withPersistentSessions, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_Cluster_Builder, withProtocolVersion, arginfo_class_Qor_Cluster_Builder_withProtocolVersion, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_Cluster_Builder, withIOThreads, arginfo_class_Qor_Cluster_Builder_withIOThreads, ZEND_ACC_PUBLIC)
@@ -195,6 +200,8 @@ static zend_class_entry *register_class_Qor_Cluster_Builder(void)
 
 
 	zend_add_parameter_attribute(zend_hash_str_find_ptr(&class_entry->function_table, "withcredentials", sizeof("withcredentials") - 1), 1, ZSTR_KNOWN(ZEND_STR_SENSITIVEPARAMETER), 0);
+
+	zend_add_parameter_attribute(zend_hash_str_find_ptr(&class_entry->function_table, "withplaintextauthenticator", sizeof("withplaintextauthenticator") - 1), 1, ZSTR_KNOWN(ZEND_STR_SENSITIVEPARAMETER), 0);
 
 	return class_entry;
 }

@@ -6,15 +6,12 @@ require __DIR__ . '/../common.inc';
 
 $dir = qor_work_dir(__FILE__);
 
-/**
- * Runs an engine as qor_run_php does, behind a command prefix (a shell that sets limits first),
- * bounded by timeout(1) so that a hang fails the test instead of stopping the suite.
- */
-function run_logging(array $prefix, string $path): array
+/** Runs an engine as qor_run_php does, bounded by timeout(1) so that a hang fails the test. */
+function run_logging(string $path): array
 {
     $script = 'ini_set("qor.log", $argv[1]); Qor\Testing\log(2, "first"); '
         . 'Qor\Testing\log(1, "second", true);';
-    $command = array_merge(['timeout', '30'], $prefix,
+    $command = array_merge(['timeout', '30'],
         [PHP_BINARY, '-n', '-d', 'extension=' . getenv('QOR_TEST_EXTENSION'), '-r', $script, '--', $path]);
     $process = proc_open($command, [0 => ['pipe', 'r'], 1 => ['pipe', 'w'], 2 => ['pipe', 'w']], $pipes);
     fclose($pipes[0]);
@@ -39,27 +36,42 @@ $rc = proc_close(proc_open(['mkfifo', $fifo], [], $pipes));
 var_dump($rc);
 
 echo "-- a FIFO without a reader\n";
-[$out, $err, $rc] = run_logging([], $fifo);
+[$out, $err, $rc] = run_logging($fifo);
 var_dump($out, $rc);
 echo stderr_lines($err), "\n";
 
 echo "-- a FIFO with a reader gets nothing\n";
 $reader = fopen($fifo, 'r+');  // read-write: opens at once, and holds the FIFO open for reading
 stream_set_blocking($reader, false);
-[$out, $err, $rc] = run_logging([], $fifo);
+[$out, $err, $rc] = run_logging($fifo);
 var_dump($rc, fread($reader, 4096));
 echo stderr_lines($err), "\n";
 fclose($reader);
 
 echo "-- a device\n";
-[$out, $err, $rc] = run_logging([], '/dev/full');
+[$out, $err, $rc] = run_logging('/dev/full');
 var_dump($rc);
 echo stderr_lines($err), "\n";
 
-echo "-- a regular file that refuses every write (file size limit 0)\n";
-$file = "$dir/limited.log";
-[$out, $err, $rc] = run_logging(['sh', '-c', 'trap "" XFSZ; ulimit -f 0; exec "$@"', 'sh'], $file);
-var_dump($rc, filesize($file));
+echo "-- a regular file that refuses every write (at the file system's largest size)\n";
+$file = "$dir/full.log";
+$handle = fopen($file, 'w');
+// The largest size the file system takes for this file, found by halving: an append there fails.
+$low = 0;
+$high = PHP_INT_MAX;
+while ($low < $high) {
+    $middle = $low + intdiv($high - $low, 2) + 1;
+    if (@ftruncate($handle, $middle)) {
+        $low = $middle;
+    } else {
+        $high = $middle - 1;
+    }
+}
+ftruncate($handle, $low);
+fclose($handle);
+[$out, $err, $rc] = run_logging($file);
+clearstatcache();
+var_dump($rc, filesize($file) === $low);
 echo str_replace($file, '<file>', stderr_lines($err)), "\n";
 ?>
 --CLEAN--
@@ -83,9 +95,9 @@ qor | [CRITICAL] second (file:N)
 int(0)
 qor | [ERROR] first (file:N)
 qor | [CRITICAL] second (file:N)
--- a regular file that refuses every write (file size limit 0)
+-- a regular file that refuses every write (at the file system's largest size)
 int(0)
-int(0)
+bool(true)
 qor | [ERROR] Cannot write to the log file <file> (File too large); log lines go to the standard error stream
 qor | [ERROR] first (file:N)
 qor | [CRITICAL] second (file:N)
