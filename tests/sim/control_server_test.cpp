@@ -95,6 +95,35 @@ TEST(ControlServer, DrivesTheClusterAndShutsDown) {
   serving.join();
 }
 
+// The graph analytics lookup as an HTTP user scripts it: a map<text, text> cell written as an
+// object of its entries.
+TEST(ControlServer, MapCellsAreObjectsOfTheirEntries) {
+  ControlServer server(make_cluster);
+  std::string error;
+  ASSERT_TRUE(server.start(1, 0, 0, &error)) << error;
+  Cluster& cluster = *server.cluster();
+  std::string r;
+  const std::string rule =
+      R"json({"when": {"query": "CALL QorClientTool.getAnalyticsGraphServer()"},
+              "then": {"kind": "rows",
+                       "columns": [{"name": "result", "type": "map<text, text>"}],
+                       "rows": [[{"location": "127.0.0.2:8182", "none": null}]]}})json";
+  ASSERT_EQ(server.handle("POST", "/rules", rule, &r), 200) << r;
+  qorsim_test::RawClient client;
+  ASSERT_TRUE(client.connect("127.0.0.1", cluster.port()));
+  ASSERT_TRUE(client.startup());
+  auto rows = qorsim_test::decode_rows(client.call(
+      kOpQuery, qorsim_test::query_body("CALL QorClientTool.getAnalyticsGraphServer()", 4)));
+  EXPECT_EQ(qorsim_test::column_texts(rows, "result"),
+            std::vector<std::string>{be32(2) + be32(8) + "location" + be32(14) + "127.0.0.2:8182" +
+                                     be32(4) + "none" + be32(-1)});
+  const std::string bad_value =
+      R"({"then": {"kind": "rows", "columns": [{"name": "m", "type": "map<text, int>"}],
+                   "rows": [[{"a": [1]}]]}})";
+  EXPECT_EQ(server.handle("POST", "/rules", bad_value, &r), 400) << r;
+  cluster.shutdown();
+}
+
 TEST(ControlServer, RulesNodeControlFaultsAndEventsOverJson) {
   ControlServer server(make_cluster);
   std::string error;

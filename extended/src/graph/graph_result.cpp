@@ -67,18 +67,19 @@ const GraphResult* GraphResultSet::next() {
   const cass_byte_t* bytes = nullptr;
   size_t size = 0;
   if (cass_value_get_bytes(value, &bytes, &size) != CASS_OK) return nullptr;
+  return row_.parse(reinterpret_cast<const char*>(bytes), size);
+}
 
-  // The results of the previous row end here. Each row gets a document of its own, so the
-  // memory of earlier rows does not pile up in one document's pool.
+const GraphResult* GraphRow::parse(const char* bytes, size_t size) {
   document_.reset();
-  row_text_.assign(bytes, bytes + size);
-  row_text_.push_back('\0');
+  text_.assign(bytes, bytes + size);
+  text_.push_back('\0');
   // A NUL inside the text would end the parse early and hide what follows it.
-  if (std::memchr(row_text_.data(), '\0', size) != nullptr) return nullptr;
-  if (json_nesting_exceeds(row_text_.data(), size, MAX_DEPTH)) return nullptr;
+  if (std::memchr(text_.data(), '\0', size) != nullptr) return nullptr;
+  if (json_nesting_exceeds(text_.data(), size, MAX_DEPTH)) return nullptr;
 
   document_.reset(new rapidjson::Document());
-  document_->ParseInsitu<PARSE_FLAGS>(row_text_.data());
+  document_->ParseInsitu<PARSE_FLAGS>(text_.data());
   if (document_->HasParseError() || !document_->IsObject()) return nullptr;
   for (rapidjson::Value::ConstMemberIterator it = document_->MemberBegin();
        it != document_->MemberEnd(); ++it) {

@@ -23,11 +23,24 @@ namespace qor {
 
 typedef rapidjson::Value GraphResult;
 
-class GraphResultSet {
+// One row's text and its document.
+class GraphRow {
 public:
   // Arrays and objects nested in one row text, the root's container included.
   static const size_t MAX_DEPTH = 1000;
 
+  // Replaces the previous row (its results end here) and returns the new row's "result", or
+  // null when it has none.
+  const GraphResult* parse(const char* bytes, size_t size);
+
+private:
+  std::vector<char> text_;
+  // A document per row, so the memory of earlier rows does not pile up in one pool.
+  std::unique_ptr<rapidjson::Document> document_;
+};
+
+class GraphResultSet {
+public:
   // Takes over one reference to the result and the iterator over its rows.
   GraphResultSet(const CassResult* result, CassIterator* rows);
   ~GraphResultSet();
@@ -43,8 +56,7 @@ public:
 private:
   const CassResult* result_;
   CassIterator* rows_;
-  std::vector<char> row_text_;
-  std::unique_ptr<rapidjson::Document> document_;
+  GraphRow row_;
 };
 
 // True when the JSON text holds arrays and objects nested deeper than `limit`. Brackets inside

@@ -125,13 +125,23 @@ std::vector<std::string> string_list(const Json& j, const std::string& key) {
 }
 
 // A value of a scripted row: null, {"hex": ...}, a text (its bytes), a number or a boolean
-// (encoded for the column's type).
+// (encoded for the column's type), or for a map column an object of its entries (keys as texts,
+// values as cells of the value type), in the v3/v4 form.
 std::optional<Bytes> cell(const Json& v, const Type& type) {
   switch (v.type) {
   case Json::kNull: return std::nullopt;
   case Json::kString: return v.text;
   case Json::kBool: return Bytes(1, v.boolean ? 1 : 0);
   case Json::kObject: {
+    if (type.kind == Kind::kMap && type.params.size() == 2 && !v.get("hex")) {
+      Bytes out = be32(static_cast<int32_t>(v.members.size()));
+      for (const auto& m : v.members) {
+        out += be32(static_cast<int32_t>(m.first.size())) + m.first;
+        std::optional<Bytes> value = cell(m.second, *type.params[1]);
+        out += value ? be32(static_cast<int32_t>(value->size())) + *value : be32(-1);
+      }
+      return out;
+    }
     auto b = from_hex(v.str("hex"));
     if (!b) throw BadRequest{"a cell object must be {\"hex\": ...}"};
     return *b;

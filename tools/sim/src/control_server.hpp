@@ -20,7 +20,8 @@
 //                               "received", "block_for", "num_failures", "data_present",
 //                               "write_type", "keyspace", "table", "function", "arg_types",
 //                               "prepared_id"}, "columns": [{"name", "type", "keyspace",
-//                               "table"}], "rows": [[cell...]] (null, text, number, {"hex"}),
+//                               "table"}], "rows": [[cell...]] (null, text, number, {"hex"}, or
+//                               an object of entries for a map column),
 //                               "frame": {"opcode", "stream", "body_hex", "length", "flags"},
 //                               "raw_hex", "delay_ms", "split", "close_after", "out_of_order",
 //                               "with_next", "omit_metadata", "warnings", "payload" {name: hex}}}
