@@ -1,20 +1,40 @@
 // The module entry, the module globals and the engine's lifecycle callbacks.
 #include "php_driver.hpp"
 
+#include "Qor.hpp"
 #include "Qor/Bigint.hpp"
 #include "Qor/Blob.hpp"
+#include "Qor/Cluster.hpp"
+#include "Qor/Cluster/Builder.hpp"
+#include "Qor/Collection.hpp"
 #include "Qor/Custom.hpp"
 #include "Qor/Date.hpp"
 #include "Qor/Decimal.hpp"
+#include "Qor/DefaultCluster.hpp"
+#include "Qor/DefaultSession.hpp"
 #include "Qor/Exception.hpp"
+#include "Qor/ExecutionOptions.hpp"
 #include "Qor/Float.hpp"
+#include "Qor/Future.hpp"
+#include "Qor/FutureSession.hpp"
 #include "Qor/Inet.hpp"
+#include "Qor/Map.hpp"
 #include "Qor/Numeric.hpp"
+#include "Qor/RetryPolicy.hpp"
+#include "Qor/Rows.hpp"
+#include "Qor/SSLOptions.hpp"
+#include "Qor/SSLOptions/Builder.hpp"
+#include "Qor/Session.hpp"
+#include "Qor/Set.hpp"
 #include "Qor/Smallint.hpp"
+#include "Qor/Statement.hpp"
 #include "Qor/Time.hpp"
 #include "Qor/Timestamp.hpp"
+#include "Qor/TimestampGenerator.hpp"
 #include "Qor/Timeuuid.hpp"
 #include "Qor/Tinyint.hpp"
+#include "Qor/Tuple.hpp"
+#include "Qor/UserTypeValue.hpp"
 #include "Qor/Uuid.hpp"
 #include "Qor/UuidInterface.hpp"
 #include "Qor/Value.hpp"
@@ -103,6 +123,35 @@ void php_driver_define_classes() {
   php_driver_define_uuid();
   php_driver_define_varint();
   php_driver_define_custom();
+  php_driver_define_set();
+  php_driver_define_map();
+  php_driver_define_collection();
+  php_driver_define_tuple();
+  php_driver_define_user_type_value();
+
+  // 3. The core class and the cluster classes.
+  php_driver_define_core();
+  php_driver_define_cluster();
+  php_driver_define_default_cluster();
+  php_driver_define_cluster_builder();
+
+  // 4. Futures, sessions, TLS options, statements and rows.
+  php_driver_define_future();
+  php_driver_define_future_prepared_statement();
+  php_driver_define_future_rows();
+  php_driver_define_future_session();
+  php_driver_define_future_value();
+  php_driver_define_future_close();
+  php_driver_define_session();
+  php_driver_define_default_session();
+  php_driver_define_ssl();
+  php_driver_define_ssl_builder();
+  php_driver_define_statement();
+  php_driver_define_simple_statement();
+  php_driver_define_prepared_statement();
+  php_driver_define_batch_statement();
+  php_driver_define_execution_options();
+  php_driver_define_rows();
 
   // 6. Types.
   php_driver_define_type();
@@ -113,6 +162,16 @@ void php_driver_define_classes() {
   php_driver_define_type_tuple();
   php_driver_define_type_user_type();
   php_driver_define_type_custom();
+
+  // 7. Retry policies and timestamp generators.
+  php_driver_define_retry_policy();
+  php_driver_define_retry_policy_default();
+  php_driver_define_retry_policy_downgrading_consistency();
+  php_driver_define_retry_policy_fallthrough();
+  php_driver_define_retry_policy_logging();
+  php_driver_define_timestamp_gen();
+  php_driver_define_timestamp_gen_monotonic();
+  php_driver_define_timestamp_gen_server_side();
 }
 
 void php_driver_globals_ctor(void* record) {

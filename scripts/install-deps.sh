@@ -17,6 +17,8 @@ packages=(
   # disagrees with the simulator, the simulator is wrong. Nothing of ours links or reads it.
   python3-cassandra
   valgrind
+  # The PHP tests' simulated clusters are started by a Python script (tests/php/support).
+  python3
 )
 
 missing=()

@@ -16,6 +16,9 @@ abstract class Type
 
     abstract public function __toString(): string;
 
+    /** A value of this Type made from the arguments. */
+    abstract public function create(mixed ...$value): mixed;
+
     final public static function ascii(): Type\Scalar {}
 
     final public static function bigint(): Type\Scalar {}

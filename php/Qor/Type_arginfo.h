@@ -1,10 +1,14 @@
 /* This is a generated file, edit the .stub.php file instead.
- * Stub hash: fb13f500152a319259fcc88645b3fe9607a6ba87 */
+ * Stub hash: 6b8a22cedef563ea03713b55ce873fb58a18193d */
 
 ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_class_Qor_Type_name, 0, 0, IS_STRING, 1)
 ZEND_END_ARG_INFO()
 
 ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_class_Qor_Type___toString, 0, 0, IS_STRING, 0)
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_class_Qor_Type_create, 0, 0, IS_MIXED, 0)
+	ZEND_ARG_VARIADIC_TYPE_INFO(0, value, IS_MIXED, 0)
 ZEND_END_ARG_INFO()
 
 ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_Type_ascii, 0, 0, Qor\\Type\\Scalar, 0)
@@ -100,6 +104,7 @@ ZEND_METHOD(Qor_Type, userType);
 static const zend_function_entry class_Qor_Type_methods[] = {
 	ZEND_ABSTRACT_ME_WITH_FLAGS(Qor_Type, name, arginfo_class_Qor_Type_name, ZEND_ACC_PUBLIC|ZEND_ACC_ABSTRACT)
 	ZEND_ABSTRACT_ME_WITH_FLAGS(Qor_Type, __toString, arginfo_class_Qor_Type___toString, ZEND_ACC_PUBLIC|ZEND_ACC_ABSTRACT)
+	ZEND_ABSTRACT_ME_WITH_FLAGS(Qor_Type, create, arginfo_class_Qor_Type_create, ZEND_ACC_PUBLIC|ZEND_ACC_ABSTRACT)
 	ZEND_ME(Qor_Type, ascii, arginfo_class_Qor_Type_ascii, ZEND_ACC_PUBLIC|ZEND_ACC_STATIC|ZEND_ACC_FINAL)
 	ZEND_ME(Qor_Type, bigint, arginfo_class_Qor_Type_bigint, ZEND_ACC_PUBLIC|ZEND_ACC_STATIC|ZEND_ACC_FINAL)
 	ZEND_ME(Qor_Type, smallint, arginfo_class_Qor_Type_smallint, ZEND_ACC_PUBLIC|ZEND_ACC_STATIC|ZEND_ACC_FINAL)

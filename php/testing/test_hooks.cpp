@@ -8,6 +8,8 @@
 #include "Qor/Exception.hpp"
 #include "Qor/Time.hpp"
 #include "Qor/Timeuuid.hpp"
+#include "Qor/Future.hpp"
+#include "Qor/Rows.hpp"
 #include "testing/driver_log.hpp"
 #include "util/bytes.hpp"
 #include "util/hash.hpp"
@@ -196,6 +198,58 @@ ZEND_FUNCTION(Qor_Testing_addPersistentEntry) {
     php_driver_throw_bad_argument(ZEND_CALL_ARG(execute_data, 1), "kind",
                                   "\"cluster\" or \"session\"");
   }
+}
+
+ZEND_FUNCTION(Qor_Testing_rows) {
+  zval* rows = nullptr;
+  PHP_DRIVER_PARSE_ARGS("a", &rows);
+  zval copy;
+  ZVAL_ARR(&copy, zend_array_dup(Z_ARRVAL_P(rows)));
+  php_driver_rows_new(return_value, &copy, nullptr, nullptr, nullptr);
+  zval_ptr_dtor(&copy);
+}
+
+namespace {
+
+struct connecting_session {
+  CassCluster* cluster;
+  CassSession* session;
+};
+
+void free_connecting_session(void* data) {
+  auto* connecting = static_cast<connecting_session*>(data);
+  cass_session_free(connecting->session);
+  cass_cluster_free(connecting->cluster);
+  pefree(connecting, 1);
+}
+
+} // namespace
+
+ZEND_FUNCTION(Qor_Testing_connectFutureRows) {
+  zend_string* host = nullptr;
+  zend_long port = 0;
+  zend_long connect_timeout_ms = 0;
+  PHP_DRIVER_PARSE_ARGS("Sll", &host, &port, &connect_timeout_ms);
+  auto* connecting = static_cast<connecting_session*>(pemalloc(sizeof(connecting_session), 1));
+  connecting->cluster = cass_cluster_new();
+  connecting->session = cass_session_new();
+  cass_cluster_set_contact_points_n(connecting->cluster, ZSTR_VAL(host), ZSTR_LEN(host));
+  cass_cluster_set_port(connecting->cluster, static_cast<int>(port));
+  cass_cluster_set_connect_timeout(connecting->cluster, static_cast<unsigned>(connect_timeout_ms));
+  CassFuture* future = cass_session_connect(connecting->session, connecting->cluster);
+  // The session lives in a persistent box, as a real session's does; the future object's release
+  // of the box frees the session, whose connect future stays valid on its own count.
+  php_driver_ref_box* session = php_driver_ref_box_new(connecting, free_connecting_session, true);
+  php_driver_future_rows_new(return_value, future, nullptr, session);
+}
+
+ZEND_FUNCTION(Qor_Testing_closeUnconnected) {
+  PHP_DRIVER_PARSE_NO_ARGS();
+  CassSession* session = cass_session_new();
+  CassFuture* future = cass_session_close(session);
+  cass_future_wait(future);
+  cass_session_free(session);
+  php_driver_future_close_new(return_value, future);
 }
 
 ZEND_FUNCTION(Qor_Testing_parseValidator) {

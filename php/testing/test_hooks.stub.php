@@ -43,6 +43,18 @@ function makeUuid(int $version, ?int $timestamp = null): string {}
  */
 function addPersistentEntry(string $kind, string $key): void {}
 
+/** A last page over a copy of $rows, as a session makes one for a result without more pages. */
+function rows(array $rows): \Qor\Rows {}
+
+/**
+ * A rows future over the connect future of a new driver session to $host:$port (the session is
+ * freed with the future), so that tests can wait on driver work that has not finished.
+ */
+function connectFutureRows(string $host, int $port, int $connectTimeoutMs): \Qor\FutureRows {}
+
+/** The close future of a driver session that never connected (it holds the close error). */
+function closeUnconnected(): \Qor\FutureClose {}
+
 /**
  * Parses a column validator as the legacy schema tables hold it:
  * ["type" => Qor\Type, "reversed" => bool, "frozen" => bool].
@@ -76,3 +88,21 @@ function varintToBytes(string $value): string {}
 
 /** The integer, as decimal text, that big-endian two's complement bytes encode. */
 function varintFromBytes(string $bytes): string {}
+
+/**
+ * The bytes that the driver encodes for $value as a value of $type (checked against it first),
+ * as a bound value carries them without its length; null for a null value.
+ */
+function encodeValue(\Qor\Type $type, mixed $value): ?string {}
+
+/**
+ * Reads $bytes (null: a null value) as the one value of a column of $type in a one-row RESULT
+ * that the driver decodes at the protocol version, and returns what the module makes of it.
+ */
+function decodeValue(\Qor\Type $type, ?string $bytes, int $protocolVersion): mixed {}
+
+/**
+ * Decodes a RESULT of the columns ([name, Qor\Type] pairs, names may repeat) and rows (one
+ * string of value bytes or null per column) as the driver does, and returns the module's rows.
+ */
+function decodeRows(array $columns, array $rows, int $protocolVersion): array {}

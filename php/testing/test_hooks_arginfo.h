@@ -1,5 +1,5 @@
 /* This is a generated file, edit the .stub.php file instead.
- * Stub hash: 1d4acf491323541193d3b3adf33ac2d233cb4fe3 */
+ * Stub hash: c380595cef0fc654ff99e43e4a9fe890824ebc3b */
 
 ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_log, 0, 2, IS_VOID, 0)
 	ZEND_ARG_TYPE_INFO(0, level, IS_LONG, 0)
@@ -43,6 +43,19 @@ ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_addPersistentEntry, 
 	ZEND_ARG_TYPE_INFO(0, key, IS_STRING, 0)
 ZEND_END_ARG_INFO()
 
+ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_Qor_Testing_rows, 0, 1, Qor\\Rows, 0)
+	ZEND_ARG_TYPE_INFO(0, rows, IS_ARRAY, 0)
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_Qor_Testing_connectFutureRows, 0, 3, Qor\\FutureRows, 0)
+	ZEND_ARG_TYPE_INFO(0, host, IS_STRING, 0)
+	ZEND_ARG_TYPE_INFO(0, port, IS_LONG, 0)
+	ZEND_ARG_TYPE_INFO(0, connectTimeoutMs, IS_LONG, 0)
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_Qor_Testing_closeUnconnected, 0, 0, Qor\\FutureClose, 0)
+ZEND_END_ARG_INFO()
+
 ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_parseValidator, 0, 1, IS_ARRAY, 0)
 	ZEND_ARG_TYPE_INFO(0, validator, IS_STRING, 0)
 ZEND_END_ARG_INFO()
@@ -75,6 +88,23 @@ ZEND_END_ARG_INFO()
 
 #define arginfo_Qor_Testing_varintFromBytes arginfo_Qor_Testing_hexFromBytes
 
+ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_encodeValue, 0, 2, IS_STRING, 1)
+	ZEND_ARG_OBJ_INFO(0, type, Qor\\Type, 0)
+	ZEND_ARG_TYPE_INFO(0, value, IS_MIXED, 0)
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_decodeValue, 0, 3, IS_MIXED, 0)
+	ZEND_ARG_OBJ_INFO(0, type, Qor\\Type, 0)
+	ZEND_ARG_TYPE_INFO(0, bytes, IS_STRING, 1)
+	ZEND_ARG_TYPE_INFO(0, protocolVersion, IS_LONG, 0)
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_Qor_Testing_decodeRows, 0, 3, IS_ARRAY, 0)
+	ZEND_ARG_TYPE_INFO(0, columns, IS_ARRAY, 0)
+	ZEND_ARG_TYPE_INFO(0, rows, IS_ARRAY, 0)
+	ZEND_ARG_TYPE_INFO(0, protocolVersion, IS_LONG, 0)
+ZEND_END_ARG_INFO()
+
 
 ZEND_FUNCTION(Qor_Testing_log);
 ZEND_FUNCTION(Qor_Testing_logFromThreads);
@@ -84,6 +114,9 @@ ZEND_FUNCTION(Qor_Testing_throwBadArgument);
 ZEND_FUNCTION(Qor_Testing_hexFromBytes);
 ZEND_FUNCTION(Qor_Testing_makeUuid);
 ZEND_FUNCTION(Qor_Testing_addPersistentEntry);
+ZEND_FUNCTION(Qor_Testing_rows);
+ZEND_FUNCTION(Qor_Testing_connectFutureRows);
+ZEND_FUNCTION(Qor_Testing_closeUnconnected);
 ZEND_FUNCTION(Qor_Testing_parseValidator);
 ZEND_FUNCTION(Qor_Testing_typeCacheSlots);
 ZEND_FUNCTION(Qor_Testing_typeFromDriver);
@@ -92,6 +125,9 @@ ZEND_FUNCTION(Qor_Testing_valueHash);
 ZEND_FUNCTION(Qor_Testing_compareValues);
 ZEND_FUNCTION(Qor_Testing_varintToBytes);
 ZEND_FUNCTION(Qor_Testing_varintFromBytes);
+ZEND_FUNCTION(Qor_Testing_encodeValue);
+ZEND_FUNCTION(Qor_Testing_decodeValue);
+ZEND_FUNCTION(Qor_Testing_decodeRows);
 
 
 static const zend_function_entry ext_functions[] = {
@@ -103,6 +139,9 @@ static const zend_function_entry ext_functions[] = {
 	ZEND_NS_FALIAS("Qor\\Testing", hexFromBytes, Qor_Testing_hexFromBytes, arginfo_Qor_Testing_hexFromBytes)
 	ZEND_NS_FALIAS("Qor\\Testing", makeUuid, Qor_Testing_makeUuid, arginfo_Qor_Testing_makeUuid)
 	ZEND_NS_FALIAS("Qor\\Testing", addPersistentEntry, Qor_Testing_addPersistentEntry, arginfo_Qor_Testing_addPersistentEntry)
+	ZEND_NS_FALIAS("Qor\\Testing", rows, Qor_Testing_rows, arginfo_Qor_Testing_rows)
+	ZEND_NS_FALIAS("Qor\\Testing", connectFutureRows, Qor_Testing_connectFutureRows, arginfo_Qor_Testing_connectFutureRows)
+	ZEND_NS_FALIAS("Qor\\Testing", closeUnconnected, Qor_Testing_closeUnconnected, arginfo_Qor_Testing_closeUnconnected)
 	ZEND_NS_FALIAS("Qor\\Testing", parseValidator, Qor_Testing_parseValidator, arginfo_Qor_Testing_parseValidator)
 	ZEND_NS_FALIAS("Qor\\Testing", typeCacheSlots, Qor_Testing_typeCacheSlots, arginfo_Qor_Testing_typeCacheSlots)
 	ZEND_NS_FALIAS("Qor\\Testing", typeFromDriver, Qor_Testing_typeFromDriver, arginfo_Qor_Testing_typeFromDriver)
@@ -111,5 +150,8 @@ static const zend_function_entry ext_functions[] = {
 	ZEND_NS_FALIAS("Qor\\Testing", compareValues, Qor_Testing_compareValues, arginfo_Qor_Testing_compareValues)
 	ZEND_NS_FALIAS("Qor\\Testing", varintToBytes, Qor_Testing_varintToBytes, arginfo_Qor_Testing_varintToBytes)
 	ZEND_NS_FALIAS("Qor\\Testing", varintFromBytes, Qor_Testing_varintFromBytes, arginfo_Qor_Testing_varintFromBytes)
+	ZEND_NS_FALIAS("Qor\\Testing", encodeValue, Qor_Testing_encodeValue, arginfo_Qor_Testing_encodeValue)
+	ZEND_NS_FALIAS("Qor\\Testing", decodeValue, Qor_Testing_decodeValue, arginfo_Qor_Testing_decodeValue)
+	ZEND_NS_FALIAS("Qor\\Testing", decodeRows, Qor_Testing_decodeRows, arginfo_Qor_Testing_decodeRows)
 	ZEND_FE_END
 };

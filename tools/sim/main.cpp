@@ -50,7 +50,8 @@ void usage() {
          "  --tls-key-password P  client-key.pem is AES-256 encrypted under P\n"
          "  --cluster-name NAME   cluster name (default qor-sim)\n"
          "  --log-limit N         request log entries kept per node (default 100000)\n"
-         "  --ready-file PATH     write {\"port\":P,\"control_port\":C} to PATH once listening\n";
+         "  --ready-file PATH     write {\"port\":P,\"control_port\":C} to PATH once listening\n"
+         "  --echo                answer EXECUTE and QUERY with values by one row of the values\n";
 }
 
 } // namespace
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
   std::string auth = "none", username = "cassandra", password = "cassandra", tls_dir,
               tls_key_password, partitioner = "Murmur3Partitioner";
   size_t log_limit = 100000;
+  bool echo = false;
   std::string dc = "dc1", rack = "rack1", release = "3.11.4", cluster_name = "qor-sim", ready_file;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -112,6 +114,8 @@ int main(int argc, char** argv) {
       log_limit = std::strtoul(value().c_str(), nullptr, 10);
     else if (a == "--ready-file")
       ready_file = value();
+    else if (a == "--echo")
+      echo = true;
     else if (a == "--help" || a == "-h") {
       usage();
       return 0;
@@ -148,6 +152,7 @@ int main(int argc, char** argv) {
                                       : qorsim::AuthConfig::kNone;
   base.auth.username = username;
   base.auth.password = password;
+  base.echo_values = echo;
 
   // TLS material is made once; each node gets a certificate naming its own address.
   std::unique_ptr<qorsim::TestCa> ca;

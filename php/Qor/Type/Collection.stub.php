@@ -17,4 +17,7 @@ final class Collection extends \Qor\Type
     public function valueType(): \Qor\Type {}
 
     public function __toString(): string {}
+
+    /** A Qor\Collection of this Type holding the arguments in order. */
+    public function create(mixed ...$value): \Qor\Collection {}
 }

@@ -1,5 +1,5 @@
 /* This is a generated file, edit the .stub.php file instead.
- * Stub hash: 0e8ccf28a046f1f224e82d349acc7da5c8b9601d */
+ * Stub hash: af7ea15c7a40813dc08e3e5f7c025d9243fd8c69 */
 
 ZEND_BEGIN_ARG_INFO_EX(arginfo_class_Qor_Type_Collection___construct, 0, 0, 0)
 ZEND_END_ARG_INFO()
@@ -12,11 +12,16 @@ ZEND_END_ARG_INFO()
 
 #define arginfo_class_Qor_Type_Collection___toString arginfo_class_Qor_Type_Collection_name
 
+ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_Type_Collection_create, 0, 0, Qor\\Collection, 0)
+	ZEND_ARG_VARIADIC_TYPE_INFO(0, value, IS_MIXED, 0)
+ZEND_END_ARG_INFO()
+
 
 ZEND_METHOD(Qor_Type_Collection, __construct);
 ZEND_METHOD(Qor_Type_Collection, name);
 ZEND_METHOD(Qor_Type_Collection, valueType);
 ZEND_METHOD(Qor_Type_Collection, __toString);
+ZEND_METHOD(Qor_Type_Collection, create);
 
 
 static const zend_function_entry class_Qor_Type_Collection_methods[] = {
@@ -24,6 +29,7 @@ static const zend_function_entry class_Qor_Type_Collection_methods[] = {
 	ZEND_ME(Qor_Type_Collection, name, arginfo_class_Qor_Type_Collection_name, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_Type_Collection, valueType, arginfo_class_Qor_Type_Collection_valueType, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_Type_Collection, __toString, arginfo_class_Qor_Type_Collection___toString, ZEND_ACC_PUBLIC)
+	ZEND_ME(Qor_Type_Collection, create, arginfo_class_Qor_Type_Collection_create, ZEND_ACC_PUBLIC)
 	ZEND_FE_END
 };
 

@@ -19,4 +19,7 @@ final class Map extends \Qor\Type
     public function valueType(): \Qor\Type {}
 
     public function __toString(): string {}
+
+    /** A Qor\Map of this Type from key, value, key, value ... arguments. */
+    public function create(mixed ...$value): \Qor\Map {}
 }

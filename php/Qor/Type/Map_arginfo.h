@@ -1,5 +1,5 @@
 /* This is a generated file, edit the .stub.php file instead.
- * Stub hash: b7b8e1438ab3e7945f9bb3e58fd6a50dae56dfc5 */
+ * Stub hash: 593b5001f7f2e06278c04355528de3416772aee6 */
 
 ZEND_BEGIN_ARG_INFO_EX(arginfo_class_Qor_Type_Map___construct, 0, 0, 0)
 ZEND_END_ARG_INFO()
@@ -14,12 +14,17 @@ ZEND_END_ARG_INFO()
 
 #define arginfo_class_Qor_Type_Map___toString arginfo_class_Qor_Type_Map_name
 
+ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_Type_Map_create, 0, 0, Qor\\Map, 0)
+	ZEND_ARG_VARIADIC_TYPE_INFO(0, value, IS_MIXED, 0)
+ZEND_END_ARG_INFO()
+
 
 ZEND_METHOD(Qor_Type_Map, __construct);
 ZEND_METHOD(Qor_Type_Map, name);
 ZEND_METHOD(Qor_Type_Map, keyType);
 ZEND_METHOD(Qor_Type_Map, valueType);
 ZEND_METHOD(Qor_Type_Map, __toString);
+ZEND_METHOD(Qor_Type_Map, create);
 
 
 static const zend_function_entry class_Qor_Type_Map_methods[] = {
@@ -28,6 +33,7 @@ static const zend_function_entry class_Qor_Type_Map_methods[] = {
 	ZEND_ME(Qor_Type_Map, keyType, arginfo_class_Qor_Type_Map_keyType, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_Type_Map, valueType, arginfo_class_Qor_Type_Map_valueType, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_Type_Map, __toString, arginfo_class_Qor_Type_Map___toString, ZEND_ACC_PUBLIC)
+	ZEND_ME(Qor_Type_Map, create, arginfo_class_Qor_Type_Map_create, ZEND_ACC_PUBLIC)
 	ZEND_FE_END
 };
 

@@ -1,5 +1,5 @@
 /* This is a generated file, edit the .stub.php file instead.
- * Stub hash: 03334002b5b3664ec191b52b357e9059e5c001f7 */
+ * Stub hash: 73bf8463d7376587992c09d6d4cb36ef2f409c93 */
 
 ZEND_BEGIN_ARG_INFO_EX(arginfo_class_Qor_Type_Scalar___construct, 0, 0, 0)
 ZEND_END_ARG_INFO()
@@ -9,16 +9,22 @@ ZEND_END_ARG_INFO()
 
 #define arginfo_class_Qor_Type_Scalar___toString arginfo_class_Qor_Type_Scalar_name
 
+ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_class_Qor_Type_Scalar_create, 0, 0, IS_MIXED, 0)
+	ZEND_ARG_VARIADIC_TYPE_INFO(0, value, IS_MIXED, 0)
+ZEND_END_ARG_INFO()
+
 
 ZEND_METHOD(Qor_Type_Scalar, __construct);
 ZEND_METHOD(Qor_Type_Scalar, name);
 ZEND_METHOD(Qor_Type_Scalar, __toString);
+ZEND_METHOD(Qor_Type_Scalar, create);
 
 
 static const zend_function_entry class_Qor_Type_Scalar_methods[] = {
 	ZEND_ME(Qor_Type_Scalar, __construct, arginfo_class_Qor_Type_Scalar___construct, ZEND_ACC_PRIVATE)
 	ZEND_ME(Qor_Type_Scalar, name, arginfo_class_Qor_Type_Scalar_name, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_Type_Scalar, __toString, arginfo_class_Qor_Type_Scalar___toString, ZEND_ACC_PUBLIC)
+	ZEND_ME(Qor_Type_Scalar, create, arginfo_class_Qor_Type_Scalar_create, ZEND_ACC_PUBLIC)
 	ZEND_FE_END
 };
 

@@ -2,6 +2,8 @@
 #include "util/types.hpp"
 
 #include "Qor/Exception.hpp"
+#include "Qor/Set.hpp"
+#include "util/marshal.hpp"
 
 #include "Qor/Type/Set_arginfo.h"
 
@@ -32,4 +34,21 @@ ZEND_METHOD(Qor_Type_Set, __toString) {
   smart_str text = {nullptr, 0};
   php_driver_type_to_text(php_driver_type_from_zval(ZEND_THIS), &text);
   RETURN_STR(smart_str_extract(&text));
+}
+
+ZEND_METHOD(Qor_Type_Set, create) {
+  zval* values = nullptr;
+  int count = 0;
+  PHP_DRIVER_PARSE_ARGS("*", &values, &count);
+  php_driver_set_new(ZEND_THIS, return_value);
+  php_driver_set* set = php_driver_fetch<php_driver_set>(return_value);
+  for (int i = 0; i < count; ++i) {
+    if (!php_driver_set_insert(set, &values[i])) {
+      if (!EG(exception)) {
+        php_driver_throw_bad_argument(&values[i], "argument", "a value of the element type");
+      }
+      php_driver_discard(return_value);
+      return;
+    }
+  }
 }

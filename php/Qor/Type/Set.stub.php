@@ -17,4 +17,7 @@ final class Set extends \Qor\Type
     public function valueType(): \Qor\Type {}
 
     public function __toString(): string {}
+
+    /** A Qor\Set of this Type holding the arguments. */
+    public function create(mixed ...$value): \Qor\Set {}
 }

@@ -1,5 +1,5 @@
 /* This is a generated file, edit the .stub.php file instead.
- * Stub hash: abc764278c3099d650e99e64f977167490b15ffb */
+ * Stub hash: 4813f800abfbeb4f9ee624ea68971c6aa5060533 */
 
 ZEND_BEGIN_ARG_INFO_EX(arginfo_class_Qor_Type_Set___construct, 0, 0, 0)
 ZEND_END_ARG_INFO()
@@ -12,11 +12,16 @@ ZEND_END_ARG_INFO()
 
 #define arginfo_class_Qor_Type_Set___toString arginfo_class_Qor_Type_Set_name
 
+ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_Type_Set_create, 0, 0, Qor\\Set, 0)
+	ZEND_ARG_VARIADIC_TYPE_INFO(0, value, IS_MIXED, 0)
+ZEND_END_ARG_INFO()
+
 
 ZEND_METHOD(Qor_Type_Set, __construct);
 ZEND_METHOD(Qor_Type_Set, name);
 ZEND_METHOD(Qor_Type_Set, valueType);
 ZEND_METHOD(Qor_Type_Set, __toString);
+ZEND_METHOD(Qor_Type_Set, create);
 
 
 static const zend_function_entry class_Qor_Type_Set_methods[] = {
@@ -24,6 +29,7 @@ static const zend_function_entry class_Qor_Type_Set_methods[] = {
 	ZEND_ME(Qor_Type_Set, name, arginfo_class_Qor_Type_Set_name, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_Type_Set, valueType, arginfo_class_Qor_Type_Set_valueType, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_Type_Set, __toString, arginfo_class_Qor_Type_Set___toString, ZEND_ACC_PUBLIC)
+	ZEND_ME(Qor_Type_Set, create, arginfo_class_Qor_Type_Set_create, ZEND_ACC_PUBLIC)
 	ZEND_FE_END
 };
 

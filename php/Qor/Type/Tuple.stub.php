@@ -18,4 +18,7 @@ final class Tuple extends \Qor\Type
 
     /** The member Types, indexed from 0. */
     public function types(): array {}
+
+    /** A Qor\Tuple of this Type: no argument, or one per member. */
+    public function create(mixed ...$value): \Qor\Tuple {}
 }

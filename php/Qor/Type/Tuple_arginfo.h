@@ -1,5 +1,5 @@
 /* This is a generated file, edit the .stub.php file instead.
- * Stub hash: c334b6dc987e851dc350a0515a9b8ff0e1b2ff60 */
+ * Stub hash: eca86e5f7915a60adbdb4dc9e43a605f247b9d77 */
 
 ZEND_BEGIN_ARG_INFO_EX(arginfo_class_Qor_Type_Tuple___construct, 0, 0, 0)
 ZEND_END_ARG_INFO()
@@ -12,11 +12,16 @@ ZEND_END_ARG_INFO()
 ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_class_Qor_Type_Tuple_types, 0, 0, IS_ARRAY, 0)
 ZEND_END_ARG_INFO()
 
+ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_Type_Tuple_create, 0, 0, Qor\\Tuple, 0)
+	ZEND_ARG_VARIADIC_TYPE_INFO(0, value, IS_MIXED, 0)
+ZEND_END_ARG_INFO()
+
 
 ZEND_METHOD(Qor_Type_Tuple, __construct);
 ZEND_METHOD(Qor_Type_Tuple, name);
 ZEND_METHOD(Qor_Type_Tuple, __toString);
 ZEND_METHOD(Qor_Type_Tuple, types);
+ZEND_METHOD(Qor_Type_Tuple, create);
 
 
 static const zend_function_entry class_Qor_Type_Tuple_methods[] = {
@@ -24,6 +29,7 @@ static const zend_function_entry class_Qor_Type_Tuple_methods[] = {
 	ZEND_ME(Qor_Type_Tuple, name, arginfo_class_Qor_Type_Tuple_name, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_Type_Tuple, __toString, arginfo_class_Qor_Type_Tuple___toString, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_Type_Tuple, types, arginfo_class_Qor_Type_Tuple_types, ZEND_ACC_PUBLIC)
+	ZEND_ME(Qor_Type_Tuple, create, arginfo_class_Qor_Type_Tuple_create, ZEND_ACC_PUBLIC)
 	ZEND_FE_END
 };
 

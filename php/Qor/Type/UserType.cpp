@@ -3,6 +3,8 @@
 #include "util/types.hpp"
 
 #include "Qor/Exception.hpp"
+#include "Qor/UserTypeValue.hpp"
+#include "util/marshal.hpp"
 
 #include "Qor/Type/UserType_arginfo.h"
 
@@ -81,4 +83,45 @@ ZEND_METHOD(Qor_Type_UserType, __toString) {
 ZEND_METHOD(Qor_Type_UserType, types) {
   PHP_DRIVER_PARSE_NO_ARGS();
   php_driver_type_member_array(php_driver_type_from_zval(ZEND_THIS), return_value);
+}
+
+ZEND_METHOD(Qor_Type_UserType, create) {
+  zval* values = nullptr;
+  int count = 0;
+  PHP_DRIVER_PARSE_ARGS("*", &values, &count);
+  if (count % 2 != 0) {
+    zend_throw_exception_ex(
+        php_driver_invalid_argument_exception_ce, 0, "%s",
+        "Not enough name/value pairs, user_types can only be created from an even number of "
+        "name/value pairs, where each odd argument is a name and each even argument is a value, "
+        "e.g user_type(name, value, name, value, name, value)");
+    return;
+  }
+  php_driver_type* self = php_driver_type_from_zval(ZEND_THIS);
+  php_driver_user_type_value_new(ZEND_THIS, return_value);
+  php_driver_user_type_value* value = php_driver_fetch<php_driver_user_type_value>(return_value);
+  for (int i = 0; i < count; i += 2) {
+    if (Z_TYPE(values[i]) != IS_STRING) {
+      zend_throw_exception_ex(php_driver_invalid_argument_exception_ce, 0,
+                              "Argument %d is not a string", i + 1);
+      php_driver_discard(return_value);
+      return;
+    }
+    zval* field = zend_hash_find(&self->types, Z_STR(values[i]));
+    if (field == nullptr) {
+      zend_throw_exception_ex(php_driver_invalid_argument_exception_ce, 0, "Invalid name '%.*s'",
+                              static_cast<int>(Z_STRLEN(values[i])), Z_STRVAL(values[i]));
+      php_driver_discard(return_value);
+      return;
+    }
+    if (!php_driver_check_value_for_type(&values[i + 1], field) ||
+        !php_driver_user_type_value_set_field(value, Z_STRVAL(values[i]), Z_STRLEN(values[i]),
+                                              &values[i + 1])) {
+      if (!EG(exception)) {
+        php_driver_throw_bad_argument(&values[i + 1], "argument", "a value of the field type");
+      }
+      php_driver_discard(return_value);
+      return;
+    }
+  }
 }

@@ -26,4 +26,7 @@ final class UserType extends \Qor\Type
 
     /** The field Types by field name, in field order. */
     public function types(): array {}
+
+    /** A Qor\UserTypeValue of this Type from name, value, name, value ... arguments. */
+    public function create(mixed ...$value): \Qor\UserTypeValue {}
 }

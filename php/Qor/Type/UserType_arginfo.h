@@ -1,5 +1,5 @@
 /* This is a generated file, edit the .stub.php file instead.
- * Stub hash: 85217d4407c63f31136036e4ac74a68b417bbc01 */
+ * Stub hash: 11cb5238d08d69a1a8b42985d266abdf74407f17 */
 
 ZEND_BEGIN_ARG_INFO_EX(arginfo_class_Qor_Type_UserType___construct, 0, 0, 0)
 ZEND_END_ARG_INFO()
@@ -23,6 +23,10 @@ ZEND_END_ARG_INFO()
 ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_class_Qor_Type_UserType_types, 0, 0, IS_ARRAY, 0)
 ZEND_END_ARG_INFO()
 
+ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_Type_UserType_create, 0, 0, Qor\\\125serTypeValue, 0)
+	ZEND_ARG_VARIADIC_TYPE_INFO(0, value, IS_MIXED, 0)
+ZEND_END_ARG_INFO()
+
 
 ZEND_METHOD(Qor_Type_UserType, __construct);
 ZEND_METHOD(Qor_Type_UserType, withName);
@@ -31,6 +35,7 @@ ZEND_METHOD(Qor_Type_UserType, withKeyspace);
 ZEND_METHOD(Qor_Type_UserType, keyspace);
 ZEND_METHOD(Qor_Type_UserType, __toString);
 ZEND_METHOD(Qor_Type_UserType, types);
+ZEND_METHOD(Qor_Type_UserType, create);
 
 
 static const zend_function_entry class_Qor_Type_UserType_methods[] = {
@@ -41,6 +46,7 @@ static const zend_function_entry class_Qor_Type_UserType_methods[] = {
 	ZEND_ME(Qor_Type_UserType, keyspace, arginfo_class_Qor_Type_UserType_keyspace, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_Type_UserType, __toString, arginfo_class_Qor_Type_UserType___toString, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_Type_UserType, types, arginfo_class_Qor_Type_UserType_types, ZEND_ACC_PUBLIC)
+	ZEND_ME(Qor_Type_UserType, create, arginfo_class_Qor_Type_UserType_create, ZEND_ACC_PUBLIC)
 	ZEND_FE_END
 };
 

@@ -1,4 +1,5 @@
 #include "cluster.hpp"
+#include "echo.hpp"
 
 #include <arpa/inet.h>
 #include <openssl/bio.h>
@@ -1376,6 +1377,13 @@ void Cluster::handle_frame(Connection& c, const FrameHeader& h, const Bytes& bod
             }
           }
         }
+        if (n.config.echo_values && !ctx.values.empty()) {
+          auto p = engine_.prepare(req.query, c.keyspace);
+          if (auto echo = echo_result(p->binds, ctx.values)) {
+            reply(version, kOpResult, result_body(*echo, version, false));
+            break;
+          }
+        }
         Result r = engine_.execute(req.query, ctx);
         c.keyspace = ctx.keyspace;
         if (r.kind == Result::kSchemaChange) change = r.change;
@@ -1425,6 +1433,12 @@ void Cluster::handle_frame(Connection& c, const FrameHeader& h, const Bytes& bod
                 throw_invalid("Invalid collection value for " + p.binds[i].name + ": " + d.message);
               }
             }
+          }
+        }
+        if (n.config.echo_values) {
+          if (auto echo = echo_result(p.binds, ctx.values)) {
+            reply(version, kOpResult, result_body(*echo, version, false));
+            break;
           }
         }
         Result r = engine_.execute(*p.statement, ctx);

@@ -76,6 +76,8 @@ struct NodeConfig {
   SystemFaults faults;
   // After every schema change the node keeps reporting its previous schema version this long.
   int schema_lag_ms = 0;
+  // Echo mode (echo.hpp): EXECUTE and QUERY with values answer the received values as one row.
+  bool echo_values = false;
 
   // A node of that release with the protocol range a real server of it has: 1.2 v1, 2.0 v1-v2,
   // 2.1 v1-v3, 2.2 v1-v4, 3.0 and later v3-v4 (the schema tables follow the release version

@@ -1,0 +1,13 @@
+<?php
+
+/** @generate-class-entries */
+
+namespace Qor\RetryPolicy;
+
+/**
+ * @strict-properties
+ * @not-serializable
+ */
+final class Fallthrough implements \Qor\RetryPolicy
+{
+}

@@ -1,0 +1,13 @@
+<?php
+
+/** @generate-class-entries */
+
+namespace Qor;
+
+/**
+ * @strict-properties
+ * @not-serializable
+ */
+final class SSLOptions
+{
+}

@@ -1,0 +1,52 @@
+/* This is a generated file, edit the .stub.php file instead.
+ * Stub hash: b1230826315022676a464fa54f5a0ab4ab455fcd */
+
+ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_Session_execute, 0, 1, Qor\\Rows, 0)
+	ZEND_ARG_OBJ_INFO(0, statement, Qor\\Statement, 0)
+	ZEND_ARG_OBJ_INFO_WITH_DEFAULT_VALUE(0, options, Qor\\ExecutionOptions, 1, "null")
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_Session_executeAsync, 0, 1, Qor\\FutureRows, 0)
+	ZEND_ARG_OBJ_INFO(0, statement, Qor\\Statement, 0)
+	ZEND_ARG_OBJ_INFO_WITH_DEFAULT_VALUE(0, options, Qor\\ExecutionOptions, 1, "null")
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_Session_prepare, 0, 1, Qor\\PreparedStatement, 0)
+	ZEND_ARG_TYPE_INFO(0, cql, IS_STRING, 0)
+	ZEND_ARG_OBJ_INFO_WITH_DEFAULT_VALUE(0, options, Qor\\ExecutionOptions, 1, "null")
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_Session_prepareAsync, 0, 1, Qor\\FuturePreparedStatement, 0)
+	ZEND_ARG_TYPE_INFO(0, cql, IS_STRING, 0)
+	ZEND_ARG_OBJ_INFO_WITH_DEFAULT_VALUE(0, options, Qor\\ExecutionOptions, 1, "null")
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_WITH_RETURN_TYPE_INFO_EX(arginfo_class_Qor_Session_close, 0, 0, IS_NULL, 1)
+	ZEND_ARG_TYPE_INFO_WITH_DEFAULT_VALUE(0, timeout, IS_MIXED, 0, "null")
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_Session_closeAsync, 0, 0, Qor\\Future, 0)
+ZEND_END_ARG_INFO()
+
+
+
+
+static const zend_function_entry class_Qor_Session_methods[] = {
+	ZEND_ABSTRACT_ME_WITH_FLAGS(Qor_Session, execute, arginfo_class_Qor_Session_execute, ZEND_ACC_PUBLIC|ZEND_ACC_ABSTRACT)
+	ZEND_ABSTRACT_ME_WITH_FLAGS(Qor_Session, executeAsync, arginfo_class_Qor_Session_executeAsync, ZEND_ACC_PUBLIC|ZEND_ACC_ABSTRACT)
+	ZEND_ABSTRACT_ME_WITH_FLAGS(Qor_Session, prepare, arginfo_class_Qor_Session_prepare, ZEND_ACC_PUBLIC|ZEND_ACC_ABSTRACT)
+	ZEND_ABSTRACT_ME_WITH_FLAGS(Qor_Session, prepareAsync, arginfo_class_Qor_Session_prepareAsync, ZEND_ACC_PUBLIC|ZEND_ACC_ABSTRACT)
+	ZEND_ABSTRACT_ME_WITH_FLAGS(Qor_Session, close, arginfo_class_Qor_Session_close, ZEND_ACC_PUBLIC|ZEND_ACC_ABSTRACT)
+	ZEND_ABSTRACT_ME_WITH_FLAGS(Qor_Session, closeAsync, arginfo_class_Qor_Session_closeAsync, ZEND_ACC_PUBLIC|ZEND_ACC_ABSTRACT)
+	ZEND_FE_END
+};
+
+static zend_class_entry *register_class_Qor_Session(void)
+{
+	zend_class_entry ce, *class_entry;
+
+	INIT_NS_CLASS_ENTRY(ce, "Qor", "Session", class_Qor_Session_methods);
+	class_entry = zend_register_internal_interface(&ce);
+
+	return class_entry;
+}

@@ -1,0 +1,13 @@
+<?php
+
+/** @generate-class-entries */
+
+namespace Qor\TimestampGenerator;
+
+/**
+ * @strict-properties
+ * @not-serializable
+ */
+final class Monotonic implements \Qor\TimestampGenerator
+{
+}
