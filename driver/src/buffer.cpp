@@ -18,6 +18,11 @@ RefBuffer* RefBuffer::try_create(size_t size) {
   return new (block) RefBuffer();
 }
 
+RefBuffer* RefBuffer::try_resize(RefBuffer* buffer, size_t size) {
+  void* block = ::realloc(buffer, sizeof(RefBuffer) + size);
+  return static_cast<RefBuffer*>(block);
+}
+
 void RefBuffer::dec_ref() {
   if (ref_count_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
     this->~RefBuffer();
@@ -157,7 +162,8 @@ size_t Buffer::encode_string_list(size_t offset, const std::vector<std::string>&
   size_t encoded = encoded_string_list_size(values);
   if (encoded == 0 || !fits(offset, encoded)) return 0;
   offset = encode_uint16(offset, static_cast<uint16_t>(values.size()));
-  for (const std::string& value : values) offset = encode_string(offset, value);
+  for (const std::string& value : values)
+    offset = encode_string(offset, value);
   return offset;
 }
 

@@ -21,6 +21,9 @@ public:
   static RefBuffer* create(size_t size);
   // The same, answering null when there is no memory (for sizes a peer announced).
   static RefBuffer* try_create(size_t size);
+  // A block of size bytes with the content of buffer, which must have no other holder; null
+  // (buffer unchanged) when there is no memory.
+  static RefBuffer* try_resize(RefBuffer* buffer, size_t size);
 
   char* data() { return reinterpret_cast<char*>(this) + sizeof(RefBuffer); }
   const char* data() const { return reinterpret_cast<const char*>(this) + sizeof(RefBuffer); }
@@ -92,7 +95,9 @@ public:
 
 private:
   void release();
-  bool fits(size_t offset, size_t count) const { return offset <= size_ && count <= size_ - offset; }
+  bool fits(size_t offset, size_t count) const {
+    return offset <= size_ && count <= size_ - offset;
+  }
 
   union {
     char fixed[FIXED_BUFFER_SIZE];

@@ -27,6 +27,10 @@ namespace {
 const size_t READ_BUFFER_SIZE = 65536;
 const size_t MAX_REUSED_BUFFERS = 8;
 const size_t SSL_CHUNK_SIZE = 8192;
+const char* const END_OF_STREAM_MESSAGE = "The node closed the connection";
+// Requests that timed out while nothing at all arrived on the connection; this many in a row
+// declare it defunct.
+const unsigned MAX_TIMEOUTS_WITHOUT_ANSWER = 2;
 
 std::string uv_error_text(int status) {
   return uv_strerror(status);
@@ -112,6 +116,8 @@ protected:
     LOG_WARN("Heartbeat request timed out on host %s",
              connection()->host()->address_text().c_str());
     connection()->heartbeat_outstanding_ = false;
+    // An unanswered heartbeat counts like any request that timed out on the connection.
+    connection()->note_request_timeout();
   }
 };
 
@@ -170,7 +176,7 @@ void Connection::StartupCallback::on_internal_set(ResponseMessage* message) {
 }
 
 Connection::PendingWriteBase::~PendingWriteBase() {
-  drain_callbacks(&callbacks_);
+  drain_callbacks(&callbacks_, connection_->error_message_);
 }
 
 void Connection::PendingWriteBase::on_write(uv_write_t* req, int status) {
@@ -252,7 +258,7 @@ Connection::Connection(uv_loop_t* loop, const Config& config, Metrics* metrics, 
       pending_writes_size_(0), loop_(loop), config_(config), metrics_(metrics), host_(host),
       keyspace_(keyspace), protocol_version_(protocol_version), listener_(listener),
       response_(new ResponseMessage()), stream_manager_(protocol_version), ssl_in_flight_(0),
-      heartbeat_outstanding_(false) {
+      heartbeat_outstanding_(false), timeouts_without_answer_(0) {
   // Initialising a TCP handle without a socket cannot fail on a valid loop.
   uv_tcp_init(loop_, &socket_);
   socket_.data = this;
@@ -557,6 +563,13 @@ void Connection::on_read_ssl(uv_stream_t* stream, ssize_t nread, const uv_buf_t*
 
 void Connection::handle_read_error(ssize_t nread) {
   if (nread == UV_EOF) {
+    // The kind stays as it was; the message says why, for the owner's log and the requests
+    // still in flight.
+    if (!is_closing()) {
+      LOG_DEBUG("Lost connection(%p) to host %s with the following error: %s",
+                static_cast<void*>(this), host_->address_text().c_str(), END_OF_STREAM_MESSAGE);
+      if (error_message_.empty()) error_message_ = END_OF_STREAM_MESSAGE;
+    }
     defunct();
   } else {
     notify_error("Read error '" + uv_error_text(static_cast<int>(nread)) + "'");
@@ -564,7 +577,6 @@ void Connection::handle_read_error(ssize_t nread) {
 }
 
 void Connection::consume(const char* input, size_t size) {
-  restart_terminate_timer();
   const char* pos = input;
   size_t remaining = size;
   while (remaining > 0 && !is_closing()) {
@@ -574,6 +586,10 @@ void Connection::consume(const char* input, size_t size) {
       break;
     }
     if (response_->is_body_ready()) {
+      // Only a complete frame shows the node is alive: bytes of a frame that never completes
+      // (a header announcing a body that does not come) must not hold the idle timer off.
+      restart_terminate_timer();
+      timeouts_without_answer_ = 0;
       ScopedPtr<ResponseMessage> message(response_.release());
       response_.reset(new ResponseMessage());
       LOG_TRACE("Consumed message type %s with stream %d, input %u, remaining %u on host %s",
@@ -645,6 +661,11 @@ void Connection::close() {
   internal_close(CONNECTION_STATE_CLOSE);
 }
 
+void Connection::close(const std::string& reason) {
+  if (!is_closing() && error_message_.empty()) error_message_ = reason;
+  internal_close(CONNECTION_STATE_CLOSE);
+}
+
 void Connection::defunct() {
   internal_close(CONNECTION_STATE_CLOSE_DEFUNCT);
 }
@@ -665,7 +686,7 @@ void Connection::on_close(uv_handle_t* handle) {
   LOG_DEBUG("Connection(%p) to host %s closed", static_cast<void*>(connection),
             connection->host_->address_text().c_str());
 
-  drain_callbacks(&connection->pending_reads_);
+  drain_callbacks(&connection->pending_reads_, connection->error_message_);
   while (PendingWriteBase* pending_write = connection->pending_writes_.pop_front()) {
     delete pending_write;
   }
@@ -678,7 +699,14 @@ void Connection::on_close(uv_handle_t* handle) {
   delete connection;
 }
 
-void Connection::drain_callbacks(List<RequestCallback>* callbacks) {
+void Connection::drain_callbacks(List<RequestCallback>* callbacks, const std::string& reason) {
+  // The request's error says why its connection went (a frame that could not be read, the node
+  // closing it, ...); the code stays the one of a request lost with its connection.
+  std::string message = reason.empty()
+                            ? std::string("Request timed out")
+                            : "Request timed out: the connection closed with the request in "
+                              "flight (" +
+                                  reason + ")";
   while (RequestCallback* callback = callbacks->pop_front()) {
     switch (callback->state()) {
     case RequestCallback::REQUEST_STATE_WRITING:
@@ -687,7 +715,7 @@ void Connection::drain_callbacks(List<RequestCallback>* callbacks) {
       if (callback->request()->is_idempotent()) {
         callback->on_retry(true);
       } else {
-        callback->on_error(CASS_ERROR_LIB_REQUEST_TIMED_OUT, "Request timed out");
+        callback->on_error(CASS_ERROR_LIB_REQUEST_TIMED_OUT, message);
       }
       break;
     case RequestCallback::REQUEST_STATE_READ_BEFORE_WRITE: {
@@ -764,6 +792,14 @@ void Connection::on_heartbeat(Timer* timer) {
     connection->heartbeat_outstanding_ = true;
   }
   connection->restart_heartbeat_timer();
+}
+
+void Connection::note_request_timeout() {
+  if (is_closing()) return;
+  if (++timeouts_without_answer_ >= MAX_TIMEOUTS_WITHOUT_ANSWER) {
+    notify_error("Requests timed out while the node sent no answer. Terminating connection...",
+                 CONNECTION_ERROR_TIMEOUT);
+  }
 }
 
 void Connection::on_terminate(Timer* timer) {

@@ -147,7 +147,13 @@ public:
   void flush();
 
   void close();
+  // Closes without error; requests still in flight fail with the reason in their message.
+  void close(const std::string& reason);
   void defunct();
+  // A request written on this connection timed out. Timeouts in a row with nothing arriving
+  // in between declare the connection defunct (CONNECTION_ERROR_TIMEOUT), so that a node that
+  // stopped answering on it does not keep taking requests.
+  void note_request_timeout();
   // Records the failure (the first one only) and defuncts.
   void notify_error(const std::string& message, ConnectionError error = CONNECTION_ERROR_GENERIC);
 
@@ -241,7 +247,8 @@ private:
   bool send_ssl_pending_output();
 
   // Settles callbacks when the connection closes or a pending write is destroyed.
-  static void drain_callbacks(List<RequestCallback>* callbacks);
+  // reason: the connection's error message, given to the requests that fail with it.
+  static void drain_callbacks(List<RequestCallback>* callbacks, const std::string& reason);
 
   // Timers.
   void restart_heartbeat_timer();
@@ -287,6 +294,8 @@ private:
   // completed; everything after them is still to be sent.
   size_t ssl_in_flight_;
   bool heartbeat_outstanding_;
+  // Requests that timed out since the last complete frame arrived.
+  unsigned timeouts_without_answer_;
   Timer heartbeat_timer_;
   Timer terminate_timer_;
   std::deque<char*> buffer_reuse_list_;

@@ -291,7 +291,10 @@ DataType::ConstPtr DataTypeClassNameParser::parse_one(const std::string& type,
     return CollectionType::map(key, value, frozen);
   }
 
-  if (frozen) {
+  // User types and tuples are frozen in every schema that has them (a 2.1 user-type column
+  // is always written frozen); only another frozen type is unexpected.
+  if (frozen && !StringRef(next).starts_with(UDT_TYPE) &&
+      !StringRef(next).starts_with(TUPLE_TYPE)) {
     LOG_WARN("Got a frozen type for something other than a collection, "
              "this driver might be too old for your version of Cassandra");
   }

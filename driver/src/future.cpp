@@ -1,5 +1,7 @@
 #include "future.hpp"
 
+#include "loop_thread.hpp"
+
 #include "error_response.hpp"
 #include "result_response.hpp"
 
@@ -155,6 +157,21 @@ std::vector<Address> ResponseFuture::attempted_addresses() {
   return attempted_addresses_;
 }
 
+bool SessionFuture::check_waiter() {
+  if (threads_.empty()) return true;
+  const void* current = LoopThread::current();
+  if (current == nullptr) return true;
+  for (const void* thread : threads_) {
+    if (thread == current) {
+      set_error(CASS_ERROR_LIB_UNABLE_TO_CLOSE,
+                "Unable to wait for the session to close on one of its own threads (in a "
+                "callback); the session closes without the wait");
+      return false;
+    }
+  }
+  return true;
+}
+
 } // namespace cass
 
 namespace {
@@ -190,12 +207,16 @@ cass_bool_t cass_future_ready(CassFuture* future) {
 
 void cass_future_wait(CassFuture* future) {
   if (future == nullptr) return;
-  cass::to_future(future)->wait();
+  cass::Future* f = cass::to_future(future);
+  if (f->type() == cass::FUTURE_TYPE_SESSION) static_cast<cass::SessionFuture*>(f)->check_waiter();
+  f->wait();
 }
 
 cass_bool_t cass_future_wait_timed(CassFuture* future, cass_duration_t timeout_us) {
   if (future == nullptr) return cass_false;
-  return cass::to_future(future)->wait_for(timeout_us) ? cass_true : cass_false;
+  cass::Future* f = cass::to_future(future);
+  if (f->type() == cass::FUTURE_TYPE_SESSION) static_cast<cass::SessionFuture*>(f)->check_waiter();
+  return f->wait_for(timeout_us) ? cass_true : cass_false;
 }
 
 CassError cass_future_error_code(CassFuture* future) {

@@ -95,6 +95,16 @@ private:
 class SessionFuture : public Future {
 public:
   SessionFuture() : Future(FUTURE_TYPE_SESSION) {}
+
+  // The threads that complete this future (a session's loop threads, compared by address
+  // only). Waiting for it on one of them could never end: such a wait fails the future instead.
+  void set_completing_threads(const std::vector<const void*>& threads) { threads_ = threads; }
+  // Fails the future when the caller is one of the completing threads and it is not set yet;
+  // true when the caller may wait.
+  bool check_waiter();
+
+private:
+  std::vector<const void*> threads_;
 };
 
 // The future of a request: the host that answered (or failed) and the decoded RESULT or ERROR

@@ -12,7 +12,8 @@ namespace cass {
 IOWorker::IOWorker(Session* session)
     : state_(IO_WORKER_STATE_READY), session_(session), config_(session->config()),
       metrics_(session->metrics()), protocol_version_(-1), is_prepare_initialized_(false),
-      pending_request_count_(0), request_queue_(new RequestQueue(session->config().queue_size_io())) {
+      pending_request_count_(0),
+      request_queue_(new RequestQueue(session->config().queue_size_io())), is_close_forced_(false) {
   uv_mutex_init(&keyspace_mutex_);
   uv_mutex_init(&unavailable_addresses_mutex_);
   prepare_.data = this;
@@ -105,7 +106,9 @@ void IOWorker::broadcast_keyspace_change(const std::string& keyspace) {
   session_->set_keyspace(keyspace, this);
 }
 
-void IOWorker::add_pending_flush(Pool* pool) { pools_pending_flush_.push_back(Pool::Ptr(pool)); }
+void IOWorker::add_pending_flush(Pool* pool) {
+  pools_pending_flush_.push_back(Pool::Ptr(pool));
+}
 
 void IOWorker::retry(SpeculativeExecution* execution) {
   SpeculativeExecution::Ptr keep(execution);
@@ -167,21 +170,18 @@ void IOWorker::on_prepare(uv_prepare_t* handle) {
 
 void IOWorker::on_event(const IOWorkerEvent& event) {
   switch (event.type) {
-    case IOWorkerEvent::ADD_POOL:
-      add_pool(event.host, event.is_initial_connection);
-      break;
-    case IOWorkerEvent::REMOVE_POOL: {
-      PoolMap::iterator it = pools_.find(event.host->address());
-      if (it == pools_.end()) break;
-      Pool::Ptr pool(it->second);
-      LOG_DEBUG("Remove pool event for %s closing pool(%p) io_worker(%p)",
-                event.host->address_text().c_str(), static_cast<void*>(pool.get()),
-                static_cast<void*>(this));
-      pool->close(event.cancel_reconnect);
-      break;
-    }
-    default:
-      break;
+  case IOWorkerEvent::ADD_POOL: add_pool(event.host, event.is_initial_connection); break;
+  case IOWorkerEvent::REMOVE_POOL: {
+    PoolMap::iterator it = pools_.find(event.host->address());
+    if (it == pools_.end()) break;
+    Pool::Ptr pool(it->second);
+    LOG_DEBUG("Remove pool event for %s closing pool(%p) io_worker(%p)",
+              event.host->address_text().c_str(), static_cast<void*>(pool.get()),
+              static_cast<void*>(this));
+    pool->close(event.cancel_reconnect);
+    break;
+  }
+  default: break;
   }
 }
 
@@ -247,13 +247,39 @@ void IOWorker::schedule_reconnect(const HostPtr& host) {
 }
 
 void IOWorker::maybe_close() {
-  if (state_ != IO_WORKER_STATE_CLOSING || pending_request_count_ > 0) return;
+  if (state_ != IO_WORKER_STATE_CLOSING) return;
+  if (pending_request_count_ > 0 && !is_close_forced_) {
+    // Requests in flight get their time to finish, but a bounded one: the request timeout, or
+    // the connect timeout for requests that have none.
+    if (!close_timer_.is_running()) {
+      uint64_t wait_ms = config_.request_timeout_ms() > 0 ? config_.request_timeout_ms()
+                                                          : config_.connect_timeout_ms();
+      close_timer_.start(loop(), wait_ms, this, on_close_timeout);
+    }
+    return;
+  }
+  close_timer_.stop();
+  close_pools();
+}
+
+void IOWorker::on_close_timeout(Timer* timer) {
+  IOWorker* worker = static_cast<IOWorker*>(timer->data());
+  Ptr keep(worker);
+  LOG_DEBUG("Closing the pools of io_worker(%p) with %d request(s) still in flight",
+            static_cast<void*>(worker), worker->pending_request_count_);
+  // The connections close under the requests, which fail with the close (or move on and find
+  // no host left).
+  worker->is_close_forced_ = true;
+  worker->close_pools("The session closed");
+}
+
+void IOWorker::close_pools(const std::string& reason) {
   std::vector<Pool::Ptr> pools;
   for (PoolMap::iterator it = pools_.begin(); it != pools_.end(); ++it) {
     pools.push_back(it->second);
   }
   for (size_t i = 0; i < pools.size(); ++i) {
-    pools[i]->close();
+    pools[i]->close(false, reason);
   }
   maybe_notify_closed();
 }
@@ -261,6 +287,7 @@ void IOWorker::maybe_close() {
 void IOWorker::maybe_notify_closed() {
   if (state_ != IO_WORKER_STATE_CLOSING || !pools_.empty()) return;
   state_ = IO_WORKER_STATE_CLOSED;
+  close_timer_.stop();
   session_->notify_worker_closed_async();
   close_handles();
   request_queue_->close_handles();

@@ -22,6 +22,7 @@
 #include "ref_counted.hpp"
 #include "scoped_ptr.hpp"
 #include "spsc_queue.hpp"
+#include "timer.hpp"
 
 #include <uv.h>
 
@@ -114,6 +115,9 @@ private:
 
   static void on_execute(uv_async_t* handle);
   static void on_prepare(uv_prepare_t* handle);
+  static void on_close_timeout(Timer* timer);
+  // reason: given to the requests still in flight (empty when none should be).
+  void close_pools(const std::string& reason = std::string());
 
   State state_;
   Session* session_;
@@ -130,6 +134,10 @@ private:
   std::vector<Pool::Ptr> pools_pending_flush_;
   int pending_request_count_;
   ScopedPtr<RequestQueue> request_queue_;
+  // While closing: how long requests in flight may still finish before the pools close under
+  // them (a node that stopped reading, a request without a timeout).
+  Timer close_timer_;
+  bool is_close_forced_;
 };
 
 } // namespace cass

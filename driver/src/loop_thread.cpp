@@ -7,6 +7,16 @@
 
 namespace cass {
 
+namespace {
+
+thread_local LoopThread* current_loop_thread = nullptr;
+
+} // namespace
+
+LoopThread* LoopThread::current() {
+  return current_loop_thread;
+}
+
 LoopThread::LoopThread() : is_loop_initialized_(false), is_joinable_(false) {}
 
 LoopThread::~LoopThread() {
@@ -54,6 +64,7 @@ void LoopThread::on_thread(void* data) {
   pthread_sigmask(SIG_BLOCK, &sigpipe, nullptr);
 
   LoopThread* thread = static_cast<LoopThread*>(data);
+  current_loop_thread = thread;
   thread->on_run();
   uv_run(thread->loop(), UV_RUN_DEFAULT);
   thread->on_after_run();

@@ -30,6 +30,9 @@ public:
   uv_loop_t* loop() { return &loop_; }
   bool is_joinable() const { return is_joinable_; }
 
+  // The loop thread the caller runs on, or null on any other thread.
+  static LoopThread* current();
+
 protected:
   // Called on the new thread before the loop runs.
   virtual void on_run() {}

@@ -90,7 +90,7 @@ void Pool::schedule_reconnect() {
   timer_.start(loop_, config_.reconnect_wait_time_ms(), this, on_timer);
 }
 
-void Pool::close(bool cancel_reconnect) {
+void Pool::close(bool cancel_reconnect, const std::string& reason) {
   Ptr keep(this);
   if (state_ != POOL_STATE_CLOSING && state_ != POOL_STATE_CLOSED) {
     LOG_DEBUG("Closing pool(%p) for host %s", static_cast<void*>(this),
@@ -105,7 +105,7 @@ void Pool::close(bool cancel_reconnect) {
     ConnectionVec connections(connections_);
     connections.insert(connections.end(), pending_connections_.begin(), pending_connections_.end());
     for (ConnectionVec::iterator it = connections.begin(); it != connections.end(); ++it) {
-      (*it)->close();
+      (*it)->close(reason);
     }
   }
   maybe_close();
@@ -201,8 +201,22 @@ void Pool::on_close(Connection* connection) {
   remove_connection(&connections_, connection, &was_ready);
   if (was_ready && metrics_ != nullptr) metrics_->total_connections.dec();
 
-  if (connection->error() == Connection::CONNECTION_ERROR_TIMEOUT && !connections_.empty() &&
-      state_ != POOL_STATE_CLOSING && state_ != POOL_STATE_CLOSED) {
+  Connection::ConnectionError error = connection->error();
+  // A failure of this one connection (a timeout, a frame it could not read, a read or write
+  // error, the node closing it): while others still serve, only this one is replaced. A refused
+  // protocol version, credentials, TLS or keyspace concern every connection to the host.
+  bool is_replaceable =
+      error == Connection::CONNECTION_ERROR_TIMEOUT ||
+      (connection->is_defunct() && error != Connection::CONNECTION_ERROR_INVALID_PROTOCOL &&
+       error != Connection::CONNECTION_ERROR_AUTH && error != Connection::CONNECTION_ERROR_SSL &&
+       error != Connection::CONNECTION_ERROR_KEYSPACE);
+  if (is_replaceable && !connections_.empty() && state_ != POOL_STATE_CLOSING &&
+      state_ != POOL_STATE_CLOSED) {
+    if (error != Connection::CONNECTION_ERROR_TIMEOUT) {
+      LOG_WARN("Replacing connection(%p) to host %s because of the following error: %s",
+               static_cast<void*>(connection), host_->address_text().c_str(),
+               connection->error_message().c_str());
+    }
     // Others are still serving: replace this one after the reconnect wait.
     if (!timer_.is_running()) {
       timer_.start(loop_, config_.reconnect_wait_time_ms(), this, on_timer);

@@ -77,7 +77,8 @@ public:
   void connect();
   // Waits the reconnect time, then connects; only in NEW.
   void schedule_reconnect();
-  void close(bool cancel_reconnect = false);
+  // reason: why the connections close, for requests still in flight on them (empty: none).
+  void close(bool cancel_reconnect = false, const std::string& reason = std::string());
 
   // The least busy ready connection with a free stream id, or null; spawns a connection when
   // they are all busy or missing.

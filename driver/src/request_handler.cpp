@@ -15,7 +15,6 @@
 #include "schema_change_callback.hpp"
 #include "statement.hpp"
 
-
 #include <uv.h>
 
 namespace cass {
@@ -35,17 +34,29 @@ bool is_routable(const Request* request) {
 }
 
 // Prepares a statement again on the connection that answered UNPREPARED, then re-sends the
-// attempt that needs it.
+// attempt that needs it. The node must hand back the id the request carries: another id means
+// the text now names another statement there (an unqualified table read under another keyspace
+// after a USE), and re-sending the old id would only be refused again, forever.
 class PrepareCallback : public SimpleRequestCallback {
 public:
-  PrepareCallback(const std::string& query, SpeculativeExecution* execution)
-      : SimpleRequestCallback(new PrepareRequest(query)), execution_(execution) {}
+  PrepareCallback(const std::string& query, const std::string& expected_id,
+                  SpeculativeExecution* execution)
+      : SimpleRequestCallback(new PrepareRequest(query)), expected_id_(expected_id),
+        execution_(execution) {}
 
 protected:
   void on_internal_set(ResponseMessage* message) override {
     if (message->opcode() == CQL_OPCODE_RESULT) {
       ResultResponse* result = static_cast<ResultResponse*>(message->response().get());
       if (result->kind() == CASS_RESULT_KIND_PREPARED) {
+        if (result->prepared_id().to_string() != expected_id_) {
+          execution_->fail_reprepare(
+              CASS_ERROR_LIB_UNEXPECTED_RESPONSE_FROM_SERVER,
+              "Prepared statement id changed when it was prepared again (the statement was "
+              "prepared under another keyspace; qualify the table with its keyspace or prepare "
+              "it again)");
+          return;
+        }
         execution_->retry_current_host();
       } else {
         execution_->retry_next_host();
@@ -54,12 +65,11 @@ protected:
       execution_->retry_next_host();
     }
   }
-  void on_internal_error(CassError, const std::string&) override {
-    execution_->retry_next_host();
-  }
+  void on_internal_error(CassError, const std::string&) override { execution_->retry_next_host(); }
   void on_internal_timeout() override { execution_->retry_next_host(); }
 
 private:
+  std::string expected_id_;
   SpeculativeExecution::Ptr execution_;
 };
 
@@ -84,8 +94,8 @@ std::string RequestHandler::keyspace() const {
 
 bool RequestHandler::routing_key(std::string* key) const {
   if (!is_routable(request_.get())) return false;
-  return static_cast<const RoutableRequest*>(request_.get())->get_routing_key(key,
-                                                                               &encoding_cache_);
+  return static_cast<const RoutableRequest*>(request_.get())
+      ->get_routing_key(key, &encoding_cache_);
 }
 
 void RequestHandler::start_request(IOWorker* io_worker) {
@@ -141,9 +151,8 @@ void RequestHandler::set_error(CassError code, const std::string& message) {
   if (future_->set_error(code, message)) stop_request();
 }
 
-void RequestHandler::set_error_with_error_response(const HostPtr& host,
-                                                   const Response::Ptr& error, CassError code,
-                                                   const std::string& message) {
+void RequestHandler::set_error_with_error_response(const HostPtr& host, const Response::Ptr& error,
+                                                   CassError code, const std::string& message) {
   Address address = host ? host->address() : Address();
   if (future_->set_error_with_response(address, error, code, message)) stop_request();
 }
@@ -170,7 +179,23 @@ void RequestHandler::on_timeout(Timer* timer) {
     handler->io_worker_->metrics()->request_timeouts.inc();
   }
   if (handler->future_->set_error(CASS_ERROR_LIB_REQUEST_TIMED_OUT, "Request timed out")) {
+    // Each connection that still holds an attempt hears of it: a connection on which requests
+    // keep timing out with nothing arriving is given up (an attempt on a connection is in one
+    // of these states only while the connection is open).
+    std::vector<Connection*> connections;
+    for (size_t i = 0; i < handler->executions_.size(); ++i) {
+      SpeculativeExecution* execution = handler->executions_[i].get();
+      RequestCallback::RequestState state = execution->state();
+      if ((state == RequestCallback::REQUEST_STATE_WRITING ||
+           state == RequestCallback::REQUEST_STATE_READING) &&
+          execution->connection() != nullptr) {
+        connections.push_back(execution->connection());
+      }
+    }
     handler->stop_request();
+    for (size_t i = 0; i < connections.size(); ++i) {
+      connections[i]->note_request_timeout();
+    }
   }
   LOG_DEBUG("Request timed out");
 }
@@ -180,7 +205,7 @@ void RequestHandler::on_timeout(Timer* timer) {
 SpeculativeExecution::SpeculativeExecution(const RequestHandler::Ptr& handler,
                                            const HostPtr& current_host)
     : handler_(handler), current_host_(current_host), num_retries_(0), start_time_ns_(0),
-      written_connection_(nullptr) {
+      written_connection_(nullptr), is_reprepared_(false) {
   handler_->add_execution(this);
 }
 
@@ -208,7 +233,10 @@ void SpeculativeExecution::on_schedule(Timer* timer) {
   execution->execute();
 }
 
-void SpeculativeExecution::next_host() { current_host_ = handler_->next_host(); }
+void SpeculativeExecution::next_host() {
+  current_host_ = handler_->next_host();
+  is_reprepared_ = false;
+}
 
 void SpeculativeExecution::retry_current_host() {
   if (is_cancelled(state())) return;
@@ -236,6 +264,11 @@ void SpeculativeExecution::fail(CassError code, const std::string& message) {
   handler_->set_error(current_host_, code, message);
 }
 
+void SpeculativeExecution::fail_reprepare(CassError code, const std::string& message) {
+  if (is_cancelled(state())) return;
+  fail(code, message);
+}
+
 void SpeculativeExecution::return_connection() {
   if (pool() != nullptr && written_connection_ != nullptr) {
     pool()->write_pending_requests(written_connection_);
@@ -258,16 +291,12 @@ void SpeculativeExecution::on_set(ResponseMessage* message) {
   Ptr keep(this);
   return_connection();
   switch (message->opcode()) {
-    case CQL_OPCODE_ERROR:
-      on_error_response(message);
-      break;
-    case CQL_OPCODE_RESULT:
-      on_result_response(message);
-      break;
-    default:
-      if (connection() != nullptr) connection()->defunct();
-      fail(CASS_ERROR_LIB_UNEXPECTED_RESPONSE_FROM_SERVER, "Unexpected response");
-      break;
+  case CQL_OPCODE_ERROR: on_error_response(message); break;
+  case CQL_OPCODE_RESULT: on_result_response(message); break;
+  default:
+    if (connection() != nullptr) connection()->defunct();
+    fail(CASS_ERROR_LIB_UNEXPECTED_RESPONSE_FROM_SERVER, "Unexpected response");
+    break;
   }
 }
 
@@ -299,78 +328,74 @@ void SpeculativeExecution::on_error_response(ResponseMessage* message) {
   CassError server_code =
       static_cast<CassError>(CASS_ERROR(CASS_ERROR_SOURCE_SERVER, error->code()));
   switch (server_code) {
-    case CASS_ERROR_SERVER_SERVER_ERROR:
-      LOG_WARN("Received server error '%s' from host %s. Defuncting the connection...",
-               error->message().to_string().c_str(),
-               current_host_ ? current_host_->address_text().c_str() : "");
-      if (connection() != nullptr) connection()->defunct();
-      if (idempotent && policy != nullptr) {
-        decision = policy->on_request_error(req, consistency, error, num_retries_);
-      }
-      break;
-    case CASS_ERROR_SERVER_UNAVAILABLE:
-      if (policy != nullptr) {
-        decision = policy->on_unavailable(req, error->consistency(), error->required(),
-                                          error->received(), num_retries_);
-      }
-      break;
-    case CASS_ERROR_SERVER_OVERLOADED:
-      LOG_WARN("Host %s is overloaded.",
-               current_host_ ? current_host_->address_text().c_str() : "");
-      if (idempotent && policy != nullptr) {
-        decision = policy->on_request_error(req, consistency, error, num_retries_);
-      }
-      break;
-    case CASS_ERROR_SERVER_IS_BOOTSTRAPPING:
-      LOG_ERROR("Query sent to bootstrapping host %s. Retrying on the next host...",
-                current_host_ ? current_host_->address_text().c_str() : "");
-      retry_next_host();
-      return;
-    case CASS_ERROR_SERVER_WRITE_TIMEOUT:
-      if (idempotent && policy != nullptr) {
-        decision = policy->on_write_timeout(req, error->consistency(), error->received(),
-                                            error->required(), error->write_type(), num_retries_);
-      }
-      break;
-    case CASS_ERROR_SERVER_READ_TIMEOUT:
-      if (policy != nullptr) {
-        decision = policy->on_read_timeout(req, error->consistency(), error->received(),
-                                           error->required(), error->data_present(),
-                                           num_retries_);
-      }
-      break;
-    case CASS_ERROR_SERVER_UNPREPARED:
-      on_unprepared(error);
-      return;
-    default:
-      break;
+  case CASS_ERROR_SERVER_SERVER_ERROR:
+    LOG_WARN("Received server error '%s' from host %s. Defuncting the connection...",
+             error->message().to_string().c_str(),
+             current_host_ ? current_host_->address_text().c_str() : "");
+    if (connection() != nullptr) connection()->defunct();
+    if (idempotent && policy != nullptr) {
+      decision = policy->on_request_error(req, consistency, error, num_retries_);
+    }
+    break;
+  case CASS_ERROR_SERVER_UNAVAILABLE:
+    if (policy != nullptr) {
+      decision = policy->on_unavailable(req, error->consistency(), error->required(),
+                                        error->received(), num_retries_);
+    }
+    break;
+  case CASS_ERROR_SERVER_OVERLOADED:
+    LOG_WARN("Host %s is overloaded.", current_host_ ? current_host_->address_text().c_str() : "");
+    if (idempotent && policy != nullptr) {
+      decision = policy->on_request_error(req, consistency, error, num_retries_);
+    }
+    break;
+  case CASS_ERROR_SERVER_IS_BOOTSTRAPPING:
+    LOG_ERROR("Query sent to bootstrapping host %s. Retrying on the next host...",
+              current_host_ ? current_host_->address_text().c_str() : "");
+    retry_next_host();
+    return;
+  case CASS_ERROR_SERVER_WRITE_TIMEOUT:
+    if (idempotent && policy != nullptr) {
+      decision = policy->on_write_timeout(req, error->consistency(), error->received(),
+                                          error->required(), error->write_type(), num_retries_);
+    }
+    break;
+  case CASS_ERROR_SERVER_READ_TIMEOUT:
+    if (policy != nullptr) {
+      decision = policy->on_read_timeout(req, error->consistency(), error->received(),
+                                         error->required(), error->data_present(), num_retries_);
+    }
+    break;
+  case CASS_ERROR_SERVER_UNPREPARED: on_unprepared(message, error); return;
+  default: break;
   }
 
   switch (decision.type()) {
-    case RetryPolicy::RetryDecision::RETURN_ERROR:
-      handler_->set_error_with_error_response(
-          current_host_, message->response(), server_code, error->message().to_string());
-      break;
-    case RetryPolicy::RetryDecision::RETRY:
-      set_retry_consistency(decision.retry_consistency());
-      if (!decision.retry_current_host()) next_host();
-      ++num_retries_;
-      retry_current_host();
-      break;
-    case RetryPolicy::RetryDecision::IGNORE:
-      set_response(Response::Ptr(new ResultResponse()));
-      break;
+  case RetryPolicy::RetryDecision::RETURN_ERROR:
+    handler_->set_error_with_error_response(current_host_, message->response(), server_code,
+                                            error->message().to_string());
+    break;
+  case RetryPolicy::RetryDecision::RETRY:
+    set_retry_consistency(decision.retry_consistency());
+    if (!decision.retry_current_host()) next_host();
+    ++num_retries_;
+    retry_current_host();
+    break;
+  case RetryPolicy::RetryDecision::IGNORE: set_response(Response::Ptr(new ResultResponse())); break;
   }
 }
 
-void SpeculativeExecution::on_unprepared(ErrorResponse* error) {
+void SpeculativeExecution::on_unprepared(ResponseMessage* message, ErrorResponse* error) {
   const Request* req = request();
   std::string query;
+  std::string id;
   if (req->opcode() == CQL_OPCODE_EXECUTE) {
-    query = static_cast<const ExecuteRequest*>(req)->prepared()->query();
+    const Prepared* prepared = static_cast<const ExecuteRequest*>(req)->prepared().get();
+    query = prepared->query();
+    id = prepared->id();
   } else if (req->opcode() == CQL_OPCODE_BATCH) {
-    if (!static_cast<const BatchRequest*>(req)->find_prepared_query(
-            error->prepared_id().to_string(), &query)) {
+    id = error->prepared_id().to_string();
+    if (!static_cast<const BatchRequest*>(req)->find_prepared_query(id, &query)) {
       fail(CASS_ERROR_LIB_UNEXPECTED_RESPONSE_FROM_SERVER,
            "Unable to find prepared statement in batch statement");
       return;
@@ -381,51 +406,60 @@ void SpeculativeExecution::on_unprepared(ErrorResponse* error) {
          "Received unprepared error for invalid request type or invalid prepared id");
     return;
   }
+  if (is_reprepared_) {
+    // The node refuses the statement it has just prepared: one re-prepare per host is all an
+    // attempt makes, so the server's error goes back instead of another round.
+    handler_->set_error_with_error_response(
+        current_host_, message->response(),
+        static_cast<CassError>(CASS_ERROR(CASS_ERROR_SOURCE_SERVER, error->code())),
+        error->message().to_string());
+    return;
+  }
   Connection* conn = connection();
   if (conn == nullptr || conn->is_closing()) {
     retry_next_host();
     return;
   }
-  SharedRefPtr<PrepareCallback> callback(new PrepareCallback(query, this));
+  is_reprepared_ = true;
+  SharedRefPtr<PrepareCallback> callback(new PrepareCallback(query, id, this));
   if (!conn->write(callback.get(), true)) retry_current_host();
 }
 
 void SpeculativeExecution::on_result_response(ResponseMessage* message) {
   ResultResponse* result = static_cast<ResultResponse*>(message->response().get());
   switch (result->kind()) {
-    case CASS_RESULT_KIND_ROWS:
-      if (current_host_) current_host_->update_latency(uv_hrtime() - start_time_ns_);
-      if (request()->opcode() == CQL_OPCODE_EXECUTE && !result->metadata()) {
-        const ExecuteRequest* execute = static_cast<const ExecuteRequest*>(request());
-        const ResultMetadata::ConstPtr& metadata = execute->prepared()->result()->result_metadata();
-        if ((execute->flags() & Statement::FLAG_SKIP_METADATA) != 0 && metadata) {
-          if (!result->set_metadata(metadata.get())) {
-            // Rows that do not fit the prepared columns are refused rather than read wrongly.
-            fail(CASS_ERROR_LIB_UNEXPECTED_RESPONSE_FROM_SERVER,
-                 "Rows do not match the prepared statement's result metadata");
-            return;
-          }
-        } else {
+  case CASS_RESULT_KIND_ROWS:
+    if (current_host_) current_host_->update_latency(uv_hrtime() - start_time_ns_);
+    if (request()->opcode() == CQL_OPCODE_EXECUTE && !result->metadata()) {
+      const ExecuteRequest* execute = static_cast<const ExecuteRequest*>(request());
+      const ResultMetadata::ConstPtr& metadata = execute->prepared()->result()->result_metadata();
+      if ((execute->flags() & Statement::FLAG_SKIP_METADATA) != 0 && metadata) {
+        if (!result->set_metadata(metadata.get())) {
+          // Rows that do not fit the prepared columns are refused rather than read wrongly.
           fail(CASS_ERROR_LIB_UNEXPECTED_RESPONSE_FROM_SERVER,
-               "Expected metadata but no metadata in response (see CASSANDRA-8054)");
+               "Rows do not match the prepared statement's result metadata");
           return;
         }
-      }
-      break;
-    case CASS_RESULT_KIND_SET_KEYSPACE:
-      handler_->io_worker()->broadcast_keyspace_change(result->keyspace().to_string());
-      break;
-    case CASS_RESULT_KIND_SCHEMA_CHANGE: {
-      if (connection() != nullptr) {
-        SharedRefPtr<SchemaChangeCallback> callback(
-            new SchemaChangeCallback(connection(), Ptr(this), message->response(), 0));
-        callback->execute();
+      } else {
+        fail(CASS_ERROR_LIB_UNEXPECTED_RESPONSE_FROM_SERVER,
+             "Expected metadata but no metadata in response (see CASSANDRA-8054)");
         return;
       }
-      break;
     }
-    default:
-      break;
+    break;
+  case CASS_RESULT_KIND_SET_KEYSPACE:
+    handler_->io_worker()->broadcast_keyspace_change(result->keyspace().to_string());
+    break;
+  case CASS_RESULT_KIND_SCHEMA_CHANGE: {
+    if (connection() != nullptr) {
+      SharedRefPtr<SchemaChangeCallback> callback(
+          new SchemaChangeCallback(connection(), Ptr(this), message->response(), 0));
+      callback->execute();
+      return;
+    }
+    break;
+  }
+  default: break;
   }
   set_response(message->response());
 }

@@ -132,6 +132,8 @@ public:
   void retry_next_host() override;
   // Hands the response to the handler with this attempt's host.
   void set_response(const Response::Ptr& response);
+  // Fails the request for a re-prepare that cannot help, unless this attempt was cancelled.
+  void fail_reprepare(CassError code, const std::string& message);
   // Whether the handler's IO worker has a ready pool for the address.
   bool is_host_up(const Address& address) const;
 
@@ -155,7 +157,7 @@ private:
   void return_connection();
   void on_error_response(ResponseMessage* message);
   void on_result_response(ResponseMessage* message);
-  void on_unprepared(ErrorResponse* error);
+  void on_unprepared(ResponseMessage* message, ErrorResponse* error);
   void fail(CassError code, const std::string& message);
 
   RequestHandler::Ptr handler_;
@@ -166,6 +168,8 @@ private:
   // The connection this attempt is written on; forgotten when the attempt moves, so a connection
   // that has gone is never handed back to its pool.
   Connection* written_connection_;
+  // This attempt has prepared its statement again on its current host.
+  bool is_reprepared_;
 };
 
 } // namespace cass

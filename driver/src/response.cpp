@@ -20,6 +20,15 @@ char* Response::allocate_body(size_t size) {
   return body_ != nullptr ? body_->data() : nullptr;
 }
 
+char* Response::grow_body(size_t size) {
+  if (body_ == nullptr || size <= body_size_) return body_ != nullptr ? body_->data() : nullptr;
+  RefBuffer* grown = RefBuffer::try_resize(body_, size);
+  if (grown == nullptr) return nullptr; // the old body stays, and is freed with the response
+  body_ = grown;
+  body_size_ = size;
+  return body_->data();
+}
+
 bool Response::decode_body(int protocol_version, const char* data, size_t size) {
   char* body = allocate_body(size);
   if (body == nullptr) return false;

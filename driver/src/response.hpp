@@ -48,6 +48,9 @@ public:
   // Room for the body, of exactly size bytes; replaces any earlier body. Null when the memory
   // cannot be had.
   char* allocate_body(size_t size);
+  // Makes the body size bytes long, keeping its content, before anything views it (the frame
+  // reader grows it as bytes arrive). Null when the memory cannot be had; the old body stays.
+  char* grow_body(size_t size);
   const char* body_data() const { return body_ != nullptr ? body_->data() : nullptr; }
   size_t body_size() const { return body_size_; }
   // The counted block holding the body, for objects that keep views into it beyond the

@@ -13,6 +13,13 @@
 
 namespace cass {
 
+namespace {
+
+// Room taken for a body when its header arrives; larger bodies grow from here.
+const size_t INITIAL_BODY_SIZE = 64 * 1024;
+
+} // namespace
+
 bool ResponseMessage::allocate_body(int opcode) {
   switch (opcode) {
   case CQL_OPCODE_ERROR: response_.reset(new ErrorResponse()); return true;
@@ -63,13 +70,20 @@ int64_t ResponseMessage::decode(const char* data, size_t size) {
     is_header_received_ = true;
     if (length_ < 0 || length_ > MAX_FRAME_BODY_SIZE) return fail();
     if (!allocate_body(opcode_)) return fail();
-    body_ = response_->allocate_body(static_cast<size_t>(length_));
+    // The length is only what the peer announced: the body grows as its bytes arrive, so a
+    // header alone never reserves the largest body a frame may have.
+    body_ = response_->allocate_body(std::min(static_cast<size_t>(length_), INITIAL_BODY_SIZE));
     if (body_ == nullptr) return fail();
     body_buffer_pos_ = 0;
   }
 
   size_t length = static_cast<size_t>(length_);
   size_t count = std::min(length - body_buffer_pos_, static_cast<size_t>(end - pos));
+  if (body_buffer_pos_ + count > response_->body_size()) {
+    size_t capacity = std::max(body_buffer_pos_ + count, 2 * response_->body_size());
+    body_ = response_->grow_body(std::min(capacity, length));
+    if (body_ == nullptr) return fail();
+  }
   if (count > 0) {
     std::memcpy(body_ + body_buffer_pos_, pos, count);
   }

@@ -1,5 +1,8 @@
 #include "result_response.hpp"
 
+#include "decode.hpp"
+#include "value.hpp"
+
 #include <array>
 
 namespace cass {
@@ -142,6 +145,9 @@ bool ResultResponse::decode_metadata(BodyReader* reader, ResultMetadata::ConstPt
 
   has_more_pages_ = (flags & HAS_MORE_PAGES) != 0;
   if (has_more_pages_ && !reader->read_bytes(&paging_state_)) return false;
+  // Without a paging state the next page would be the first one again, and a loop over the
+  // pages would never end: such a result has no more pages.
+  if (paging_state_.size() == 0) has_more_pages_ = false;
 
   if (flags & NO_METADATA) return true;
 
@@ -176,12 +182,39 @@ bool ResultResponse::decode_rows(BodyReader* reader) {
   if (!reader->read_int32(&row_count_) || row_count_ < 0) return false;
   rows_ = reader->position();
   rows_end_ = rows_ + reader->remaining();
-  if (!check_rows(static_cast<size_t>(column_count_))) return false;
+  if (!check_rows(static_cast<size_t>(column_count_), metadata_.get())) return false;
   decode_first_row();
   return true;
 }
 
-bool ResultResponse::check_rows(size_t column_count) const {
+namespace {
+
+// Whether the items a list, set or map cell announces are all there: a count the content cannot
+// hold would otherwise surface as a wrong item count with no items behind it.
+bool check_collection_cell(int protocol_version, const DataType* type, StringRef content) {
+  if (content.size() == 0) return true;
+  size_t field = collection_field_size(protocol_version);
+  const char* pos = content.data();
+  const char* end = pos + content.size();
+  if (content.size() < field) return false;
+  int64_t count = field == 2 ? static_cast<int64_t>(decode_uint16_be(pos))
+                             : static_cast<int64_t>(static_cast<int32_t>(decode_uint32_be(pos)));
+  pos += field;
+  if (count < 0) return false;
+  uint64_t items = static_cast<uint64_t>(count) * (type->is_map() ? 2 : 1);
+  // Every item takes at least its size field.
+  if (items > static_cast<uint64_t>(end - pos) / field) return false;
+  for (uint64_t i = 0; i < items; ++i) {
+    const char* item;
+    int32_t item_size;
+    if (!read_item(&pos, end, field, &item, &item_size)) return false;
+  }
+  return true;
+}
+
+} // namespace
+
+bool ResultResponse::check_rows(size_t column_count, const ResultMetadata* metadata) const {
   if (row_count_ == 0) return true;
   // Rows without columns take no bytes, so nothing in the body backs their count; a reader
   // would walk up to 2^31 empty rows.
@@ -192,7 +225,14 @@ bool ResultResponse::check_rows(size_t column_count) const {
   for (int32_t row = 0; row < row_count_; ++row) {
     for (size_t column = 0; column < column_count; ++column) {
       StringRef content;
-      if (!reader.read_bytes(&content)) return false;
+      int32_t size;
+      if (!reader.read_bytes(&content, &size)) return false;
+      if (metadata == nullptr || size <= 0 || column >= metadata->column_count()) continue;
+      const DataType* type = metadata->get_column_definition(column).data_type.get();
+      if (type != nullptr && type->is_collection() &&
+          !check_collection_cell(protocol_version_, type, content)) {
+        return false;
+      }
     }
   }
   return true;
@@ -207,7 +247,7 @@ void ResultResponse::decode_first_row() {
 
 bool ResultResponse::set_metadata(const ResultMetadata* metadata) {
   if (metadata != nullptr && !first_row_.values().empty()) return false;
-  if (metadata != nullptr && !check_rows(metadata->column_count())) return false;
+  if (metadata != nullptr && !check_rows(metadata->column_count(), metadata)) return false;
   metadata_.reset(metadata);
   decode_first_row();
   return true;

@@ -66,7 +66,9 @@ private:
                        int32_t* column_count);
   bool decode_rows(BodyReader* reader);
   // Every row has column_count values that fit before the end of the rows.
-  bool check_rows(size_t column_count) const;
+  // Whether row_count_ rows of column_count values are all there, and, with metadata, whether
+  // every list, set and map cell holds the items it announces.
+  bool check_rows(size_t column_count, const ResultMetadata* metadata) const;
   void decode_first_row();
 
   int protocol_version_;

@@ -1,12 +1,12 @@
 #include "session.hpp"
 
+#include "batch_request.hpp"
 #include "cluster.hpp"
 #include "logger.hpp"
 #include "prepare_request.hpp"
 #include "prepared_schema.hpp"
 #include "request_handler.hpp"
 #include "schema_api.hpp"
-#include "batch_request.hpp"
 #include "statement.hpp"
 
 #include <cstring>
@@ -30,9 +30,8 @@ struct AddResolveData {
 Session::Session()
     : state_(SESSION_STATE_CLOSED), connect_error_code_(CASS_OK), current_host_mark_(true),
       pending_pool_count_(0), pending_workers_count_(0), current_io_worker_(0),
-      pending_initial_adds_(0), has_initial_pools_(false),
-      settled_protocol_version_(0), close_issued_(false), workers_closing_(false),
-      enqueuing_count_(0) {
+      pending_initial_adds_(0), has_initial_pools_(false), settled_protocol_version_(0),
+      close_issued_(false), workers_closing_(false), enqueuing_count_(0) {
   uv_mutex_init(&hosts_mutex_);
   uv_mutex_init(&keyspace_mutex_);
   uv_mutex_init(&versions_mutex_);
@@ -153,7 +152,27 @@ void Session::close_async(const SharedRefPtr<SessionFuture>& future, bool force)
   }
   state_.store(SESSION_STATE_CLOSING);
   close_future_ = future;
+  future->set_completing_threads(loop_threads());
   if (!wait_for_connect) internal_close();
+}
+
+std::vector<const void*> Session::loop_threads() const {
+  std::vector<const void*> threads;
+  threads.push_back(static_cast<const LoopThread*>(this));
+  for (size_t i = 0; i < io_workers_.size(); ++i) {
+    threads.push_back(static_cast<const LoopThread*>(io_workers_[i].get()));
+  }
+  return threads;
+}
+
+bool Session::is_loop_thread() const {
+  const void* current = LoopThread::current();
+  if (current == nullptr) return false;
+  std::vector<const void*> threads(loop_threads());
+  for (size_t i = 0; i < threads.size(); ++i) {
+    if (threads[i] == current) return true;
+  }
+  return false;
 }
 
 void Session::internal_close() {
@@ -170,8 +189,8 @@ void Session::internal_close() {
 
 ResponseFuture::Ptr Session::execute(const Request* request, const Address* preferred_address) {
   ResponseFuture::Ptr future(new ResponseFuture());
-  RetryPolicy* retry_policy = request->retry_policy() ? request->retry_policy().get()
-                                                      : config_.retry_policy().get();
+  RetryPolicy* retry_policy =
+      request->retry_policy() ? request->retry_policy().get() : config_.retry_policy().get();
   RequestHandler::Ptr handler(new RequestHandler(request, future, retry_policy));
   if (preferred_address != nullptr) handler->set_preferred_address(*preferred_address);
   enqueue_request(handler.get());
@@ -251,36 +270,39 @@ void Session::on_after_run() {
 
 void Session::on_event(const SessionEvent& event) {
   switch (event.type) {
-    case SessionEvent::CONNECT:
-      on_connect_event();
-      break;
-    case SessionEvent::NOTIFY_READY:
-      if (pending_pool_count_ > 0) {
-        if (--pending_pool_count_ == 0) {
-          LOG_DEBUG("Session is connected");
-          notify_connected();
-        }
-        LOG_DEBUG("Session pending pool count %d", pending_pool_count_);
+  case SessionEvent::CONNECT: on_connect_event(); break;
+  case SessionEvent::NOTIFY_READY:
+    if (pending_pool_count_ > 0) {
+      if (--pending_pool_count_ == 0) {
+        LOG_DEBUG("Session is connected");
+        notify_connected();
       }
+      LOG_DEBUG("Session pending pool count %d", pending_pool_count_);
+    }
+    break;
+  case SessionEvent::NOTIFY_KEYSPACE_ERROR:
+    notify_connect_error(CASS_ERROR_LIB_UNABLE_TO_SET_KEYSPACE,
+                         "Keyspace '" + keyspace() + "' does not exist");
+    break;
+  case SessionEvent::NOTIFY_WORKER_CLOSED:
+    if (--pending_workers_count_ == 0) {
+      LOG_DEBUG("Session is disconnected");
+      close_loop_handles();
+    }
+    break;
+  case SessionEvent::NOTIFY_UP: control_connection_.on_up(event.address); break;
+  case SessionEvent::NOTIFY_DOWN:
+    // One worker lost its pool (one bad connection can do that); while another worker still
+    // serves the host it stays up, and the worker that lost it reconnects on its own. The
+    // last worker to lose the host sends its own down.
+    if (is_served_by_a_worker(event.address)) {
+      LOG_DEBUG("Host %s lost a pool but is still served by another IO worker",
+                event.address.to_string().c_str());
       break;
-    case SessionEvent::NOTIFY_KEYSPACE_ERROR:
-      notify_connect_error(CASS_ERROR_LIB_UNABLE_TO_SET_KEYSPACE,
-                           "Keyspace '" + keyspace() + "' does not exist");
-      break;
-    case SessionEvent::NOTIFY_WORKER_CLOSED:
-      if (--pending_workers_count_ == 0) {
-        LOG_DEBUG("Session is disconnected");
-        close_loop_handles();
-      }
-      break;
-    case SessionEvent::NOTIFY_UP:
-      control_connection_.on_up(event.address);
-      break;
-    case SessionEvent::NOTIFY_DOWN:
-      control_connection_.on_down(event.address);
-      break;
-    default:
-      break;
+    }
+    control_connection_.on_down(event.address);
+    break;
+  default: break;
   }
 }
 
@@ -316,8 +338,8 @@ void Session::on_resolve(SessionResolver* multi, Resolver* resolver) {
       host->set_hostname(resolver->hostname());
     }
   } else if (resolver->is_timed_out()) {
-    LOG_ERROR("Timed out attempting to resolve address for %s:%d\n",
-              resolver->hostname().c_str(), resolver->port());
+    LOG_ERROR("Timed out attempting to resolve address for %s:%d\n", resolver->hostname().c_str(),
+              resolver->port());
   } else {
     LOG_ERROR("Unable to resolve address for %s:%d\n", resolver->hostname().c_str(),
               resolver->port());
@@ -333,8 +355,7 @@ void Session::on_resolve_name(SessionResolver* multi, NameResolver* resolver) {
     LOG_ERROR("Timed out attempting to resolve hostname for host %s\n",
               resolver->address().to_string().c_str());
   } else {
-    LOG_ERROR("Unable to resolve hostname for host %s\n",
-              resolver->address().to_string().c_str());
+    LOG_ERROR("Unable to resolve hostname for host %s\n", resolver->address().to_string().c_str());
   }
 }
 
@@ -542,8 +563,8 @@ void Session::notify_closed() {
   connect_future_.reset();
   close_future_.reset();
   if (connect_future) {
-    CassError code = connect_error_code_ != CASS_OK ? connect_error_code_
-                                                    : CASS_ERROR_LIB_UNABLE_TO_CONNECT;
+    CassError code =
+        connect_error_code_ != CASS_OK ? connect_error_code_ : CASS_ERROR_LIB_UNABLE_TO_CONNECT;
     std::string message =
         connect_error_code_ != CASS_OK ? connect_error_message_ : "Session closed while connecting";
     connect_future->set_error(code, message);
@@ -551,7 +572,9 @@ void Session::notify_closed() {
   if (close_future) close_future->set();
 }
 
-bool Session::notify_ready_async() { return send_event_async(SessionEvent(SessionEvent::NOTIFY_READY)); }
+bool Session::notify_ready_async() {
+  return send_event_async(SessionEvent(SessionEvent::NOTIFY_READY));
+}
 
 bool Session::notify_keyspace_error_async() {
   return send_event_async(SessionEvent(SessionEvent::NOTIFY_KEYSPACE_ERROR));
@@ -584,11 +607,32 @@ std::string Session::keyspace() const {
 
 // ---- routing ----
 
+bool Session::is_served_by_a_worker(const Address& address) {
+  // Every worker marks a host unavailable when it adds its pool and again when the pool closes,
+  // so an available host is one with a pool that serves.
+  for (size_t i = 0; i < io_workers_.size(); ++i) {
+    if (io_workers_[i]->is_host_available(address)) return true;
+  }
+  return false;
+}
+
 void Session::on_execute(uv_async_t* handle) {
   Session* session = static_cast<Session*>(handle->data);
   bool is_closing = false;
   RequestHandler* entry = nullptr;
-  while (session->request_queue_->dequeue(entry)) {
+  // A bounded number per wake-up, as the IO workers take theirs: an application that submits
+  // again as fast as requests fail would otherwise keep this loop here for ever, and the control
+  // connection's reconnect and the timers of this loop would never run.
+  unsigned remaining = session->config_.max_requests_per_flush();
+  if (remaining == 0) remaining = 1;
+  while (true) {
+    if (remaining == 0) {
+      // The rest waits for the next turn of the loop.
+      uv_async_send(session->request_queue_->handle());
+      break;
+    }
+    if (!session->request_queue_->dequeue(entry)) break;
+    --remaining;
     if (entry == nullptr) {
       is_closing = true;
       continue;
@@ -602,15 +646,17 @@ void Session::on_execute(uv_async_t* handle) {
     }
 
     handler->set_query_plan(session->new_query_plan(handler.get()));
-    handler->set_execution_plan(session->speculative_execution_policy_->new_plan(
-        session->keyspace(), handler->request()));
+    handler->set_execution_plan(
+        session->speculative_execution_policy_->new_plan(session->keyspace(), handler->request()));
     if (handler->timestamp() == INT64_MIN && session->config_.timestamp_gen()) {
       handler->set_timestamp(session->config_.timestamp_gen()->next());
     }
 
     bool is_done = false;
+    bool has_host = false;
     size_t count = session->io_workers_.size();
     while (!is_done && handler->next_host()) {
+      has_host = true;
       const Address& address = handler->current_host()->address();
       size_t start = static_cast<size_t>(session->current_io_worker_);
       for (size_t i = 0; i < count; ++i) {
@@ -623,7 +669,10 @@ void Session::on_execute(uv_async_t* handle) {
         }
       }
     }
-    if (!is_done) {
+    if (!is_done && !has_host) {
+      // The plan named no host at all: nothing is busy, there is simply no host to try.
+      handler->set_error(CASS_ERROR_LIB_NO_HOSTS_AVAILABLE, "No hosts available");
+    } else if (!is_done) {
       handler->set_error(CASS_ERROR_LIB_NO_HOSTS_AVAILABLE,
                          "All connections on all I/O threads are busy");
     }
@@ -648,7 +697,8 @@ void Session::close_loop_handles() {
   control_connection_.close();
   // Application threads that saw the session connected finish their enqueue first; whatever
   // they queued fails instead of waiting on a queue nobody drains.
-  while (enqueuing_count_.load() > 0) std::this_thread::yield();
+  while (enqueuing_count_.load() > 0)
+    std::this_thread::yield();
   fail_queued_requests();
   EventThread<SessionEvent>::close_handles();
   request_queue_->close_handles();
@@ -674,13 +724,30 @@ using namespace cass;
 
 extern "C" {
 
-CASS_EXPORT CassSession* cass_session_new() { return to_cass_session(new Session()); }
+CASS_EXPORT CassSession* cass_session_new() {
+  return to_cass_session(new Session());
+}
 
 CASS_EXPORT void cass_session_free(CassSession* session) {
   if (session == nullptr) return;
   Session* s = to_session(session);
   SharedRefPtr<SessionFuture> future(new SessionFuture());
   s->close_async(future, true);
+  if (s->is_loop_thread()) {
+    // Called from a callback on one of the session's own threads, which must go on running
+    // for the close to finish (and which the teardown joins): another thread waits and
+    // destroys the session.
+    LOG_DEBUG("Session freed on one of its own threads; finishing the teardown on another");
+    try {
+      std::thread([s, future]() {
+        future->wait();
+        delete s;
+      }).detach();
+    } catch (...) {
+      LOG_ERROR("Unable to start a thread to finish freeing the session; it is left open");
+    }
+    return;
+  }
   future->wait();
   delete s;
 }
@@ -735,8 +802,8 @@ CASS_EXPORT CassFuture* cass_session_prepare_n(CassSession* session, const char*
     future->inc_ref();
     return to_cass_future(future.get());
   }
-  ResponseFuture::Ptr future(to_session(session)->prepare(query != nullptr ? query : "",
-                                                          query_length));
+  ResponseFuture::Ptr future(
+      to_session(session)->prepare(query != nullptr ? query : "", query_length));
   future->inc_ref();
   return to_cass_future(future.get());
 }
@@ -753,8 +820,7 @@ static CassFuture* execute_request(CassSession* session, const Request* request)
   return to_cass_future(future.get());
 }
 
-CASS_EXPORT CassFuture* cass_session_execute(CassSession* session,
-                                             const CassStatement* statement) {
+CASS_EXPORT CassFuture* cass_session_execute(CassSession* session, const CassStatement* statement) {
   const Request* request =
       statement != nullptr ? to_statement(const_cast<CassStatement*>(statement)) : nullptr;
   return execute_request(session, request);

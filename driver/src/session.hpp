@@ -35,7 +35,6 @@
 #include "token_map.hpp"
 #include "version_number.hpp"
 
-
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -89,6 +88,8 @@ public:
   void get_metrics(CassMetrics* metrics);
 
   State state() const { return static_cast<State>(state_.load()); }
+  // Whether the caller runs on the session loop thread or one of the IO worker threads.
+  bool is_loop_thread() const;
 
   // ---- IO worker threads ----
   bool notify_ready_async();
@@ -117,17 +118,12 @@ public:
   void on_down(const HostPtr& host) override;
   void purge_hosts(bool is_initial_connection) override;
   void on_control_connection_ready() override;
-  void on_control_connection_error(CassError code,
-                                   const std::string& message) override;
+  void on_control_connection_error(CassError code, const std::string& message) override;
   // A plan over the chain for the control connection (no request).
   QueryPlan* new_query_plan() override { return new_query_plan(nullptr); }
-  Host::StateListener* load_balancing_policy() override {
-    return load_balancing_policy_.get();
-  }
+  Host::StateListener* load_balancing_policy() override { return load_balancing_policy_.get(); }
   TokenMap* token_map() override { return token_map_.get(); }
-  void set_token_map(TokenMap* token_map) override {
-    token_map_.reset(token_map);
-  }
+  void set_token_map(TokenMap* token_map) override { token_map_.reset(token_map); }
   Metadata* metadata() override { return &metadata_; }
 
   // A plan over the chain for the request (null: for no request).
@@ -158,6 +154,10 @@ private:
   void close_workers();
   void close_loop_handles();
   void fail_queued_requests();
+  // The session loop thread and the IO worker threads, by address.
+  std::vector<const void*> loop_threads() const;
+  // Whether an IO worker still has a pool for the address that takes requests.
+  bool is_served_by_a_worker(const Address& address);
 
   static void on_execute(uv_async_t* handle);
   static void on_resolve(SessionResolver* multi, Resolver* resolver);
@@ -208,7 +208,9 @@ private:
   std::atomic<int> enqueuing_count_;
 };
 
-inline Session* to_session(CassSession* session) { return reinterpret_cast<Session*>(session); }
+inline Session* to_session(CassSession* session) {
+  return reinterpret_cast<Session*>(session);
+}
 inline CassSession* to_cass_session(Session* session) {
   return reinterpret_cast<CassSession*>(session);
 }

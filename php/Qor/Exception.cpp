@@ -55,9 +55,14 @@ void php_driver_throw_error(CassError rc) {
 }
 
 void php_driver_throw_error_message(CassError rc, const char* message, size_t length) {
-  int precision = length > static_cast<size_t>(INT_MAX) ? INT_MAX : static_cast<int>(length);
-  zend_throw_exception_ex(php_driver_exception_ce_for_error(rc), static_cast<zend_long>(rc), "%.*s",
-                          precision, message);
+  // The message goes in with its length: a server's text may hold NUL bytes, and a formatted
+  // "%s" would end it at the first.
+  zend_object* exception = zend_throw_exception(php_driver_exception_ce_for_error(rc), "",
+                                                static_cast<zend_long>(rc));
+  if (exception != nullptr && message != nullptr) {
+    zend_update_property_stringl(zend_ce_exception, exception, "message", sizeof("message") - 1,
+                                 message, length);
+  }
 }
 
 void php_driver_throw_bad_argument(zval* value, const char* name, const char* expected) {

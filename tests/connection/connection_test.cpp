@@ -171,6 +171,21 @@ TEST_F(ConnectionTest, SilentNodeHitsTheIdleTimeout) {
             listener->record.message);
 }
 
+// A header announcing a large body that never comes swallows every later answer (heartbeats
+// included) into that body: no frame completes, so the idle timeout closes the connection.
+TEST_F(ConnectionTest, FrameThatNeverCompletesHitsTheIdleTimeout) {
+  START_OR_SKIP();
+  config.set_connection_heartbeat_interval_secs(1);
+  config.set_connection_idle_timeout_secs(3);
+  ASSERT_NE(nullptr, connect_and_wait());
+  cluster->push_raw(1, std::string("\x84\x00\x00\x00\x08\x10\x00\x00\x00", 9));
+  wait_closed();
+  EXPECT_EQ(Connection::CONNECTION_ERROR_TIMEOUT, listener->record.error);
+  EXPECT_EQ("Failed to send a heartbeat within connection idle interval. Terminating "
+            "connection...",
+            listener->record.message);
+}
+
 TEST_F(ConnectionTest, ZeroHeartbeatIntervalRunsNoTimer) {
   START_OR_SKIP();
   config.set_connection_heartbeat_interval_secs(0);
@@ -289,13 +304,16 @@ TEST_F(ConnectionTest, EndOfStreamRetriesIdempotentAndTimesOutOthers) {
   wait_closed();
   EXPECT_TRUE(listener->record.defunct);
   EXPECT_EQ(Connection::CONNECTION_ERROR_NONE, listener->record.error);
-  EXPECT_EQ("", listener->record.message);
+  // The kind stays unset, and the message says why (for the pool's log).
+  EXPECT_EQ("The node closed the connection", listener->record.message);
   EXPECT_EQ(1, idempotent->retries);
   EXPECT_TRUE(idempotent->retry_next_host);
   EXPECT_TRUE(idempotent->errors.empty());
   ASSERT_EQ(1u, other->errors.size());
   EXPECT_EQ(CASS_ERROR_LIB_REQUEST_TIMED_OUT, other->errors[0].first);
-  EXPECT_EQ("Request timed out", other->errors[0].second);
+  EXPECT_EQ("Request timed out: the connection closed with the request in flight (The node "
+            "closed the connection)",
+            other->errors[0].second);
   EXPECT_EQ(1, idempotent->ref_count());
   EXPECT_EQ(1, other->ref_count());
 }

@@ -1,11 +1,14 @@
 #include "data_type_parser.hpp"
 
+#include "logger.hpp"
+
 #include "metadata.hpp"
 #include "native_type.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using cass::DataType;
 using cass::DataTypeClassNameParser;
@@ -144,6 +147,38 @@ TEST(ClassNameParserTest, UserTypeFieldsAreDecodedFromHex) {
   EXPECT_EQ(CASS_VALUE_TYPE_TEXT, user_type->fields()[0].type->value_type());
   EXPECT_EQ("zip", user_type->fields()[1].name);
   EXPECT_EQ(CASS_VALUE_TYPE_INT, user_type->fields()[1].type->value_type());
+}
+
+std::vector<std::string>* g_warnings = nullptr;
+
+void capture_warning(const CassLogMessage* message, void*) {
+  if (g_warnings != nullptr && message->severity == CASS_LOG_WARN) {
+    g_warnings->push_back(message->message);
+  }
+}
+
+// A frozen user type or tuple (every 2.1 user-type column) is what the server writes; only
+// another frozen type warns that the driver may not know the server.
+TEST(ClassNameParserTest, FrozenUserTypesAndTuplesDoNotWarn) {
+  std::vector<std::string> warnings;
+  g_warnings = &warnings;
+  cass_log_set_level(CASS_LOG_WARN);
+  cass_log_set_callback(capture_warning, nullptr);
+  NativeDataTypes types = natives();
+  DataType::ConstPtr udt = DataTypeClassNameParser::parse_one(
+      M + "FrozenType(" + M + "UserType(ks,61646472657373,737472656574:" + M + "UTF8Type))", types);
+  DataType::ConstPtr tuple = DataTypeClassNameParser::parse_one(
+      M + "FrozenType(" + M + "TupleType(" + M + "Int32Type," + M + "UTF8Type))", types);
+  size_t after_udt_and_tuple = warnings.size();
+  DataTypeClassNameParser::parse_one(M + "FrozenType(" + M + "UTF8Type)", types);
+  cass_log_set_callback(cass::Logger::default_callback, nullptr);
+  g_warnings = nullptr;
+  ASSERT_TRUE(udt);
+  EXPECT_TRUE(udt->is_user_type());
+  ASSERT_TRUE(tuple);
+  EXPECT_TRUE(tuple->is_tuple());
+  EXPECT_EQ(0u, after_udt_and_tuple);
+  EXPECT_EQ(1u, warnings.size());
 }
 
 TEST(ClassNameParserTest, CompositeComparatorsSplitIntoClusteringTypes) {

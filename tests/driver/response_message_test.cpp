@@ -272,6 +272,40 @@ TEST(ResponseMessageTest, TracingIdPrecedesWarningsAndCompressedBodiesFail) {
   EXPECT_TRUE(message.is_body_error());
 }
 
+// A header alone reserves no more than a small first piece of the body it announces; the body
+// grows as its bytes arrive and ends at exactly the announced length.
+TEST(ResponseMessageTest, BodyGrowsAsItsBytesArrive) {
+  const int32_t announced = 256 * 1024 * 1024;
+  Bytes header = {0x84, 0x00, 0x00, 0x01, 0x08};
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    header.push_back(static_cast<uint8_t>((announced >> shift) & 0xFF));
+  }
+  cass::ResponseMessage stuck;
+  EXPECT_EQ(9, decode_whole(header, &stuck));
+  ASSERT_TRUE(stuck.is_header_received());
+  ASSERT_TRUE(stuck.response());
+  EXPECT_LE(stuck.response()->body_size(), 1024u * 1024u);
+
+  // A body several times the first piece, in uneven chunks, decodes as a whole one does.
+  BodyBuilder body;
+  body.count_short(5); // a SUPPORTED multimap of five long options
+  for (int i = 0; i < 5; ++i) {
+    body.string("OPTION_" + std::to_string(i));
+    body.count_short(1);
+    body.string(std::string(60000, static_cast<char>('a' + i)));
+  }
+  Bytes frame = response_frame(4, 0, 2, cass::CQL_OPCODE_SUPPORTED, body.bytes());
+  std::vector<size_t> chunks;
+  for (size_t left = frame.size(); left > 0;) {
+    size_t chunk = std::min(left, static_cast<size_t>(70001));
+    chunks.push_back(chunk);
+    left -= chunk;
+  }
+  std::unique_ptr<cass::ResponseMessage> message = feed(frame, chunks);
+  ASSERT_TRUE(message->is_body_ready());
+  EXPECT_EQ(frame.size() - 9, message->response()->body_size());
+}
+
 std::vector<std::string>* g_logged = nullptr;
 
 void capture(const CassLogMessage* message, void*) {

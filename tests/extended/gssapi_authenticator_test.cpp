@@ -18,6 +18,7 @@ using qor_session_test::SessionTest;
 using qor_session_test::WAIT_US;
 
 std::string realm_dir;
+bool realm_ready = false;
 
 std::string run(const std::string& command, int* status) {
   std::string out;
@@ -43,7 +44,11 @@ protected:
     int status = 0;
     std::string env =
         run(std::string("bash ") + QOR_TEST_REALM_SCRIPT + " start " + realm_dir, &status);
-    ASSERT_EQ(0, status) << "the test realm did not start: " << env;
+    // A failure here would only skip the tests; SetUp turns it into a failure of each.
+    if (status != 0) {
+      ADD_FAILURE() << "the test realm did not start: " << env;
+      return;
+    }
     size_t start = 0;
     while (start < env.size()) {
       size_t end = env.find('\n', start);
@@ -55,6 +60,7 @@ protected:
       }
       start = end + 1;
     }
+    realm_ready = true;
   }
 
   static void TearDownTestSuite() {
@@ -63,12 +69,14 @@ protected:
     run(std::string("bash ") + QOR_TEST_REALM_SCRIPT + " stop " + realm_dir, &status);
     run("rm -rf " + realm_dir, &status);
     realm_dir.clear();
+    realm_ready = false;
   }
 
   void SetUp() override {
     SessionTest::SetUp();
     cass_cluster_free(cluster);
     cluster = cass_cluster_new_qor();
+    ASSERT_TRUE(realm_ready) << "no Kerberos realm (see the suite's set-up failure)";
   }
 
   static std::string keytab(const char* name) { return realm_dir + "/" + name; }

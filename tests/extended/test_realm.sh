@@ -32,11 +32,28 @@ kadmin=$(find_tool kadmin.local)
 krb5kdc=$(find_tool krb5kdc)
 kinit=$(find_tool kinit)
 
-# A free port: ask the kernel for one, then hand it to the KDC (a race with another process taking
-# it in between only makes the KDC fail to start, which the caller reports).
-port=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+# A port free for both UDP and TCP, as the kernel hands them out. Another process may still take
+# it before the KDC binds it; then the KDC dies and the realm is started again on another one.
+free_port() {
+  /usr/bin/python3 -c '
+import socket
+while True:
+    u = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    u.bind(("127.0.0.1", 0))
+    port = u.getsockname()[1]
+    t = socket.socket()
+    try:
+        t.bind(("127.0.0.1", port))
+    except OSError:
+        continue
+    print(port)
+    break
+'
+}
 
-cat > "$dir/krb5.conf" <<CONF
+write_config() {
+  local port=$1
+  cat > "$dir/krb5.conf" <<CONF
 [libdefaults]
   default_realm = $realm
   dns_lookup_kdc = false
@@ -55,7 +72,7 @@ cat > "$dir/krb5.conf" <<CONF
   127.0.0.3 = $realm
 CONF
 
-cat > "$dir/kdc.conf" <<CONF
+  cat > "$dir/kdc.conf" <<CONF
 [kdcdefaults]
   kdc_listen = 127.0.0.1:$port
   kdc_tcp_listen = 127.0.0.1:$port
@@ -72,7 +89,10 @@ cat > "$dir/kdc.conf" <<CONF
 [logging]
   kdc = FILE:$dir/kdc.log
 CONF
-: > "$dir/kadm5.acl"
+  : > "$dir/kadm5.acl"
+}
+
+write_config "$(free_port)"
 
 export KRB5_CONFIG=$dir/krb5.conf KRB5_KDC_PROFILE=$dir/kdc.conf KRB5CCNAME=FILE:$dir/ccache
 
@@ -93,13 +113,26 @@ master=$(head -c 18 /dev/urandom | base64)
   "$kadmin" -r "$realm" -q "ktadd -k $dir/service.keytab qor/127.0.0.1 qor/127.0.0.2 qor/127.0.0.3"
 } >> "$dir/setup.log" 2>&1
 
-"$krb5kdc" -n -P "$dir/kdc.pid" >> "$dir/kdc.log" 2>&1 &
-kdc=$!
-echo "$kdc" > "$dir/kdc.pid"
+# Starts the KDC and waits until it hands out a ticket (the client's lands in the realm's cache).
+start_kdc() {
+  "$krb5kdc" -n -P "$dir/kdc.pid" >> "$dir/kdc.log" 2>&1 &
+  local kdc=$!
+  echo "$kdc" > "$dir/kdc.pid"
+  for _ in $(seq 1 200); do
+    if "$kinit" -k -t "$dir/client.keytab" alice@"$realm" >> "$dir/setup.log" 2>&1; then
+      return 0
+    fi
+    if ! kill -0 "$kdc" 2>/dev/null; then
+      return 1
+    fi
+    sleep 0.1
+  done
+  kill "$kdc" 2>/dev/null || true
+  return 1
+}
 
-# The KDC is up once it hands out a ticket; the client's ticket lands in the realm's cache.
-for _ in $(seq 1 100); do
-  if "$kinit" -k -t "$dir/client.keytab" alice@"$realm" >> "$dir/setup.log" 2>&1; then
+for attempt in 1 2 3 4 5; do
+  if start_kdc; then
     echo "KRB5_CONFIG=$dir/krb5.conf"
     echo "KRB5CCNAME=FILE:$dir/ccache"
     echo "KRB5_KTNAME=FILE:$dir/service.keytab"
@@ -108,9 +141,9 @@ for _ in $(seq 1 100); do
     echo "QOR_TEST_REALM_DIR=$dir"
     exit 0
   fi
-  if ! kill -0 "$kdc" 2>/dev/null; then break; fi
-  sleep 0.1
+  echo "test_realm.sh: the KDC did not start (attempt $attempt), trying another port" >> "$dir/kdc.log"
+  write_config "$(free_port)"
 done
-echo "test_realm.sh: the KDC did not start (see $dir/kdc.log)" >&2
-kill "$kdc" 2>/dev/null || true
+echo "test_realm.sh: the KDC did not start:" >&2
+tail -n 20 "$dir/kdc.log" >&2
 exit 1

@@ -62,8 +62,8 @@ struct RetryCase {
   const char* name;
   int32_t code;
   bool idempotent;
-  CassError expected;     // CASS_OK: a retry succeeded
-  size_t expected_sends;  // how often the node(s) saw the query
+  CassError expected;    // CASS_OK: a retry succeeded
+  size_t expected_sends; // how often the node(s) saw the query
 };
 
 class RetryTest : public RequestHandlerTest, public ::testing::WithParamInterface<RetryCase> {};
@@ -273,6 +273,85 @@ TEST_F(RequestHandlerTest, SpeculativeExecutionsStopAtThePlansEnd) {
   EXPECT_TRUE(wait_until([&] { return queries_seen() == 2; }));
   EXPECT_EQ(CASS_ERROR_LIB_REQUEST_TIMED_OUT, wait(future));
   EXPECT_EQ(2u, queries_seen());
+}
+
+// A statement prepared before a USE is prepared again on a connection now in that keyspace, where
+// the node hands out another id while it keeps refusing the old one (as a node that lost its
+// statements does). Re-sending the old id would be refused for ever; the request fails at once
+// instead, for statements and batches alike.
+TEST_F(RequestHandlerTest, RepreparedStatementWithAnotherIdFailsInsteadOfLooping) {
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(connect());
+  sim->execute("CREATE KEYSPACE k1 WITH replication = {'class': 'SimpleStrategy', "
+               "'replication_factor': 1}");
+  sim->execute("CREATE TABLE k1.t (k int PRIMARY KEY, v int)");
+  const char* const SELECT = "SELECT v FROM k1.t WHERE k = ?";
+  const char* const INSERT = "INSERT INTO k1.t (k, v) VALUES (?, 1)";
+  const CassPrepared* select = nullptr;
+  const CassPrepared* insert = nullptr;
+  for (auto& p : {std::make_pair(SELECT, &select), std::make_pair(INSERT, &insert)}) {
+    CassFuture* prepare = track(cass_session_prepare(session, p.first));
+    ASSERT_EQ(CASS_OK, wait(prepare)) << future_message(prepare);
+    *p.second = cass_future_get_prepared(prepare);
+    ASSERT_NE(nullptr, *p.second);
+  }
+  ASSERT_EQ(CASS_OK, wait(execute("USE k1")));
+  // The insert's id, which the batch's error names.
+  sim->clear_log(1);
+  CassStatement* first = own(cass_prepared_bind(insert));
+  cass_statement_bind_int32(first, 0, 1);
+  ASSERT_EQ(CASS_OK, wait(execute(first)));
+  std::string insert_id;
+  for (const auto& e : sim->log(1)) {
+    if (e.opcode == qorsim::kOpExecute) insert_id = e.prepared_id;
+  }
+  ASSERT_FALSE(insert_id.empty());
+
+  // The node refuses the ids handed out before the USE, whatever the connection.
+  qorsim::Rule rule;
+  rule.when.opcode = qorsim::kOpExecute;
+  rule.then.kind = qorsim::Reaction::kError;
+  rule.then.error.code = qorsim::kErrUnprepared;
+  rule.then.error.message = "unprepared";
+  uint64_t execute_rule = sim->add_rule(rule);
+  qorsim::Rule batch_rule = rule;
+  batch_rule.when.opcode = qorsim::kOpBatch;
+  batch_rule.then.error.prepared_id = insert_id;
+  sim->add_rule(batch_rule);
+  sim->clear_log(1);
+
+  auto check = [&](CassFuture* future) {
+    EXPECT_EQ(CASS_ERROR_LIB_UNEXPECTED_RESPONSE_FROM_SERVER, wait(future))
+        << future_message(future);
+    EXPECT_NE(std::string::npos, future_message(future).find("another keyspace"))
+        << future_message(future);
+  };
+  for (int i = 0; i < 3; ++i) {
+    CassStatement* bound = own(cass_prepared_bind(select));
+    cass_statement_bind_int32(bound, 0, i);
+    // A bound so that the loop, were it there, ends the request instead of the test.
+    cass_statement_set_request_timeout(bound, 3000);
+    check(execute(bound));
+  }
+  EXPECT_EQ(3u, sim->rule_matches(execute_rule));
+
+  CassBatch* batch = cass_batch_new(CASS_BATCH_TYPE_LOGGED);
+  CassStatement* bound = own(cass_prepared_bind(insert));
+  cass_statement_bind_int32(bound, 0, 7);
+  cass_batch_add_statement(batch, bound);
+  cass_batch_set_request_timeout(batch, 3000);
+  CassFuture* batch_future = track(cass_session_execute_batch(session, batch));
+  cass_batch_free(batch);
+  check(batch_future);
+  cass_prepared_free(select);
+  cass_prepared_free(insert);
+
+  // One re-prepare per request.
+  size_t prepares = 0;
+  for (const auto& e : sim->log(1)) {
+    if (e.opcode == qorsim::kOpPrepare) ++prepares;
+  }
+  EXPECT_EQ(4u, prepares);
 }
 
 } // namespace

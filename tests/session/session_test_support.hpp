@@ -14,6 +14,7 @@
 #include <uv.h>
 
 #include <chrono>
+#include <csignal>
 #include <dirent.h>
 #include <functional>
 #include <memory>
@@ -80,6 +81,9 @@ inline size_t count_queries(const std::vector<qorsim::LogEntry>& log, const std:
 class SessionTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    // The simulator runs in this process: its write to a socket the driver has just closed
+    // must fail with EPIPE rather than end the test binary.
+    signal(SIGPIPE, SIG_IGN);
     warm_up_thread_pool();
     threads_before_ = thread_count();
     cluster = cass_cluster_new();
@@ -102,14 +106,14 @@ protected:
       cass_future_free(future);
     }
     futures_.clear();
-    for (CassStatement* statement : statements_) cass_statement_free(statement);
+    for (CassStatement* statement : statements_)
+      cass_statement_free(statement);
     cass_cluster_free(cluster);
     if (sim) {
       for (int node = 1; node <= sim->size(); ++node) {
         if (sim->is_removed(node)) continue;
         EXPECT_TRUE(wait_until([&] { return sim->connection_count(node) == 0; }))
-            << "node " << node << " still has " << sim->connection_count(node)
-            << " connections";
+            << "node " << node << " still has " << sim->connection_count(node) << " connections";
       }
       sim->shutdown();
     }
@@ -118,7 +122,8 @@ protected:
   }
 
   // A cluster of `nodes` simulated nodes; the CassCluster points at node 1 (or at all nodes).
-  bool start_sim(int nodes = 1, qorsim::ClusterConfig config = {}, bool all_contact_points = false) {
+  bool start_sim(int nodes = 1, qorsim::ClusterConfig config = {},
+                 bool all_contact_points = false) {
     config.nodes = nodes;
     sim.reset(new qorsim::Cluster(config));
     std::string error;
@@ -128,7 +133,8 @@ protected:
     }
     std::string contact_points = sim->address(1);
     if (all_contact_points) {
-      for (int i = 2; i <= nodes; ++i) contact_points += "," + sim->address(i);
+      for (int i = 2; i <= nodes; ++i)
+        contact_points += "," + sim->address(i);
     }
     cass_cluster_set_contact_points(cluster, contact_points.c_str());
     cass_cluster_set_port(cluster, sim->port());

@@ -17,6 +17,9 @@ final class Scalar extends \Qor\Type
 
     public function __toString(): string {}
 
-    /** A value of the scalar type from one argument, as its value class takes it (a PHP string, int, float or boolean for text, int, double and boolean). */
+    /**
+     * A value of the scalar type from one argument, as its value class takes it (a PHP string,
+     * int, float or boolean for text, int, double and boolean).
+     */
     public function create(mixed ...$value): mixed {}
 }

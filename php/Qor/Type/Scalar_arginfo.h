@@ -1,5 +1,5 @@
 /* This is a generated file, edit the .stub.php file instead.
- * Stub hash: 73bf8463d7376587992c09d6d4cb36ef2f409c93 */
+ * Stub hash: 6aa6b2ad282764caef143584622a5db91dd6780e */
 
 ZEND_BEGIN_ARG_INFO_EX(arginfo_class_Qor_Type_Scalar___construct, 0, 0, 0)
 ZEND_END_ARG_INFO()
