@@ -186,6 +186,11 @@ template <typename Binder> int bind_value(Binder bind, zval* value) {
     }
     break;
   }
+  case IS_ARRAY:
+    // Named here rather than through the engine's text of an array (a notice and "Array").
+    zend_throw_exception_ex(php_driver_invalid_argument_exception_ce, 0,
+                            "argument must be a value that a statement can bind, an array given");
+    return -1;
   default:
     php_driver_throw_bad_argument(value, "argument", "a value that a statement can bind");
     return -1;

@@ -100,6 +100,8 @@ def main(argv):
     env = dict(os.environ)
     try:
         main_sim = start_sim(sim, work, "main", ["--nodes", "3"], procs)
+        # Every simulated node listens on loopback: 127.0.0.1 and up.
+        env["QOR_SIM_HOST"] = "127.0.0.1"
         env["QOR_SIM_PORT"] = str(main_sim["port"])
         env["QOR_SIM_CONTROL"] = str(main_sim["control_port"])
 
