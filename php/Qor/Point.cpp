@@ -12,6 +12,8 @@
 #include <Zend/zend_exceptions.h>
 #include <ext/spl/spl_exceptions.h>
 
+#include <cstdio>
+
 zend_class_entry* php_driver_point_ce = nullptr;
 
 namespace {
