@@ -18,8 +18,11 @@
 #include "Qor/Future.hpp"
 #include "Qor/FutureSession.hpp"
 #include "Qor/Inet.hpp"
+#include "Qor/LineString.hpp"
 #include "Qor/Map.hpp"
 #include "Qor/Numeric.hpp"
+#include "Qor/Point.hpp"
+#include "Qor/Polygon.hpp"
 #include "Qor/RetryPolicy.hpp"
 #include "Qor/Rows.hpp"
 #include "Qor/SSLOptions.hpp"
@@ -194,6 +197,11 @@ void php_driver_define_classes() {
   php_driver_define_graph_default_path();
   php_driver_define_graph_default_vertex();
   php_driver_define_graph_default_vertex_property();
+
+  // 9. Geometry.
+  php_driver_define_point();
+  php_driver_define_line_string();
+  php_driver_define_polygon();
 }
 
 void php_driver_globals_ctor(void* record) {
@@ -206,6 +214,8 @@ void php_driver_globals_ctor(void* record) {
   for (zval& slot : globals->type_cache) {
     ZVAL_UNDEF(&slot);
   }
+  globals->line_string_iterator = qor_line_string_iterator_new();
+  globals->polygon_iterator = qor_polygon_iterator_new();
 }
 
 void php_driver_globals_dtor(void* record) {
@@ -215,6 +225,10 @@ void php_driver_globals_dtor(void* record) {
     globals->uuid_gen = nullptr;
   }
   php_driver_log_teardown();
+  qor_line_string_iterator_free(globals->line_string_iterator);
+  globals->line_string_iterator = nullptr;
+  qor_polygon_iterator_free(globals->polygon_iterator);
+  globals->polygon_iterator = nullptr;
 }
 
 zend_result php_driver_module_startup(INIT_FUNC_ARGS) {

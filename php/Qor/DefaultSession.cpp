@@ -10,8 +10,11 @@
 #include "Qor/Float.hpp"
 #include "Qor/Future.hpp"
 #include "Qor/Inet.hpp"
+#include "Qor/LineString.hpp"
 #include "Qor/Map.hpp"
 #include "Qor/Numeric.hpp"
+#include "Qor/Point.hpp"
+#include "Qor/Polygon.hpp"
 #include "Qor/RetryPolicy.hpp"
 #include "Qor/Rows.hpp"
 #include "Qor/Session.hpp"
@@ -175,6 +178,13 @@ template <typename Binder> int bind_value(Binder bind, zval* value) {
       }
       rc = bind.user_type(user_type);
       cass_user_type_free(user_type);
+    } else if (ce == php_driver_point_ce) {
+      // The geometry binders report their own failures.
+      return bind.point(value);
+    } else if (ce == php_driver_line_string_ce) {
+      return bind.line_string(value);
+    } else if (ce == php_driver_polygon_ce) {
+      return bind.polygon(value);
     } else {
       php_driver_throw_bad_argument(value, "argument", "a value that a statement can bind");
       return -1;
@@ -227,6 +237,9 @@ struct index_binder {
   CassError user_type(const CassUserType* v) const {
     return cass_statement_bind_user_type(s, i, v);
   }
+  int point(zval* v) const { return php_driver_bind_point(s, i, v); }
+  int line_string(zval* v) const { return php_driver_bind_line_string(s, i, v); }
+  int polygon(zval* v) const { return php_driver_bind_polygon(s, i, v); }
 };
 
 struct name_binder {
@@ -277,6 +290,9 @@ struct name_binder {
   CassError user_type(const CassUserType* v) const {
     return cass_statement_bind_user_type_by_name_n(s, n, len, v);
   }
+  int point(zval* v) const { return php_driver_bind_point_by_name(s, n, len, v); }
+  int line_string(zval* v) const { return php_driver_bind_line_string_by_name(s, n, len, v); }
+  int polygon(zval* v) const { return php_driver_bind_polygon_by_name(s, n, len, v); }
 };
 
 } // namespace
