@@ -1,5 +1,8 @@
 #include "util/graph.hpp"
 
+#include "Qor/LineString.hpp"
+#include "Qor/Point.hpp"
+#include "Qor/Polygon.hpp"
 #include "util/object.hpp"
 
 #include <cstring>
@@ -226,9 +229,8 @@ bool php_driver_create_graph_edge(HashTable* members, zval* out) {
   zval* out_v = member_zval(members, "outV");
   zend_string* out_v_label = member_string(members, "outVLabel");
   // Every member is looked at before any property object points back at the edge.
-  if (!type_is(members, "edge") || in_v == nullptr || in_v_label == nullptr ||
-      out_v == nullptr || out_v_label == nullptr ||
-      !read_element(members, &edge->element, out)) {
+  if (!type_is(members, "edge") || in_v == nullptr || in_v_label == nullptr || out_v == nullptr ||
+      out_v_label == nullptr || !read_element(members, &edge->element, out)) {
     discard(out, &edge->element);
     return false;
   }
@@ -343,6 +345,19 @@ zend_long php_driver_graph_path_find_label(zval* labels, const char* text, size_
 
 zend_string* php_driver_graph_result_to_string(php_driver_graph_result* result) {
   if (Z_TYPE(result->value) == IS_STRING) return zend_string_copy(Z_STR(result->value));
+  if (Z_TYPE(result->value) == IS_OBJECT) {
+    zend_class_entry* ce = Z_OBJCE(result->value);
+    if (ce == php_driver_point_ce) {
+      return php_driver_point_to_wkt(php_driver_fetch<php_driver_point>(&result->value));
+    }
+    if (ce == php_driver_line_string_ce) {
+      return php_driver_line_string_to_wkt(
+          php_driver_fetch<php_driver_line_string>(&result->value));
+    }
+    if (ce == php_driver_polygon_ce) {
+      return php_driver_polygon_to_wkt(php_driver_fetch<php_driver_polygon>(&result->value));
+    }
+  }
   if (Z_ISUNDEF(result->value)) return ZSTR_EMPTY_ALLOC();
   return zval_get_string(&result->value);
 }

@@ -140,6 +140,10 @@ int php_driver_create_graph_result_set(CassFuture* future, zval* out);
 // -1 with an exception pending and out undefined.
 int php_driver_create_graph_result(const QorGraphResult* result, int depth, zval* out);
 
+// A string result: a Qor\Point, Qor\LineString or Qor\Polygon when its text reads as one, else
+// the PHP string. 0, or -1 with an exception pending and out undefined.
+int php_driver_read_graph_string(const QorGraphResult* result, zval* out);
+
 // A new Qor\Graph\FutureResultSet into out, owning future.
 void php_driver_graph_future_result_set_new(zval* out, CassFuture* future);
 

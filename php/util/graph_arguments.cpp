@@ -11,8 +11,11 @@
 #include "Qor/ExecutionOptions.hpp"
 #include "Qor/Float.hpp"
 #include "Qor/Inet.hpp"
+#include "Qor/LineString.hpp"
 #include "Qor/Map.hpp"
 #include "Qor/Numeric.hpp"
+#include "Qor/Point.hpp"
+#include "Qor/Polygon.hpp"
 #include "Qor/Set.hpp"
 #include "Qor/Smallint.hpp"
 #include "Qor/Time.hpp"
@@ -366,6 +369,19 @@ int add_object_value(const sink& s, zval* value, int depth) {
   }
   if (instanceof_function(ce, php_driver_uuid_interface_ce)) return add_uuid(s, value);
   if (ce == php_driver_inet_ce) return add_inet(s, value);
+  zend_string* wkt = nullptr;
+  if (ce == php_driver_point_ce) {
+    wkt = php_driver_point_to_wkt(php_driver_fetch<php_driver_point>(value));
+  } else if (ce == php_driver_line_string_ce) {
+    wkt = php_driver_line_string_to_wkt(php_driver_fetch<php_driver_line_string>(value));
+  } else if (ce == php_driver_polygon_ce) {
+    wkt = php_driver_polygon_to_wkt(php_driver_fetch<php_driver_polygon>(value));
+  }
+  if (wkt != nullptr) {
+    int rc = add_string(s, ZSTR_VAL(wkt), ZSTR_LEN(wkt));
+    zend_string_release(wkt);
+    return rc;
+  }
   if (depth >= max_depth) return too_deep();
   if (ce == php_driver_set_ce) return composite_array(s, fill_set, value, depth);
   if (ce == php_driver_collection_ce) return composite_array(s, fill_collection, value, depth);

@@ -1,5 +1,8 @@
 // Graph results of the driver as PHP values, converted whole when the result set is made.
 #include "Qor/Exception.hpp"
+#include "Qor/LineString.hpp"
+#include "Qor/Point.hpp"
+#include "Qor/Polygon.hpp"
 #include "util/graph.hpp"
 
 #include <Zend/zend_exceptions.h>
@@ -12,6 +15,38 @@ int fail(const char* message) {
 }
 
 } // namespace
+
+int php_driver_read_graph_string(const QorGraphResult* result, zval* out) {
+  double x = 0;
+  double y = 0;
+  if (qor_graph_result_as_point(result, &x, &y) == CASS_OK) {
+    php_driver_point_new(x, y, out);
+    return 0;
+  }
+  // The module's two iterators serve every conversion; each use resets them first.
+  QorLineStringIterator* line_string = PHP_DRIVER_G(line_string_iterator);
+  if (line_string != nullptr && qor_graph_result_as_line_string(result, line_string) == CASS_OK) {
+    if (php_driver_line_string_from_iterator(line_string, php_driver_line_string_new(out)) != 0) {
+      zval_ptr_dtor(out);
+      ZVAL_UNDEF(out);
+      return -1;
+    }
+    return 0;
+  }
+  QorPolygonIterator* polygon = PHP_DRIVER_G(polygon_iterator);
+  if (polygon != nullptr && qor_graph_result_as_polygon(result, polygon) == CASS_OK) {
+    if (php_driver_polygon_from_iterator(polygon, php_driver_polygon_new(out)) != 0) {
+      zval_ptr_dtor(out);
+      ZVAL_UNDEF(out);
+      return -1;
+    }
+    return 0;
+  }
+  size_t length = 0;
+  const char* text = qor_graph_result_get_string(result, &length);
+  ZVAL_STRINGL(out, text != nullptr ? text : "", text != nullptr ? length : 0);
+  return 0;
+}
 
 int php_driver_create_graph_result(const QorGraphResult* result, int depth, zval* out) {
   ZVAL_UNDEF(out);
@@ -29,13 +64,9 @@ int php_driver_create_graph_result(const QorGraphResult* result, int depth, zval
       ZVAL_DOUBLE(&value, qor_graph_result_get_double(result));
     }
     break;
-  case QOR_GRAPH_RESULT_TYPE_STRING: {
-    // Geometry text stays a string until the geometry classes are part of the module.
-    size_t length = 0;
-    const char* text = qor_graph_result_get_string(result, &length);
-    ZVAL_STRINGL(&value, text != nullptr ? text : "", text != nullptr ? length : 0);
+  case QOR_GRAPH_RESULT_TYPE_STRING:
+    if (php_driver_read_graph_string(result, &value) != 0) return -1;
     break;
-  }
   case QOR_GRAPH_RESULT_TYPE_OBJECT:
   case QOR_GRAPH_RESULT_TYPE_ARRAY: {
     // The depth bounds this recursion, whatever text the server sent.

@@ -1,4 +1,7 @@
 #include "Qor/Exception.hpp"
+#include "Qor/LineString.hpp"
+#include "Qor/Point.hpp"
+#include "Qor/Polygon.hpp"
 #include "util/future.hpp"
 #include "util/graph.hpp"
 #include "util/object.hpp"
@@ -97,13 +100,10 @@ void throw_not(const char* what) {
 }
 
 // The value when it is an object of ce.
-void return_geometry(zval* this_value, zval* return_value, const char* ce_name, const char* what) {
+void return_geometry(zval* this_value, zval* return_value, zend_class_entry* ce, const char* what) {
   php_driver_graph_result* self = self_of(this_value);
-  if (Z_TYPE(self->value) == IS_OBJECT) {
-    const zend_string* name = Z_OBJCE(self->value)->name;
-    if (zend_string_equals_cstr(name, ce_name, strlen(ce_name))) {
-      RETURN_COPY(&self->value);
-    }
+  if (Z_TYPE(self->value) == IS_OBJECT && Z_OBJCE(self->value) == ce) {
+    RETURN_COPY(&self->value);
   }
   throw_not(what);
 }
@@ -274,17 +274,17 @@ PHP_DRIVER_GRAPH_SHAPE(asVertex, php_driver_create_graph_vertex, "a vertex")
 
 ZEND_METHOD(Qor_Graph_Result, asPoint) {
   PHP_DRIVER_PARSE_NO_ARGS();
-  return_geometry(ZEND_THIS, return_value, "Qor\\Point", "a point");
+  return_geometry(ZEND_THIS, return_value, php_driver_point_ce, "a point");
 }
 
 ZEND_METHOD(Qor_Graph_Result, asLineString) {
   PHP_DRIVER_PARSE_NO_ARGS();
-  return_geometry(ZEND_THIS, return_value, "Qor\\LineString", "a line string");
+  return_geometry(ZEND_THIS, return_value, php_driver_line_string_ce, "a line string");
 }
 
 ZEND_METHOD(Qor_Graph_Result, asPolygon) {
   PHP_DRIVER_PARSE_NO_ARGS();
-  return_geometry(ZEND_THIS, return_value, "Qor\\Polygon", "a polygon");
+  return_geometry(ZEND_THIS, return_value, php_driver_polygon_ce, "a polygon");
 }
 
 void php_driver_define_graph_result() {

@@ -14,6 +14,7 @@ qor_graph_rows('g.kinds()', [
     '{"result":null}', '{"result":true}', '{"result":1}', '{"result":2147483648}', '{"result":-5000000000}',
     '{"result":1.5}', '{"result":18446744073709551615}', '{"result":"POINT (1 2)"}', '{"result":"a\u0000b"}',
     '{"result":{"a":1,"b":[true],"7":"seven","a\u0000x":2}}', '{"result":[1,"x",null]}',
+    '{"result":"LINESTRING (0 0, 1 1.5)"}', '{"result":"POLYGON ((0 0, 1 0, 1 1, 0 0))"}', '{"result":"POINT (1"}',
 ]);
 $session = qor_sim_cluster()->build()->connect();
 $set = $session->executeGraph('g.kinds()');
@@ -39,15 +40,18 @@ echo qor_try(fn() => $set[2]['a']), "\n";
 echo qor_try(fn() => $set[2]->rewind()), "\n";
 echo qor_try(fn() => $object['a'] = 1), "\n";
 echo qor_try(function () use ($object) { unset($object['a']); }), "\n";
-echo qor_try(fn() => $set[7]->asPoint()), "\n";
+// Geometry text becomes geometry objects, each read only by its own accessor.
+var_dump(get_class($set[7]->asPoint()), get_class($set[11]->asLineString()), $set[11]->asString(), get_class($set[12]->asPolygon()), (string) $set[12]);
 echo qor_try(fn() => $set[7]->asLineString()), "\n";
-echo qor_try(fn() => $set[7]->asPolygon()), "\n";
+echo qor_try(fn() => $set[11]->asPolygon()), "\n";
+echo qor_try(fn() => $set[12]->asPoint()), "\n";
+echo qor_try(fn() => $set[13]->asPoint()), "\n";
 echo qor_try(fn() => $set[2]->asEdge()), "\n";
 echo qor_try(fn() => $set[10]->asVertex()), "\n";
 echo qor_try(fn() => $set[9]->asPath()), "\n";
 
 // The set: positions, first, immutability.
-var_dump($set[11], $set->first()->isNull(), isset($set[10]), isset($set[11]));
+var_dump($set[14], $set->first()->isNull(), isset($set[13]), isset($set[14]));
 echo qor_try(fn() => $set[-1]), "\n";
 echo qor_try(fn() => $set['0']), "\n";
 echo qor_try(fn() => $set[0] = 1), "\n";
@@ -77,7 +81,7 @@ var_dump($empty->count(), $empty->first(), $empty[0]);
 $session->close();
 ?>
 --EXPECT--
-count 11
+count 14
  0 NULL   value=null string="" null=1 value?=0 bool=0 number=0 str=0 obj=0 arr=0
  1 'bool' value=true string="1" null=0 value?=1 bool=1 number=0 str=0 obj=0 arr=0
  2 'int'  value=1 string="1" null=0 value?=1 bool=0 number=1 str=0 obj=0 arr=0
@@ -85,10 +89,13 @@ count 11
  4 'int'  value=-5000000000 string="-5000000000" null=0 value?=1 bool=0 number=1 str=0 obj=0 arr=0
  5 'float' value=1.5 string="1.5" null=0 value?=1 bool=0 number=1 str=0 obj=0 arr=0
  6 'float' value=1.8446744073709552e+19 string="1.844674407371E+19" null=0 value?=1 bool=0 number=1 str=0 obj=0 arr=0
- 7 'string' value="POINT (1 2)" string="POINT (1 2)" null=0 value?=1 bool=0 number=0 str=1 obj=0 arr=0
+ 7 'Qor\\Point' value={"x":1,"y":2} string="POINT (1 2)" null=0 value?=1 bool=0 number=0 str=1 obj=0 arr=0
  8 'string' value="a\u0000b" string="a\u0000b" null=0 value?=1 bool=0 number=0 str=1 obj=0 arr=0
  9 'array' value=["a","b",7,"a\u0000x"] string=null null=0 value?=0 bool=0 number=0 str=0 obj=1 arr=0
 10 'array' value=[0,1,2] string=null null=0 value?=0 bool=0 number=0 str=0 obj=0 arr=1
+11 'Qor\\LineString' value={"points":[{"x":0,"y":0},{"x":1,"y":1.5}]} string="LINESTRING (0 0, 1 1.5)" null=0 value?=1 bool=0 number=0 str=1 obj=0 arr=0
+12 'Qor\\Polygon' value={"rings":[{"points":[{"x":0,"y":0},{"x":1,"y":0},{"x":1,"y":1},{"x":0,"y":0}]}]} string="POLYGON ((0 0, 1 0, 1 1, 0 0))" null=0 value?=1 bool=0 number=0 str=1 obj=0 arr=0
+13 'string' value="POINT (1" string="POINT (1" null=0 value?=1 bool=0 number=0 str=1 obj=0 arr=0
 int(2147483648)
 float(1.5)
 bool(true)
@@ -116,9 +123,15 @@ Qor\Exception\DomainException: Graph result isn't an array or object
 Qor\Exception\DomainException: Graph result isn't an array or object
 Qor\Exception\DomainException: Cannot overwrite a row at a given offset, rows are immutable.
 Qor\Exception\DomainException: Cannot delete a row at a given offset, rows are immutable.
-Qor\Exception\DomainException: Graph result isn't a point
+string(9) "Qor\Point"
+string(14) "Qor\LineString"
+string(23) "LINESTRING (0 0, 1 1.5)"
+string(11) "Qor\Polygon"
+string(30) "POLYGON ((0 0, 1 0, 1 1, 0 0))"
 Qor\Exception\DomainException: Graph result isn't a line string
 Qor\Exception\DomainException: Graph result isn't a polygon
+Qor\Exception\DomainException: Graph result isn't a point
+Qor\Exception\DomainException: Graph result isn't a point
 Qor\Exception\DomainException: Graph result isn't an edge
 Qor\Exception\DomainException: Graph result isn't a vertex
 Qor\Exception\DomainException: Graph result isn't a path

@@ -50,6 +50,8 @@ sent($plain, ['arguments' => [
     'collection' => Qor\Type::collection(Qor\Type::text())->create('x', 'y'),
     'tuple' => Qor\Type::tuple(Qor\Type::int(), Qor\Type::text())->create(1, 'z'),
     'udt' => $udt,
+    'point' => new Qor\Point(1, 2.5), 'line' => new Qor\LineString('LINESTRING (0 0, 1 1)'),
+    'polygon' => new Qor\Polygon('POLYGON ((0 0, 1 0, 1 1, 0 0))'),
 ]]);
 
 // The session's own graph options are the base; per-query entries win.
@@ -84,7 +86,7 @@ json NULL (0 values)
 json NULL (0 values)
   graph-language = gremlin-groovy
   graph-source = g
-json '{"null":null,"f":false,"t":true,"int":42,"big":4294967297,"max":9223372036854775807,"min":-9223372036854775808,"double":1.5,"zero":0.0,"text":"a\\"b\\\\\\né","nul":"a\\u0000b","list":[1,2],"unordered":{"1":"x","0":"y"},"named":{"k":[true]},"empty":[],"float":0.5,"bigint":4294967297,"smallint":-3,"tinyint":7,"timestamp":1500,"date":2147483649,"time":1000,"blob":"YWJj","varint":"123456789012345678901234567890","decimal":"1.25","uuid":"5a8c9a4a-3f5d-4b6c-9e3b-1f2d3c4b5a69","inet":"127.0.0.1","set":[1,2],"map":{"a":5},"collection":["x","y"],"tuple":[1,"z"],"udt":{"a":7,"b":"x"}}' (1 values)
+json '{"null":null,"f":false,"t":true,"int":42,"big":4294967297,"max":9223372036854775807,"min":-9223372036854775808,"double":1.5,"zero":0.0,"text":"a\\"b\\\\\\né","nul":"a\\u0000b","list":[1,2],"unordered":{"1":"x","0":"y"},"named":{"k":[true]},"empty":[],"float":0.5,"bigint":4294967297,"smallint":-3,"tinyint":7,"timestamp":1500,"date":2147483649,"time":1000,"blob":"YWJj","varint":"123456789012345678901234567890","decimal":"1.25","uuid":"5a8c9a4a-3f5d-4b6c-9e3b-1f2d3c4b5a69","inet":"127.0.0.1","set":[1,2],"map":{"a":5},"collection":["x","y"],"tuple":[1,"z"],"udt":{"a":7,"b":"x"},"point":"POINT (1 2.5)","line":"LINESTRING (0 0, 1 1)","polygon":"POLYGON ((0 0, 1 0, 1 1, 0 0))"}' (1 values)
   graph-language = gremlin-groovy
   graph-source = g
 json NULL (0 values)
