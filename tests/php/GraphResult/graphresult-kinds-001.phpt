@@ -1,5 +1,5 @@
 --TEST--
-Graph\Result and Graph\ResultSet: "gremlin" rows become results of every kind, with their accessors, iteration and errors; rows that cannot be read give null; nesting deeper than the limit is refused without a crash
+Graph\Result and Graph\ResultSet: "gremlin" rows become results of every kind (geometry text as geometry objects), with their accessors, iteration and errors; an unreadable or too-deep row fails the query without a crash
 --SKIPIF--
 <?php require __DIR__ . '/../common.inc'; if (qor_sims() === null) die('skip no simulated cluster'); ?>
 --INI--
