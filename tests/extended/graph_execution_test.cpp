@@ -55,14 +55,14 @@ qorsim::ColumnSpec column(const std::string& name, const std::string& type) {
   return qorsim::ColumnSpec{"ks", "t", name, parsed};
 }
 
-qorsim::Rule rows_rule(const std::string& query, const qorsim::ColumnSpec& spec,
+qorsim::Rule rows_rule(const std::string& query, const qorsim::ColumnSpec& result_column,
                        const std::vector<std::optional<std::string>>& cells) {
   qorsim::Rule rule;
   rule.when.opcode = qorsim::kOpQuery;
   rule.when.query_match = qorsim::RuleCondition::kExact;
   rule.when.query = query;
   rule.then.kind = qorsim::Reaction::kRows;
-  rule.then.columns = {spec};
+  rule.then.columns = {result_column};
   for (const auto& cell : cells)
     rule.then.rows.push_back(qorsim::Row{cell});
   return rule;

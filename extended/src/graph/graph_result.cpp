@@ -19,8 +19,9 @@ namespace {
 const char* const GREMLIN_COLUMN = "gremlin";
 const char* const RESULT_MEMBER = "result";
 
-// Every getter of rapidjson asserts the kind it reads; the callers below test it first.
-const unsigned PARSE_FLAGS = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
+// No full-precision number conversion: rapidjson 1.1 reads outside its table of powers for some
+// long mantissas with large negative exponents on that path (server text must never do that).
+const unsigned PARSE_FLAGS = rapidjson::kParseIterativeFlag;
 
 } // namespace
 
@@ -91,6 +92,9 @@ const GraphResult* GraphRow::parse(const char* bytes, size_t size) {
 } // namespace qor
 
 // ---- the C interface ----
+//
+// Every getter of rapidjson asserts the kind it reads and the index it is given; the functions
+// below test both first and answer null, false or 0 instead.
 
 namespace {
 

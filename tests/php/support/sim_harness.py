@@ -8,6 +8,8 @@ Starts, each on a free port (--port 0) and each waited for through its --ready-f
   auth  1 node with PasswordAuthenticator and one account whose password is made here;
   tls   1 node with TLS (the sim writes its test CA and a client certificate into DIR/tls);
   qor   1 node with the extended server's QorAuthenticator (SASL PLAIN, one account);
+  echo  1 node in echo mode (--echo): an EXECUTE, or a QUERY with values, is answered by one row
+        holding the bound values as received, typed by the statement's bind markers;
   krb   1 QorAuthenticator node that also offers GSSAPI, in a throw-away Kerberos realm whose
         KDC tests/extended/test_realm.sh starts under DIR/realm (its KRB5_* variables are
         passed on, so the command's driver logs in as the realm's client, alice);
@@ -168,6 +170,10 @@ def main(argv):
         env["QOR_SIM_QOR_PORT"] = str(qor["port"])
         env["QOR_SIM_QOR_USERNAME"] = "qor_php"
         env["QOR_SIM_QOR_PASSWORD"] = qor_password
+
+        echo = start_sim(sim, work, "echo", ["--echo"], procs)
+        env["QOR_SIM_ECHO_PORT"] = str(echo["port"])
+        env["QOR_SIM_ECHO_CONTROL"] = str(echo["control_port"])
 
         realm = start_realm(work, procs)
         env.update(realm)
