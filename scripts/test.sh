@@ -48,7 +48,8 @@ for fuzzer in build/fuzz/tests/fuzz/*_fuzzer; do
 done
 
 # The PHP module's .phpt suite once more under valgrind's memcheck, in a build without sanitizers
-# (the two do not mix). Only the module and the driver library it links are built.
+# (the two do not mix). Only what the suite runs is built: the module (with the driver it links),
+# the simulated clusters of its network tests and the runner of its multi-request tests.
 cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQOR_WERROR=ON
-cmake --build build/plain -j "$jobs" --target qor_php
+cmake --build build/plain -j "$jobs" --target qor_php qor-sim qor_php_embed_runner
 ctest --test-dir build/plain --output-on-failure --timeout 1800 -L php-valgrind --no-tests=error

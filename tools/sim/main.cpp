@@ -43,6 +43,8 @@ void usage() {
          "                        (QorAuthenticator: PLAIN negotiation, then SASL PLAIN)\n"
          "  --username U          the one account of --auth (default cassandra)\n"
          "  --password P          its password (default cassandra)\n"
+         "  --gssapi-keytab FILE  with --auth qor: also offer GSSAPI, accepting Kerberos logins\n"
+         "                        with the service keys of that key table\n"
          "  --tls DIR             TLS on every node: a test CA, node certificates (SAN IP of the\n"
          "                        node and DNS localhost) and a client certificate are made at\n"
          "                        start and written to DIR as ca.pem, client.pem, client-key.pem\n"
@@ -60,7 +62,7 @@ int main(int argc, char** argv) {
   int nodes = 1, port = 9042, control_port = 0, tokens = 1, max_protocol = 0, min_protocol = 0;
   bool demo = false, release_given = false, tls_client_auth = false;
   std::string auth = "none", username = "cassandra", password = "cassandra", tls_dir,
-              tls_key_password, partitioner = "Murmur3Partitioner";
+              tls_key_password, partitioner = "Murmur3Partitioner", gssapi_keytab;
   size_t log_limit = 100000;
   bool echo = false;
   std::string dc = "dc1", rack = "rack1", release = "3.11.4", cluster_name = "qor-sim", ready_file;
@@ -102,6 +104,8 @@ int main(int argc, char** argv) {
       username = value();
     else if (a == "--password")
       password = value();
+    else if (a == "--gssapi-keytab")
+      gssapi_keytab = value();
     else if (a == "--tls")
       tls_dir = value();
     else if (a == "--tls-client-auth")
@@ -152,6 +156,7 @@ int main(int argc, char** argv) {
                                       : qorsim::AuthConfig::kNone;
   base.auth.username = username;
   base.auth.password = password;
+  base.auth.gssapi.keytab = gssapi_keytab;
   base.echo_values = echo;
 
   // TLS material is made once; each node gets a certificate naming its own address.

@@ -69,6 +69,10 @@ struct php_driver_cluster_builder {
   int32_t enable_hostname_resolution;
   int32_t enable_randomized_contact_points;
   int32_t connection_heartbeat_interval;
+  zend_string* plaintext_username; // the extended server's SASL PLAIN login
+  zend_string* plaintext_password; // wiped when dropped
+  zend_string* gssapi_service;     // the extended server's GSSAPI login
+  zend_string* gssapi_principal;
   zend_object std;
 };
 
@@ -131,6 +135,10 @@ zend_object* builder_create(zend_class_entry* ce) {
   self->enable_hostname_resolution = 0;
   self->enable_randomized_contact_points = 1;
   self->connection_heartbeat_interval = 30;
+  self->plaintext_username = nullptr;
+  self->plaintext_password = nullptr;
+  self->gssapi_service = nullptr;
+  self->gssapi_principal = nullptr;
   zend_object_std_init(&self->std, ce);
   object_properties_init(&self->std, ce);
   self->std.handlers = &builder_handlers;
@@ -143,6 +151,10 @@ void builder_free(zend_object* object) {
   drop_text(&self->local_dc);
   drop_text(&self->username);
   drop_secret(&self->password);
+  drop_text(&self->plaintext_username);
+  drop_secret(&self->plaintext_password);
+  drop_text(&self->gssapi_service);
+  drop_text(&self->gssapi_principal);
   zval_ptr_dtor(&self->ssl_options);
   zval_ptr_dtor(&self->default_timeout);
   zval_ptr_dtor(&self->retry_policy);
@@ -399,8 +411,10 @@ zend_string* cluster_key(php_driver_cluster_builder* self) {
   append_text(&key, self->blacklist_dcs);
   append_text(&key, self->whitelist_dcs);
   // The extended authenticators' username, password, service and principal.
-  for (int i = 0; i < 4; ++i)
-    smart_str_appendc(&key, ':');
+  append_text(&key, self->plaintext_username);
+  append_secret(&key, self->plaintext_password);
+  append_text(&key, self->gssapi_service);
+  append_text(&key, self->gssapi_principal);
   if (Z_TYPE(self->ssl_options) == IS_OBJECT) {
     smart_str_appendc(&key, ':');
     smart_str_appends(&key, php_driver_fetch<php_driver_ssl>(&self->ssl_options)->digest);
@@ -443,6 +457,23 @@ CassError configure(php_driver_cluster_builder* self, CassCluster* cluster) {
   if (self->username != nullptr) {
     cass_cluster_set_credentials_n(cluster, ZSTR_VAL(self->username), ZSTR_LEN(self->username),
                                    ZSTR_VAL(self->password), ZSTR_LEN(self->password));
+  }
+  // The extended authenticators come after plain credentials and win over them.
+  if (self->plaintext_username != nullptr) {
+    zend_string* password = self->plaintext_password;
+    rc = cass_cluster_set_qor_plaintext_authenticator_n(
+        cluster, ZSTR_VAL(self->plaintext_username), ZSTR_LEN(self->plaintext_username),
+        password != nullptr ? ZSTR_VAL(password) : "",
+        password != nullptr ? ZSTR_LEN(password) : 0);
+    if (rc != CASS_OK) return rc;
+  }
+  if (self->gssapi_service != nullptr) {
+    zend_string* principal = self->gssapi_principal;
+    rc = cass_cluster_set_qor_gssapi_authenticator_n(
+        cluster, ZSTR_VAL(self->gssapi_service), ZSTR_LEN(self->gssapi_service),
+        principal != nullptr ? ZSTR_VAL(principal) : "",
+        principal != nullptr ? ZSTR_LEN(principal) : 0);
+    if (rc != CASS_OK) return rc;
   }
   cass_cluster_set_connect_timeout(cluster, static_cast<unsigned>(self->connect_timeout));
   cass_cluster_set_request_timeout(cluster, static_cast<unsigned>(self->request_timeout));
@@ -703,6 +734,48 @@ ZEND_METHOD(Qor_Cluster_Builder, withCredentials) {
   self->username = zend_string_copy(Z_STR_P(username));
   // An own copy, so that wiping it never touches the script's string.
   self->password = zend_string_init(Z_STRVAL_P(password), Z_STRLEN_P(password), 0);
+  RETURN_THIS();
+}
+
+ZEND_METHOD(Qor_Cluster_Builder, withPlaintextAuthenticator) {
+  zval* username;
+  zval* password;
+  PHP_DRIVER_PARSE_ARGS("zz", &username, &password);
+  if (Z_TYPE_P(username) != IS_STRING) {
+    php_driver_throw_bad_argument(username, "username", "a string");
+    return;
+  }
+  if (Z_TYPE_P(password) != IS_STRING) {
+    php_driver_throw_bad_argument(password, "password", "a string");
+    return;
+  }
+  auto* self = this_builder(ZEND_THIS);
+  drop_text(&self->plaintext_username);
+  drop_secret(&self->plaintext_password);
+  self->plaintext_username = zend_string_copy(Z_STR_P(username));
+  // An own copy, so that wiping it never touches the script's string.
+  self->plaintext_password = zend_string_init(Z_STRVAL_P(password), Z_STRLEN_P(password), 0);
+  RETURN_THIS();
+}
+
+ZEND_METHOD(Qor_Cluster_Builder, withGssapiAuthenticator) {
+  zval* service;
+  zval* principal = nullptr;
+  PHP_DRIVER_PARSE_ARGS("z|z", &service, &principal);
+  if (Z_TYPE_P(service) != IS_STRING) {
+    php_driver_throw_bad_argument(service, "service", "a string");
+    return;
+  }
+  if (principal != nullptr && Z_TYPE_P(principal) != IS_STRING) {
+    php_driver_throw_bad_argument(principal, "principal", "a string");
+    return;
+  }
+  auto* self = this_builder(ZEND_THIS);
+  drop_text(&self->gssapi_service);
+  drop_text(&self->gssapi_principal);
+  self->gssapi_service = zend_string_copy(Z_STR_P(service));
+  self->gssapi_principal =
+      principal != nullptr ? zend_string_copy(Z_STR_P(principal)) : zend_string_init("", 0, 0);
   RETURN_THIS();
 }
 

@@ -38,6 +38,10 @@ final class Builder
 
     public function withCredentials(mixed $username, #[\SensitiveParameter] mixed $password): Builder {}
 
+    public function withPlaintextAuthenticator(mixed $username, #[\SensitiveParameter] mixed $password): Builder {}
+
+    public function withGssapiAuthenticator(mixed $service, mixed $principal = UNKNOWN): Builder {}
+
     public function withConnectTimeout(mixed $timeout): Builder {}
 
     public function withRequestTimeout(float $timeout): Builder {}

@@ -1,5 +1,5 @@
 /* This is a generated file, edit the .stub.php file instead.
- * Stub hash: f26ca96f2a09874cf75735903c994d194438dadc */
+ * Stub hash: 88cb12fb79f8045c11e7ac3d0f0376aa15d40cbe */
 
 ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_Cluster_Builder_build, 0, 0, Qor\\Cluster, 0)
 ZEND_END_ARG_INFO()
@@ -55,6 +55,13 @@ ZEND_END_ARG_INFO()
 ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_Cluster_Builder_withCredentials, 0, 2, Qor\\Cluster\\Builder, 0)
 	ZEND_ARG_TYPE_INFO(0, username, IS_MIXED, 0)
 	ZEND_ARG_TYPE_INFO(0, password, IS_MIXED, 0)
+ZEND_END_ARG_INFO()
+
+#define arginfo_class_Qor_Cluster_Builder_withPlaintextAuthenticator arginfo_class_Qor_Cluster_Builder_withCredentials
+
+ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_Cluster_Builder_withGssapiAuthenticator, 0, 1, Qor\\Cluster\\Builder, 0)
+	ZEND_ARG_TYPE_INFO(0, service, IS_MIXED, 0)
+	ZEND_ARG_TYPE_INFO(0, principal, IS_MIXED, 0)
 ZEND_END_ARG_INFO()
 
 #define arginfo_class_Qor_Cluster_Builder_withConnectTimeout arginfo_class_Qor_Cluster_Builder_withDefaultTimeout
@@ -125,6 +132,8 @@ ZEND_METHOD(Qor_Cluster_Builder, withBlackListDCs);
 ZEND_METHOD(Qor_Cluster_Builder, withWhiteListDCs);
 ZEND_METHOD(Qor_Cluster_Builder, withTokenAwareRouting);
 ZEND_METHOD(Qor_Cluster_Builder, withCredentials);
+ZEND_METHOD(Qor_Cluster_Builder, withPlaintextAuthenticator);
+ZEND_METHOD(Qor_Cluster_Builder, withGssapiAuthenticator);
 ZEND_METHOD(Qor_Cluster_Builder, withConnectTimeout);
 ZEND_METHOD(Qor_Cluster_Builder, withRequestTimeout);
 ZEND_METHOD(Qor_Cluster_Builder, withSSL);
@@ -159,6 +168,8 @@ static const zend_function_entry class_Qor_Cluster_Builder_methods[] = {
 	ZEND_ME(Qor_Cluster_Builder, withWhiteListDCs, arginfo_class_Qor_Cluster_Builder_withWhiteListDCs, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_Cluster_Builder, withTokenAwareRouting, arginfo_class_Qor_Cluster_Builder_withTokenAwareRouting, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_Cluster_Builder, withCredentials, arginfo_class_Qor_Cluster_Builder_withCredentials, ZEND_ACC_PUBLIC)
+	ZEND_ME(Qor_Cluster_Builder, withPlaintextAuthenticator, arginfo_class_Qor_Cluster_Builder_withPlaintextAuthenticator, ZEND_ACC_PUBLIC)
+	ZEND_ME(Qor_Cluster_Builder, withGssapiAuthenticator, arginfo_class_Qor_Cluster_Builder_withGssapiAuthenticator, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_Cluster_Builder, withConnectTimeout, arginfo_class_Qor_Cluster_Builder_withConnectTimeout, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_Cluster_Builder, withRequestTimeout, arginfo_class_Qor_Cluster_Builder_withRequestTimeout, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_Cluster_Builder, withSSL, arginfo_class_Qor_Cluster_Builder_withSSL, ZEND_ACC_PUBLIC)
@@ -189,6 +200,8 @@ static zend_class_entry *register_class_Qor_Cluster_Builder(void)
 
 
 	zend_add_parameter_attribute(zend_hash_str_find_ptr(&class_entry->function_table, "withcredentials", sizeof("withcredentials") - 1), 1, ZSTR_KNOWN(ZEND_STR_SENSITIVEPARAMETER), 0);
+
+	zend_add_parameter_attribute(zend_hash_str_find_ptr(&class_entry->function_table, "withplaintextauthenticator", sizeof("withplaintextauthenticator") - 1), 1, ZSTR_KNOWN(ZEND_STR_SENSITIVEPARAMETER), 0);
 
 	return class_entry;
 }

@@ -7,6 +7,12 @@ Starts, each on a free port (--port 0) and each waited for through its --ready-f
   main  3 nodes on 127.0.0.1-127.0.0.3, no authentication, no TLS;
   auth  1 node with PasswordAuthenticator and one account whose password is made here;
   tls   1 node with TLS (the sim writes its test CA and a client certificate into DIR/tls);
+  qor   1 node with the extended server's QorAuthenticator (SASL PLAIN, one account);
+  echo  1 node in echo mode (--echo): an EXECUTE, or a QUERY with values, is answered by one row
+        holding the bound values as received, typed by the statement's bind markers;
+  krb   1 QorAuthenticator node that also offers GSSAPI, in a throw-away Kerberos realm whose
+        KDC tests/extended/test_realm.sh starts under DIR/realm (its KRB5_* variables are
+        passed on, so the command's driver logs in as the realm's client, alice);
 and, for the failure cases of peer verification, an `openssl s_server` that presents a
 certificate from a second, unrelated test CA for an address that is not its own (DIR/other).
 The command gets their ports and files through QOR_SIM_* variables (see common.inc) and its exit
@@ -36,15 +42,54 @@ def wait_ready(proc, path, name):
     raise RuntimeError(f"{name} was not ready within {READY_SECONDS} s")
 
 
-def start_sim(sim, work, name, extra, procs):
+def start_sim(sim, work, name, extra, procs, env=None):
     ready = os.path.join(work, f"{name}.ready.json")
     if os.path.exists(ready):
         os.remove(ready)
     log = open(os.path.join(work, f"{name}.log"), "w")
     proc = subprocess.Popen([sim, "--port", "0", "--ready-file", ready] + extra,
-                            stdout=log, stderr=subprocess.STDOUT)
+                            stdout=log, stderr=subprocess.STDOUT, env=env)
     procs.append(proc)
     return wait_ready(proc, ready, f"qor-sim {name}")
+
+
+REALM_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "extended",
+                            "test_realm.sh")
+
+
+class Realm:
+    """Stops the realm's KDC like the processes started here (poll/send_signal/wait)."""
+
+    def __init__(self, directory):
+        self.directory = directory
+        self.returncode = None
+
+    def poll(self):
+        return self.returncode
+
+    def send_signal(self, _):
+        subprocess.call(["bash", REALM_SCRIPT, "stop", self.directory])
+        self.returncode = 0
+
+    def wait(self, timeout=None):
+        return 0
+
+    def kill(self):
+        self.send_signal(None)
+
+
+def start_realm(work, procs):
+    directory = os.path.join(work, "realm")
+    if os.path.isdir(directory):
+        subprocess.call(["bash", REALM_SCRIPT, "stop", directory])
+        subprocess.call(["rm", "-rf", directory])
+    os.makedirs(directory)
+    out = subprocess.run(["bash", REALM_SCRIPT, "start", directory], capture_output=True,
+                         text=True)
+    procs.append(Realm(directory))
+    if out.returncode != 0:
+        raise RuntimeError(f"the Kerberos realm did not start: {out.stderr}")
+    return dict(line.split("=", 1) for line in out.stdout.splitlines() if "=" in line)
 
 
 def openssl(*args):
@@ -118,6 +163,24 @@ def main(argv):
         env["QOR_SIM_TLS_PORT"] = str(tls["port"])
         env["QOR_SIM_TLS_CONTROL"] = str(tls["control_port"])
         env["QOR_SIM_TLS_DIR"] = tls_dir
+
+        qor_password = secrets.token_hex(16)
+        qor = start_sim(sim, work, "qor", ["--auth", "qor", "--username", "qor_php",
+                                           "--password", qor_password], procs)
+        env["QOR_SIM_QOR_PORT"] = str(qor["port"])
+        env["QOR_SIM_QOR_USERNAME"] = "qor_php"
+        env["QOR_SIM_QOR_PASSWORD"] = qor_password
+
+        echo = start_sim(sim, work, "echo", ["--echo"], procs)
+        env["QOR_SIM_ECHO_PORT"] = str(echo["port"])
+        env["QOR_SIM_ECHO_CONTROL"] = str(echo["control_port"])
+
+        realm = start_realm(work, procs)
+        env.update(realm)
+        krb = start_sim(sim, work, "krb", ["--auth", "qor", "--gssapi-keytab",
+                                           os.path.join(realm["QOR_TEST_REALM_DIR"],
+                                                        "service.keytab")], procs, env)
+        env["QOR_SIM_KRB_PORT"] = str(krb["port"])
 
         other_dir, mismatch_port = start_mismatch_server(work, procs)
         env["QOR_TLS_OTHER_DIR"] = other_dir
