@@ -99,4 +99,6 @@ class Qor
     public static function cluster(): Qor\Cluster\Builder {}
 
     public static function ssl(): Qor\SSLOptions\Builder {}
+
+    public static function graphOptions(): Qor\Graph\Options\Builder {}
 }

@@ -1,5 +1,5 @@
 /* This is a generated file, edit the .stub.php file instead.
- * Stub hash: 133f5609541a6eb5110838fa70b076cbbe4418bb */
+ * Stub hash: 543a91ddfb254f35b95663484e8953dfded6d8ea */
 
 ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_cluster, 0, 0, Qor\\Cluster\\Builder, 0)
 ZEND_END_ARG_INFO()
@@ -7,14 +7,19 @@ ZEND_END_ARG_INFO()
 ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_ssl, 0, 0, Qor\\SSLOptions\\Builder, 0)
 ZEND_END_ARG_INFO()
 
+ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_graphOptions, 0, 0, Qor\\Graph\\Options\\Builder, 0)
+ZEND_END_ARG_INFO()
+
 
 ZEND_METHOD(Qor, cluster);
 ZEND_METHOD(Qor, ssl);
+ZEND_METHOD(Qor, graphOptions);
 
 
 static const zend_function_entry class_Qor_methods[] = {
 	ZEND_ME(Qor, cluster, arginfo_class_Qor_cluster, ZEND_ACC_PUBLIC|ZEND_ACC_STATIC)
 	ZEND_ME(Qor, ssl, arginfo_class_Qor_ssl, ZEND_ACC_PUBLIC|ZEND_ACC_STATIC)
+	ZEND_ME(Qor, graphOptions, arginfo_class_Qor_graphOptions, ZEND_ACC_PUBLIC|ZEND_ACC_STATIC)
 	ZEND_FE_END
 };
 

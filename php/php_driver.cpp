@@ -31,9 +31,12 @@
 #include "Qor/Index.hpp"
 #include "Qor/Inet.hpp"
 #include "Qor/Keyspace.hpp"
+#include "Qor/LineString.hpp"
 #include "Qor/Map.hpp"
 #include "Qor/MaterializedView.hpp"
 #include "Qor/Numeric.hpp"
+#include "Qor/Point.hpp"
+#include "Qor/Polygon.hpp"
 #include "Qor/RetryPolicy.hpp"
 #include "Qor/Rows.hpp"
 #include "Qor/SSLOptions.hpp"
@@ -55,6 +58,7 @@
 #include "Qor/UuidInterface.hpp"
 #include "Qor/Value.hpp"
 #include "Qor/Varint.hpp"
+#include "util/graph.hpp"
 #include "util/log.hpp"
 #include "util/object.hpp"
 #include "util/persistent.hpp"
@@ -206,6 +210,32 @@ void php_driver_define_classes() {
   php_driver_define_timestamp_gen();
   php_driver_define_timestamp_gen_monotonic();
   php_driver_define_timestamp_gen_server_side();
+
+  // 8. graph
+  php_driver_define_graph_options();
+  php_driver_define_graph_options_builder();
+  php_driver_define_graph_statement();
+  php_driver_define_graph_simple_statement();
+  php_driver_define_graph_result();
+  php_driver_define_graph_result_set();
+  php_driver_define_graph_future_result_set();
+  php_driver_define_graph_element();
+  php_driver_define_graph_property();
+  php_driver_define_graph_edge();
+  php_driver_define_graph_path();
+  php_driver_define_graph_vertex();
+  php_driver_define_graph_vertex_property();
+  php_driver_define_graph_default_element();
+  php_driver_define_graph_default_property();
+  php_driver_define_graph_default_edge();
+  php_driver_define_graph_default_path();
+  php_driver_define_graph_default_vertex();
+  php_driver_define_graph_default_vertex_property();
+
+  // 9. Geometry.
+  php_driver_define_point();
+  php_driver_define_line_string();
+  php_driver_define_polygon();
 }
 
 void php_driver_globals_ctor(void* record) {
@@ -218,6 +248,8 @@ void php_driver_globals_ctor(void* record) {
   for (zval& slot : globals->type_cache) {
     ZVAL_UNDEF(&slot);
   }
+  globals->line_string_iterator = qor_line_string_iterator_new();
+  globals->polygon_iterator = qor_polygon_iterator_new();
 }
 
 void php_driver_globals_dtor(void* record) {
@@ -227,6 +259,10 @@ void php_driver_globals_dtor(void* record) {
     globals->uuid_gen = nullptr;
   }
   php_driver_log_teardown();
+  qor_line_string_iterator_free(globals->line_string_iterator);
+  globals->line_string_iterator = nullptr;
+  qor_polygon_iterator_free(globals->polygon_iterator);
+  globals->polygon_iterator = nullptr;
 }
 
 zend_result php_driver_module_startup(INIT_FUNC_ARGS) {

@@ -4,6 +4,7 @@
 #define QOR_PHP_DRIVER_HPP
 
 #include "cass.h"
+#include "qor.h"
 
 #include <php.h>
 
@@ -51,6 +52,10 @@ int32_t uuid_gen_pid;        // the process id uuid_gen was made in; 0 until the
 int32_t persistent_clusters; // persistent clusters held in the engine's persistent list
 int32_t persistent_sessions; // persistent sessions held in the persistent list
 zval type_cache[PHP_DRIVER_TYPE_CACHE_SIZE]; // each IS_UNDEF or one Qor\Type object
+// One iterator of each geometry kind for the graph result reader, made with the globals and freed
+// with them; every use resets it first.
+QorLineStringIterator* line_string_iterator;
+QorPolygonIterator* polygon_iterator;
 ZEND_END_MODULE_GLOBALS(php_driver)
 
 ZEND_EXTERN_MODULE_GLOBALS(php_driver)

@@ -26,6 +26,7 @@ zend_object* cluster_create(zend_class_entry* ce) {
   self->default_consistency = CASS_CONSISTENCY_LOCAL_ONE;
   self->default_page_size = 5000;
   ZVAL_UNDEF(&self->default_timeout);
+  ZVAL_UNDEF(&self->graph_options);
   self->persist = 0;
   self->hash_key = nullptr;
   self->hash_key_len = 0;
@@ -46,6 +47,8 @@ void cluster_free(zend_object* object) {
   self->cluster = nullptr;
   self->hash_key = nullptr;
   zval_ptr_dtor(&self->default_timeout);
+  zval_ptr_dtor(&self->graph_options);
+  ZVAL_UNDEF(&self->graph_options);
   zend_object_std_dtor(object);
 }
 
@@ -109,6 +112,9 @@ ZEND_METHOD(Qor_DefaultCluster, connect) {
   if (Z_TYPE(self->default_timeout) != IS_UNDEF) {
     ZVAL_COPY(&session->default_timeout, &self->default_timeout);
   }
+  if (Z_TYPE(self->graph_options) == IS_OBJECT) {
+    ZVAL_COPY(&session->graph_options, &self->graph_options);
+  }
 
   zend_string* key = nullptr;
   CassFuture* future = nullptr;
@@ -170,6 +176,9 @@ ZEND_METHOD(Qor_DefaultCluster, connectAsync) {
   future->default_page_size = self->default_page_size;
   if (Z_TYPE(self->default_timeout) != IS_UNDEF) {
     ZVAL_COPY(&future->default_timeout, &self->default_timeout);
+  }
+  if (Z_TYPE(self->graph_options) == IS_OBJECT) {
+    ZVAL_COPY(&future->graph_options, &self->graph_options);
   }
 
   if (self->persist) {

@@ -11,6 +11,7 @@ struct php_driver_default_cluster {
   int32_t default_consistency;
   int32_t default_page_size; // -1: none
   zval default_timeout;      // seconds (integer or float), or IS_UNDEF
+  zval graph_options;        // a Qor\Graph\Options, or IS_UNDEF
   int32_t persist;
   char* hash_key; // the persistent cluster key (emalloc), only when persist is set
   int32_t hash_key_len;

@@ -10,8 +10,11 @@
 #include "Qor/Float.hpp"
 #include "Qor/Future.hpp"
 #include "Qor/Inet.hpp"
+#include "Qor/LineString.hpp"
 #include "Qor/Map.hpp"
 #include "Qor/Numeric.hpp"
+#include "Qor/Point.hpp"
+#include "Qor/Polygon.hpp"
 #include "Qor/RetryPolicy.hpp"
 #include "Qor/Rows.hpp"
 #include "Qor/Session.hpp"
@@ -27,6 +30,8 @@
 #include "Qor/Uuid.hpp"
 #include "Qor/Varint.hpp"
 #include "util/future.hpp"
+#include "util/graph.hpp"
+#include "util/graph_arguments.hpp"
 #include "util/math.hpp"
 #include "util/object.hpp"
 #include "util/paging.hpp"
@@ -57,6 +62,7 @@ zend_object* session_create(zend_class_entry* ce) {
   self->default_consistency = CASS_CONSISTENCY_LOCAL_ONE;
   self->default_page_size = 5000;
   ZVAL_UNDEF(&self->default_timeout);
+  ZVAL_UNDEF(&self->graph_options);
   self->persist = 0;
   zend_object_std_init(&self->std, ce);
   object_properties_init(&self->std, ce);
@@ -70,6 +76,8 @@ void session_free(zend_object* object) {
   php_driver_ref_box_release(&self->session, true);
   self->session = nullptr;
   zval_ptr_dtor(&self->default_timeout);
+  zval_ptr_dtor(&self->graph_options);
+  ZVAL_UNDEF(&self->graph_options);
   zend_object_std_dtor(object);
 }
 
@@ -171,6 +179,13 @@ template <typename Binder> int bind_value(Binder bind, zval* value) {
       }
       rc = bind.user_type(user_type);
       cass_user_type_free(user_type);
+    } else if (ce == php_driver_point_ce) {
+      // The geometry binders report their own failures.
+      return bind.point(value);
+    } else if (ce == php_driver_line_string_ce) {
+      return bind.line_string(value);
+    } else if (ce == php_driver_polygon_ce) {
+      return bind.polygon(value);
     } else {
       php_driver_throw_bad_argument(value, "argument", "a value that a statement can bind");
       return -1;
@@ -223,6 +238,9 @@ struct index_binder {
   CassError user_type(const CassUserType* v) const {
     return cass_statement_bind_user_type(s, i, v);
   }
+  int point(zval* v) const { return php_driver_bind_point(s, i, v); }
+  int line_string(zval* v) const { return php_driver_bind_line_string(s, i, v); }
+  int polygon(zval* v) const { return php_driver_bind_polygon(s, i, v); }
 };
 
 struct name_binder {
@@ -273,6 +291,9 @@ struct name_binder {
   CassError user_type(const CassUserType* v) const {
     return cass_statement_bind_user_type_by_name_n(s, n, len, v);
   }
+  int point(zval* v) const { return php_driver_bind_point_by_name(s, n, len, v); }
+  int line_string(zval* v) const { return php_driver_bind_line_string_by_name(s, n, len, v); }
+  int polygon(zval* v) const { return php_driver_bind_polygon_by_name(s, n, len, v); }
 };
 
 } // namespace
@@ -550,6 +571,73 @@ ZEND_METHOD(Qor_DefaultSession, executeAsync) {
     session_box->count += 1;
   }
   php_driver_future_rows_new(return_value, future, source, session_box);
+}
+
+namespace {
+
+// Starts the graph query of executeGraph and executeGraphAsync; null with an exception pending.
+CassFuture* start_graph(php_driver_default_session* self, zval* statement, zval* options) {
+  zend_string* query = nullptr;
+  if (Z_TYPE_P(statement) == IS_STRING) {
+    query = Z_STR_P(statement);
+  } else if (Z_TYPE_P(statement) == IS_OBJECT &&
+             Z_OBJCE_P(statement) == php_driver_graph_simple_statement_ce) {
+    query = php_driver_fetch<php_driver_graph_simple_statement>(statement)->query;
+    if (query == nullptr) {
+      zend_throw_exception_ex(php_driver_invalid_argument_exception_ce, 0,
+                              "The graph statement holds no query");
+      return nullptr;
+    }
+  } else {
+    php_driver_throw_bad_argument(statement, "statement",
+                                  "a string or an instance of Qor\\Graph\\SimpleStatement");
+    return nullptr;
+  }
+  CassSession* session = driver_session(self);
+  if (session == nullptr) return nullptr;
+  QorGraphStatement* graph =
+      php_driver_create_graph_statement(self, ZSTR_VAL(query), ZSTR_LEN(query), options);
+  if (graph == nullptr) return nullptr;
+  CassFuture* future = cass_session_execute_qor_graph(session, graph);
+  // The request holds what it needs.
+  qor_graph_statement_free(graph);
+  return future;
+}
+
+} // namespace
+
+ZEND_METHOD(Qor_DefaultSession, executeGraph) {
+  zval* statement;
+  zval* options = nullptr;
+  PHP_DRIVER_PARSE_ARGS("z|a!", &statement, &options);
+  auto* self = php_driver_fetch<php_driver_default_session>(ZEND_THIS);
+  CassFuture* future = start_graph(self, statement, options);
+  if (future == nullptr) return;
+  zval* timeout = nullptr;
+  if (options != nullptr) {
+    timeout = zend_hash_str_find(Z_ARRVAL_P(options), "timeout", sizeof("timeout") - 1);
+    if (timeout != nullptr) ZVAL_DEREF(timeout);
+  }
+  if (php_driver_future_wait_timed(future, timeout) == 0 &&
+      php_driver_future_is_error(future) == 0) {
+    zval result_set;
+    if (php_driver_create_graph_result_set(future, &result_set) == 0) {
+      RETVAL_COPY_VALUE(&result_set);
+    } else {
+      zval_ptr_dtor(&result_set);
+    }
+  }
+  cass_future_free(future);
+}
+
+ZEND_METHOD(Qor_DefaultSession, executeGraphAsync) {
+  zval* statement;
+  zval* options = nullptr;
+  PHP_DRIVER_PARSE_ARGS("z|a!", &statement, &options);
+  auto* self = php_driver_fetch<php_driver_default_session>(ZEND_THIS);
+  CassFuture* future = start_graph(self, statement, options);
+  if (future == nullptr) return;
+  php_driver_graph_future_result_set_new(return_value, future);
 }
 
 ZEND_METHOD(Qor_DefaultSession, prepare) {

@@ -17,6 +17,7 @@ struct php_driver_default_session {
   int32_t default_page_size; // -1: none
   zval default_timeout;      // seconds (integer or float), or IS_UNDEF for no limit
   int32_t persist;           // a persistent session is never closed by the script
+  zval graph_options;        // a Qor\Graph\Options, the base of its graph queries, or IS_UNDEF
   zend_object std;
 };
 

@@ -14,6 +14,10 @@ final class DefaultSession implements Session
 
     public function executeAsync(Statement $statement, ?ExecutionOptions $options = null): FutureRows {}
 
+    public function executeGraph(mixed $statement, ?array $options = null): Graph\ResultSet {}
+
+    public function executeGraphAsync(mixed $statement, ?array $options = null): Graph\FutureResultSet {}
+
     public function prepare(string $cql, ?ExecutionOptions $options = null): PreparedStatement {}
 
     public function prepareAsync(string $cql, ?ExecutionOptions $options = null): FuturePreparedStatement {}

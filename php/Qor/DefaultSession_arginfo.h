@@ -1,5 +1,5 @@
 /* This is a generated file, edit the .stub.php file instead.
- * Stub hash: 7d211be525819c8b3e40abf74cef76d8fc0031c3 */
+ * Stub hash: 1b7bcb5bd634ed4667522aff7fee71389a208196 */
 
 ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_DefaultSession_execute, 0, 1, Qor\\Rows, 0)
 	ZEND_ARG_OBJ_INFO(0, statement, Qor\\Statement, 0)
@@ -9,6 +9,16 @@ ZEND_END_ARG_INFO()
 ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_DefaultSession_executeAsync, 0, 1, Qor\\FutureRows, 0)
 	ZEND_ARG_OBJ_INFO(0, statement, Qor\\Statement, 0)
 	ZEND_ARG_OBJ_INFO_WITH_DEFAULT_VALUE(0, options, Qor\\ExecutionOptions, 1, "null")
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_DefaultSession_executeGraph, 0, 1, Qor\\Graph\\ResultSet, 0)
+	ZEND_ARG_TYPE_INFO(0, statement, IS_MIXED, 0)
+	ZEND_ARG_TYPE_INFO_WITH_DEFAULT_VALUE(0, options, IS_ARRAY, 1, "null")
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_DefaultSession_executeGraphAsync, 0, 1, Qor\\Graph\\FutureResultSet, 0)
+	ZEND_ARG_TYPE_INFO(0, statement, IS_MIXED, 0)
+	ZEND_ARG_TYPE_INFO_WITH_DEFAULT_VALUE(0, options, IS_ARRAY, 1, "null")
 ZEND_END_ARG_INFO()
 
 ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_DefaultSession_prepare, 0, 1, Qor\\PreparedStatement, 0)
@@ -34,6 +44,8 @@ ZEND_END_ARG_INFO()
 
 ZEND_METHOD(Qor_DefaultSession, execute);
 ZEND_METHOD(Qor_DefaultSession, executeAsync);
+ZEND_METHOD(Qor_DefaultSession, executeGraph);
+ZEND_METHOD(Qor_DefaultSession, executeGraphAsync);
 ZEND_METHOD(Qor_DefaultSession, prepare);
 ZEND_METHOD(Qor_DefaultSession, prepareAsync);
 ZEND_METHOD(Qor_DefaultSession, close);
@@ -44,6 +56,8 @@ ZEND_METHOD(Qor_DefaultSession, schema);
 static const zend_function_entry class_Qor_DefaultSession_methods[] = {
 	ZEND_ME(Qor_DefaultSession, execute, arginfo_class_Qor_DefaultSession_execute, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_DefaultSession, executeAsync, arginfo_class_Qor_DefaultSession_executeAsync, ZEND_ACC_PUBLIC)
+	ZEND_ME(Qor_DefaultSession, executeGraph, arginfo_class_Qor_DefaultSession_executeGraph, ZEND_ACC_PUBLIC)
+	ZEND_ME(Qor_DefaultSession, executeGraphAsync, arginfo_class_Qor_DefaultSession_executeGraphAsync, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_DefaultSession, prepare, arginfo_class_Qor_DefaultSession_prepare, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_DefaultSession, prepareAsync, arginfo_class_Qor_DefaultSession_prepareAsync, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_DefaultSession, close, arginfo_class_Qor_DefaultSession_close, ZEND_ACC_PUBLIC)

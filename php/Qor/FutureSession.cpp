@@ -30,6 +30,7 @@ zend_object* create_object(zend_class_entry* ce) {
   self->default_consistency = CASS_CONSISTENCY_LOCAL_ONE;
   self->default_page_size = 5000;
   ZVAL_UNDEF(&self->default_timeout);
+  ZVAL_UNDEF(&self->graph_options);
   zend_object_std_init(&self->std, ce);
   object_properties_init(&self->std, ce);
   self->std.handlers = &handlers;
@@ -50,6 +51,8 @@ void free_object(zend_object* object) {
   if (self->exception_message != nullptr) efree(self->exception_message);
   self->exception_message = nullptr;
   zval_ptr_dtor(&self->default_timeout);
+  zval_ptr_dtor(&self->graph_options);
+  ZVAL_UNDEF(&self->graph_options);
   zval_ptr_dtor(&self->default_session);
   ZVAL_UNDEF(&self->default_session);
   zend_object_std_dtor(object);
@@ -86,6 +89,9 @@ ZEND_METHOD(Qor_FutureSession, get) {
     session->default_page_size = self->default_page_size;
     if (!Z_ISUNDEF(self->default_timeout)) {
       ZVAL_COPY(&session->default_timeout, &self->default_timeout);
+    }
+    if (!Z_ISUNDEF(self->graph_options)) {
+      ZVAL_COPY(&session->graph_options, &self->graph_options);
     }
     RETURN_COPY(&self->default_session);
   }

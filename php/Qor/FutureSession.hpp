@@ -20,6 +20,7 @@ struct php_driver_future_session {
   int32_t default_consistency;
   int32_t default_page_size;
   zval default_timeout;
+  zval graph_options; // a Qor\Graph\Options, or IS_UNDEF
   zend_object std;
 };
 

@@ -11,6 +11,11 @@ interface Session
 
     public function executeAsync(Statement $statement, ?ExecutionOptions $options = null): FutureRows;
 
+    /** Runs a graph query (a text or a Qor\Graph\SimpleStatement) and returns its results. */
+    public function executeGraph(mixed $statement, ?array $options = null): Graph\ResultSet;
+
+    public function executeGraphAsync(mixed $statement, ?array $options = null): Graph\FutureResultSet;
+
     public function prepare(string $cql, ?ExecutionOptions $options = null): PreparedStatement;
 
     public function prepareAsync(string $cql, ?ExecutionOptions $options = null): FuturePreparedStatement;

@@ -1,5 +1,5 @@
 /* This is a generated file, edit the .stub.php file instead.
- * Stub hash: 5a07df10ab9d621ae59a834c43041cd7062b7d8d */
+ * Stub hash: 952e1abadf3b7cb2d820b8b34186545285f156f2 */
 
 ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_Session_execute, 0, 1, Qor\\Rows, 0)
 	ZEND_ARG_OBJ_INFO(0, statement, Qor\\Statement, 0)
@@ -9,6 +9,16 @@ ZEND_END_ARG_INFO()
 ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_Session_executeAsync, 0, 1, Qor\\FutureRows, 0)
 	ZEND_ARG_OBJ_INFO(0, statement, Qor\\Statement, 0)
 	ZEND_ARG_OBJ_INFO_WITH_DEFAULT_VALUE(0, options, Qor\\ExecutionOptions, 1, "null")
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_Session_executeGraph, 0, 1, Qor\\Graph\\ResultSet, 0)
+	ZEND_ARG_TYPE_INFO(0, statement, IS_MIXED, 0)
+	ZEND_ARG_TYPE_INFO_WITH_DEFAULT_VALUE(0, options, IS_ARRAY, 1, "null")
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_Session_executeGraphAsync, 0, 1, Qor\\Graph\\FutureResultSet, 0)
+	ZEND_ARG_TYPE_INFO(0, statement, IS_MIXED, 0)
+	ZEND_ARG_TYPE_INFO_WITH_DEFAULT_VALUE(0, options, IS_ARRAY, 1, "null")
 ZEND_END_ARG_INFO()
 
 ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_Session_prepare, 0, 1, Qor\\PreparedStatement, 0)
@@ -37,6 +47,8 @@ ZEND_END_ARG_INFO()
 static const zend_function_entry class_Qor_Session_methods[] = {
 	ZEND_ABSTRACT_ME_WITH_FLAGS(Qor_Session, execute, arginfo_class_Qor_Session_execute, ZEND_ACC_PUBLIC|ZEND_ACC_ABSTRACT)
 	ZEND_ABSTRACT_ME_WITH_FLAGS(Qor_Session, executeAsync, arginfo_class_Qor_Session_executeAsync, ZEND_ACC_PUBLIC|ZEND_ACC_ABSTRACT)
+	ZEND_ABSTRACT_ME_WITH_FLAGS(Qor_Session, executeGraph, arginfo_class_Qor_Session_executeGraph, ZEND_ACC_PUBLIC|ZEND_ACC_ABSTRACT)
+	ZEND_ABSTRACT_ME_WITH_FLAGS(Qor_Session, executeGraphAsync, arginfo_class_Qor_Session_executeGraphAsync, ZEND_ACC_PUBLIC|ZEND_ACC_ABSTRACT)
 	ZEND_ABSTRACT_ME_WITH_FLAGS(Qor_Session, prepare, arginfo_class_Qor_Session_prepare, ZEND_ACC_PUBLIC|ZEND_ACC_ABSTRACT)
 	ZEND_ABSTRACT_ME_WITH_FLAGS(Qor_Session, prepareAsync, arginfo_class_Qor_Session_prepareAsync, ZEND_ACC_PUBLIC|ZEND_ACC_ABSTRACT)
 	ZEND_ABSTRACT_ME_WITH_FLAGS(Qor_Session, close, arginfo_class_Qor_Session_close, ZEND_ACC_PUBLIC|ZEND_ACC_ABSTRACT)

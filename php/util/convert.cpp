@@ -8,8 +8,11 @@
 #include "Qor/Exception.hpp"
 #include "Qor/Float.hpp"
 #include "Qor/Inet.hpp"
+#include "Qor/LineString.hpp"
 #include "Qor/Map.hpp"
 #include "Qor/Numeric.hpp"
+#include "Qor/Point.hpp"
+#include "Qor/Polygon.hpp"
 #include "Qor/Set.hpp"
 #include "Qor/Smallint.hpp"
 #include "Qor/Time.hpp"
@@ -20,6 +23,7 @@
 #include "Qor/UserTypeValue.hpp"
 #include "Qor/Uuid.hpp"
 #include "Qor/Varint.hpp"
+#include "util/geometry.hpp"
 #include "util/math.hpp"
 #include "util/object.hpp"
 #include "util/types.hpp"
@@ -27,6 +31,7 @@
 #include <Zend/zend_exceptions.h>
 
 #include <climits>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -249,12 +254,26 @@ int read_user_type(const CassValue* value, const CassDataType* data_type, zval* 
   return rc == CASS_OK ? 0 : fail(rc, out);
 }
 
-// Geometry classes are not in the module yet: every custom class is refused.
-int read_custom(const CassValue* value, const CassDataType* data_type) {
+// The extended server's geometry types become Qor\LineString, Qor\Point and Qor\Polygon; any
+// other custom class is refused. Class names are matched whole: a name that is only a leading
+// part of a geometry class (the empty name among them) is another class.
+int read_custom(const CassValue* value, const CassDataType* data_type, zval* out) {
   const CassDataType* own = cass_value_data_type(value);
   const char* name = "";
   size_t length = 0;
   cass_data_type_class_name(own != nullptr ? own : data_type, &name, &length);
+  auto is = [&](const char* geometry, size_t geometry_length) {
+    return length == geometry_length && memcmp(name, geometry, length) == 0;
+  };
+  if (is(PHP_DRIVER_LINE_STRING_CLASS, sizeof(PHP_DRIVER_LINE_STRING_CLASS) - 1)) {
+    return php_driver_line_string_from_cass_value(value, out);
+  }
+  if (is(PHP_DRIVER_POINT_CLASS, sizeof(PHP_DRIVER_POINT_CLASS) - 1)) {
+    return php_driver_point_from_cass_value(value, out);
+  }
+  if (is(PHP_DRIVER_POLYGON_CLASS, sizeof(PHP_DRIVER_POLYGON_CLASS) - 1)) {
+    return php_driver_polygon_from_cass_value(value, out);
+  }
   int precision = length > INT_MAX ? INT_MAX : static_cast<int>(length);
   zend_throw_exception_ex(php_driver_runtime_exception_ce, 0,
                           "Unable to to construct unsupported custom type %.*s", precision, name);
@@ -395,7 +414,7 @@ int php_driver_zval_from_cass_value(const CassValue* value, const CassDataType* 
   case CASS_VALUE_TYPE_MAP: return read_map(value, data_type, out);
   case CASS_VALUE_TYPE_TUPLE: return read_tuple(value, data_type, out);
   case CASS_VALUE_TYPE_UDT: return read_user_type(value, data_type, out);
-  case CASS_VALUE_TYPE_CUSTOM: return read_custom(value, data_type);
+  case CASS_VALUE_TYPE_CUSTOM: return read_custom(value, data_type, out);
   default: ZVAL_NULL(out); return 0;
   }
   if (rc != CASS_OK) return fail(rc, out);

@@ -5,6 +5,7 @@
 #include "Qor/RetryPolicy.hpp"
 #include "Qor/SSLOptions.hpp"
 #include "Qor/TimestampGenerator.hpp"
+#include "util/graph.hpp"
 #include "util/keyed_digest.hpp"
 #include "util/object.hpp"
 #include "util/persistent.hpp"
@@ -49,6 +50,7 @@ struct php_driver_cluster_builder {
   int32_t default_consistency;
   int32_t default_page_size;
   zval default_timeout;
+  zval graph_options; // a Qor\Graph\Options, or IS_UNDEF
   int32_t persist;
   int32_t protocol_version;
   int32_t io_threads;
@@ -115,6 +117,7 @@ zend_object* builder_create(zend_class_entry* ce) {
   self->default_consistency = CASS_CONSISTENCY_LOCAL_ONE;
   self->default_page_size = 5000;
   ZVAL_UNDEF(&self->default_timeout);
+  ZVAL_UNDEF(&self->graph_options);
   self->persist = 1;
   self->protocol_version = 4;
   self->io_threads = 1;
@@ -157,6 +160,7 @@ void builder_free(zend_object* object) {
   drop_text(&self->gssapi_principal);
   zval_ptr_dtor(&self->ssl_options);
   zval_ptr_dtor(&self->default_timeout);
+  zval_ptr_dtor(&self->graph_options);
   zval_ptr_dtor(&self->retry_policy);
   zval_ptr_dtor(&self->timestamp_gen);
   drop_text(&self->blacklist_hosts);
@@ -421,7 +425,17 @@ zend_string* cluster_key(php_driver_cluster_builder* self) {
   } else {
     smart_str_appendc(&key, ':');
   }
-  smart_str_appends(&key, "::graph_options");
+  smart_str_appendc(&key, ':');
+  const zend_string* fragment = nullptr;
+  if (Z_TYPE(self->graph_options) == IS_OBJECT) {
+    fragment = php_driver_fetch<php_driver_graph_options>(&self->graph_options)->key_fragment;
+  }
+  if (fragment != nullptr) {
+    smart_str_append(&key, fragment);
+  } else {
+    // Options made with new hold the defaults.
+    smart_str_appends(&key, ":graph_options");
+  }
   return smart_str_extract(&key);
 }
 
@@ -534,6 +548,9 @@ ZEND_METHOD(Qor_Cluster_Builder, build) {
   cluster->default_page_size = self->default_page_size;
   if (Z_TYPE(self->default_timeout) != IS_UNDEF) {
     ZVAL_COPY(&cluster->default_timeout, &self->default_timeout);
+  }
+  if (Z_TYPE(self->graph_options) == IS_OBJECT) {
+    ZVAL_COPY(&cluster->graph_options, &self->graph_options);
   }
 
   zend_string* key = nullptr;
@@ -808,6 +825,15 @@ ZEND_METHOD(Qor_Cluster_Builder, withSSL) {
   auto* self = this_builder(ZEND_THIS);
   zval_ptr_dtor(&self->ssl_options);
   ZVAL_COPY(&self->ssl_options, options);
+  RETURN_THIS();
+}
+
+ZEND_METHOD(Qor_Cluster_Builder, withGraphOptions) {
+  zval* options;
+  PHP_DRIVER_PARSE_ARGS("O", &options, php_driver_graph_options_ce);
+  auto* self = this_builder(ZEND_THIS);
+  zval_ptr_dtor(&self->graph_options);
+  ZVAL_COPY(&self->graph_options, options);
   RETURN_THIS();
 }
 

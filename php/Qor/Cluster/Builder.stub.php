@@ -48,6 +48,8 @@ final class Builder
 
     public function withSSL(\Qor\SSLOptions $options): Builder {}
 
+    public function withGraphOptions(\Qor\Graph\Options $options): Builder {}
+
     public function withPersistentSessions(bool $enabled = true): Builder {}
 
     public function withProtocolVersion(mixed $version): Builder {}

@@ -1,5 +1,5 @@
 /* This is a generated file, edit the .stub.php file instead.
- * Stub hash: 88cb12fb79f8045c11e7ac3d0f0376aa15d40cbe */
+ * Stub hash: 84d1f88ee8879605f6020f60f6f16764cb710f58 */
 
 ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_Cluster_Builder_build, 0, 0, Qor\\Cluster, 0)
 ZEND_END_ARG_INFO()
@@ -74,6 +74,10 @@ ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_Cluster_Builder_withSSL
 	ZEND_ARG_OBJ_INFO(0, options, Qor\\SSLOptions, 0)
 ZEND_END_ARG_INFO()
 
+ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_Cluster_Builder_withGraphOptions, 0, 1, Qor\\Cluster\\Builder, 0)
+	ZEND_ARG_OBJ_INFO(0, options, Qor\\Graph\\Options, 0)
+ZEND_END_ARG_INFO()
+
 #define arginfo_class_Qor_Cluster_Builder_withPersistentSessions arginfo_class_Qor_Cluster_Builder_withTokenAwareRouting
 
 ZEND_BEGIN_ARG_WITH_RETURN_OBJ_INFO_EX(arginfo_class_Qor_Cluster_Builder_withProtocolVersion, 0, 1, Qor\\Cluster\\Builder, 0)
@@ -137,6 +141,7 @@ ZEND_METHOD(Qor_Cluster_Builder, withGssapiAuthenticator);
 ZEND_METHOD(Qor_Cluster_Builder, withConnectTimeout);
 ZEND_METHOD(Qor_Cluster_Builder, withRequestTimeout);
 ZEND_METHOD(Qor_Cluster_Builder, withSSL);
+ZEND_METHOD(Qor_Cluster_Builder, withGraphOptions);
 ZEND_METHOD(Qor_Cluster_Builder, withPersistentSessions);
 ZEND_METHOD(Qor_Cluster_Builder, withProtocolVersion);
 ZEND_METHOD(Qor_Cluster_Builder, withIOThreads);
@@ -173,6 +178,7 @@ static const zend_function_entry class_Qor_Cluster_Builder_methods[] = {
 	ZEND_ME(Qor_Cluster_Builder, withConnectTimeout, arginfo_class_Qor_Cluster_Builder_withConnectTimeout, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_Cluster_Builder, withRequestTimeout, arginfo_class_Qor_Cluster_Builder_withRequestTimeout, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_Cluster_Builder, withSSL, arginfo_class_Qor_Cluster_Builder_withSSL, ZEND_ACC_PUBLIC)
+	ZEND_ME(Qor_Cluster_Builder, withGraphOptions, arginfo_class_Qor_Cluster_Builder_withGraphOptions, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_Cluster_Builder, withPersistentSessions, arginfo_class_Qor_Cluster_Builder_withPersistentSessions, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_Cluster_Builder, withProtocolVersion, arginfo_class_Qor_Cluster_Builder_withProtocolVersion, ZEND_ACC_PUBLIC)
 	ZEND_ME(Qor_Cluster_Builder, withIOThreads, arginfo_class_Qor_Cluster_Builder_withIOThreads, ZEND_ACC_PUBLIC)

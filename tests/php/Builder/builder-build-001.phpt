@@ -47,6 +47,17 @@ $rows = [
     ['blacklist a\\:b', fn() => Qor::cluster()->withBlackListHosts('a\\')->withWhiteListHosts(':b')],
     ['other blacklist', fn() => Qor::cluster()->withBlackListHosts('127.0.0.2')],
     ['port', fn() => Qor::cluster()->withPort(9043)],
+    ['graph options made with new: same as fresh', fn() => Qor::cluster()->withGraphOptions(new Qor\Graph\Options())],
+    ['graph options of a fresh builder', fn() => Qor::cluster()->withGraphOptions(Qor::graphOptions()->build())],
+    ['graph source a:b, name c', fn() => Qor::cluster()->withGraphOptions(
+        Qor::graphOptions()->withGraphSource('a:b')->withGraphName('c')->build())],
+    ['graph source a, name b:c', fn() => Qor::cluster()->withGraphOptions(
+        Qor::graphOptions()->withGraphSource('a')->withGraphName('b:c')->build())],
+    ['graph request timeout', fn() => Qor::cluster()->withGraphOptions(Qor::graphOptions()->withRequestTimeout(1.5)->build())],
+    ['graph request timeout again: same as graph request timeout',
+        fn() => Qor::cluster()->withGraphOptions(Qor::graphOptions()->withRequestTimeout(1.5)->build())],
+    ['graph read consistency', fn() => Qor::cluster()->withGraphOptions(
+        Qor::graphOptions()->withReadConsistency(Qor::CONSISTENCY_ONE)->build())],
 ];
 $seen = [];
 foreach ($rows as [$name, $make]) {
@@ -80,6 +91,13 @@ blacklist a, whitelist b:: ok
 blacklist a\:b: ok
 other blacklist: ok
 port: ok
+graph options made with new: same as fresh: ok
+graph options of a fresh builder: ok
+graph source a:b, name c: ok
+graph source a, name b:c: ok
+graph request timeout: ok
+graph request timeout again: same as graph request timeout: ok
+graph read consistency: ok
 int(0)
 bool(true)
 bool(true)

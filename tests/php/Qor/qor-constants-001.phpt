@@ -18,7 +18,7 @@ $a = Qor::cluster();
 $b = Qor::cluster();
 var_dump($a instanceof Qor\Cluster\Builder, $a !== $b, Qor::ssl() instanceof Qor\SSLOptions\Builder);
 var_dump($class->isFinal(), $class->isAbstract(), (array) new Qor());
-var_dump(method_exists('Qor', 'graphOptions'));
+var_dump(Qor::graphOptions() instanceof Qor\Graph\Options\Builder, Qor::graphOptions() !== Qor::graphOptions());
 ?>
 --EXPECT--
 45
@@ -41,4 +41,5 @@ bool(false)
 bool(false)
 array(0) {
 }
-bool(false)
+bool(true)
+bool(true)

@@ -1,0 +1,10 @@
+<?php
+
+/** @generate-class-entries */
+
+namespace Qor\Graph;
+
+/** A graph query. */
+interface Statement
+{
+}

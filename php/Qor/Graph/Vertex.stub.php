@@ -1,0 +1,9 @@
+<?php
+
+/** @generate-class-entries */
+
+namespace Qor\Graph;
+
+abstract class Vertex implements Element
+{
+}
