@@ -27,7 +27,9 @@ if(DEFINED EMBED_RUNNER)
 endif()
 set(options -q --show-diff -n -d "extension=${EXTENSION}" -p "${ENGINE}")
 if(VALGRIND)
-  list(APPEND options -m --show-mem)
+  # PCRE's JIT writes machine code that memcheck cannot follow (it reports uninitialised values
+  # in frames it cannot name), so the tests' regular expressions run interpreted there.
+  list(APPEND options -m --show-mem -d pcre.jit=0)
 endif()
 # The parent runs without php.ini; only the test processes load the module.
 execute_process(COMMAND "${PHP}" -n "${RUN_TESTS}" ${options} "${WORK_DIR}"
