@@ -902,27 +902,34 @@ AggregateMetadata::AggregateMetadata(int protocol_version, const VersionNumber& 
     return_type_ = parse_type(value->to_string(), server_version, native_types, keyspace);
   }
   value = add_field(buffer, row, "state_type");
+  std::string state_type_text;
   if (is_text(value)) {
-    state_type_ = parse_type(value->to_string(), server_version, native_types, keyspace);
+    state_type_text = value->to_string();
+    state_type_ = parse_type(state_type_text, server_version, native_types, keyspace);
   }
 
-  // Functions are refreshed before aggregates, so the keyspace's functions are current.
+  // Functions are refreshed before aggregates, so the keyspace's functions are current. They
+  // are keyed by their signatures as the server wrote them: CQL names, or on some legacy servers
+  // marshal class names, so the state type is tried by its CQL name, then as the server wrote it.
   const FunctionMetadata::Map& functions = keyspace->functions();
+  auto find_function = [&](const std::string& name, const std::vector<std::string>& rest) {
+    std::vector<std::string> arguments(1, state_type_->to_string());
+    arguments.insert(arguments.end(), rest.begin(), rest.end());
+    FunctionMetadata::Map::const_iterator it =
+        functions.find(Metadata::full_function_name(name, arguments));
+    if (it == functions.end() && state_type_text != arguments[0]) {
+      arguments[0] = state_type_text;
+      it = functions.find(Metadata::full_function_name(name, arguments));
+    }
+    return it != functions.end() ? it->second : FunctionMetadata::Ptr();
+  };
   value = add_field(buffer, row, "final_func");
   if (is_text(value) && state_type_) {
-    std::vector<std::string> arguments(1, state_type_->to_string());
-    FunctionMetadata::Map::const_iterator it =
-        functions.find(Metadata::full_function_name(value->to_string(), arguments));
-    if (it != functions.end()) final_func_ = it->second;
+    final_func_ = find_function(value->to_string(), std::vector<std::string>());
   }
   value = add_field(buffer, row, "state_func");
   if (is_text(value) && state_type_) {
-    std::vector<std::string> arguments(1, state_type_->to_string());
-    std::vector<std::string> texts = signature_texts(signature);
-    arguments.insert(arguments.end(), texts.begin(), texts.end());
-    FunctionMetadata::Map::const_iterator it =
-        functions.find(Metadata::full_function_name(value->to_string(), arguments));
-    if (it != functions.end()) state_func_ = it->second;
+    state_func_ = find_function(value->to_string(), signature_texts(signature));
   }
 
   value = add_field(buffer, row, "initcond");

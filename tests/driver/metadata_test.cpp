@@ -396,6 +396,60 @@ TEST(MetadataGenerationTest, Cassandra21AtProtocol3) {
   EXPECT_EQ(nullptr, ks->get_user_type("nameless"));
 }
 
+// Some legacy servers write function signatures with marshal class names, as they write the
+// state type: the aggregate still finds its state and final functions.
+TEST(MetadataGenerationTest, LegacyAggregateFindsFunctionsSignedWithClassNames) {
+  const int pv = 4;
+  const VersionNumber sv(2, 2, 19);
+  SchemaResults results;
+  results.keyspaces =
+      qor_test::legacy_keyspaces(pv)
+          .row({{"keyspace_name", T("ks")},
+                {"strategy_class", T("org.apache.cassandra.locator.SimpleStrategy")},
+                {"strategy_options", T("{\"replication_factor\":\"1\"}")}})
+          .decode();
+  const std::string int_class = M + "Int32Type";
+  auto function = [&](const std::string& name, const std::vector<std::string>& signature) {
+    std::vector<std::string> argument_names;
+    for (size_t i = 0; i < signature.size(); ++i)
+      argument_names.push_back("a" + std::to_string(i));
+    return Cells{{"keyspace_name", T("ks")},
+                 {"function_name", T(name)},
+                 {"signature", Cell::text_list(pv, signature)},
+                 {"argument_names", Cell::text_list(pv, argument_names)},
+                 {"argument_types", Cell::text_list(pv, signature)},
+                 {"body", T("return 0;")},
+                 {"called_on_null_input", Cell::boolean(true)},
+                 {"language", T("java")},
+                 {"return_type", T(int_class)}};
+  };
+  results.functions = qor_test::legacy_functions(pv)
+                          .row(function("acc", {int_class, int_class}))
+                          .row(function("fin", {int_class}))
+                          .decode();
+  results.aggregates = qor_test::legacy_aggregates(pv)
+                           .row({{"keyspace_name", T("ks")},
+                                 {"aggregate_name", T("agg")},
+                                 {"signature", Cell::text_list(pv, {int_class})},
+                                 {"argument_types", Cell::text_list(pv, {int_class})},
+                                 {"state_type", T(int_class)},
+                                 {"state_func", T("acc")},
+                                 {"final_func", T("fin")},
+                                 {"return_type", T(int_class)}})
+                           .decode();
+  Metadata metadata;
+  full_refresh(&metadata, pv, sv, results);
+  Metadata::SchemaSnapshot snapshot = metadata.schema_snapshot(pv, sv);
+  const KeyspaceMetadata* ks = snapshot.get_keyspace("ks");
+  ASSERT_NE(nullptr, ks);
+  const AggregateMetadata* agg = ks->get_aggregate("agg(" + int_class + ")");
+  ASSERT_NE(nullptr, agg);
+  ASSERT_NE(nullptr, agg->state_func());
+  EXPECT_EQ(ks->get_function("acc(" + int_class + "," + int_class + ")"), agg->state_func());
+  ASSERT_NE(nullptr, agg->final_func());
+  EXPECT_EQ(ks->get_function("fin(" + int_class + ")"), agg->final_func());
+}
+
 TEST(MetadataGenerationTest, Cassandra22AtProtocol4) {
   const int pv = 4;
   const VersionNumber sv(2, 2, 19);

@@ -73,8 +73,7 @@ foreach (['main' => '3.11', 'legacy22' => '2.2'] as $sim => $release) {
     echo '  argumentTypes: ', json_encode(array_keys($total->argumentTypes())), ' ', implode(', ', array_map('strval', $total->argumentTypes())), "\n";
     echo '  stateType ', show($total->stateType()), ', returnType ', show($total->returnType()),
         ', initialCondition ', show($total->initialCondition()), "\n";
-    // The driver finds the state and final functions of 2.2 aggregates under CQL type names, while
-    // the functions of 2.2 are keyed by class names: it finds none there.
+    // 2.2 keys its functions by class names, as it names the state type: both are found.
     $state = $total->stateFunction();
     echo '  stateFunction ', show($state), ', finalFunction ', show($total->finalFunction()), "\n";
     if ($state !== null) {
@@ -135,7 +134,10 @@ bool(true)
 Qor\DefaultAggregate name=total(org.apache.cassandra.db.marshal.Int32Type) signature=total(org.apache.cassandra.db.marshal.Int32Type) simpleName=total
   argumentTypes: [0] int
   stateType Qor\Type\Scalar int, returnType Qor\Type\Scalar bigint, initialCondition 42
-  stateFunction NULL, finalFunction NULL
+  stateFunction Qor\DefaultFunction state(org.apache.cassandra.db.marshal.Int32Type,org.apache.cassandra.db.marshal.Int32Type), finalFunction Qor\DefaultFunction final(org.apache.cassandra.db.marshal.Int32Type)
+bool(true)
+bool(false)
+bool(true)
 NULL
 NULL
 string(19) "Qor\Type\Scalar int"
