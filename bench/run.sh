@@ -38,6 +38,10 @@ port=$(sed -n 's/.*"port":\([0-9]*\).*/\1/p' "$work/ready.json")
 php=(php -n -d extension="$PWD/build/release/php/qor.so" -d qor.log=)
 "${php[@]}" bench/php_bench.php 127.0.0.1 "$port" --setup
 
+# A first pass writes every key the insert workload uses, so that both measured passes overwrite
+# existing rows (inserting new ones costs the simulator more, and only the first pass would pay).
+"$work/c_bench" 127.0.0.1 "$port" "$reads" "$inserts" >/dev/null
+
 declare -A c_rate php_rate
 while read -r name count seconds; do
   c_rate[$name]=$(awk -v n="$count" -v s="$seconds" 'BEGIN { printf "%.0f", n / s }')
