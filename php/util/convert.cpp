@@ -103,15 +103,18 @@ struct content_count {
   }
 };
 
-int read_list(const CassValue* value, const CassDataType* data_type, zval* out) {
+// The items of a list or set, read into the new object `out` that `make` creates; `add` stores one
+// element and answers the code to fail with when it refuses it (CASS_OK when it took it).
+template <class Make, class Add>
+int read_items(const CassValue* value, const CassDataType* data_type, zval* out, Make make,
+               Add add) {
   zval type;
   if (composite_type(data_type, &type) != 0) return -1;
-  php_driver_collection_new(&type, out);
+  make(&type, out);
   zval_ptr_dtor(&type);
   iterator_guard items(cass_iterator_from_collection(value));
   if (items.it == nullptr) return fail(CASS_ERROR_LIB_INVALID_VALUE_TYPE, out);
   const CassDataType* element_type = cass_data_type_sub_data_type(data_type, 0);
-  php_driver_collection* collection = php_driver_fetch<php_driver_collection>(out);
   size_t count = 0;
   while (cass_iterator_next(items.it)) {
     zval element;
@@ -119,42 +122,31 @@ int read_list(const CassValue* value, const CassDataType* data_type, zval* out) 
                                         &element) != 0) {
       return abandon(out);
     }
-    int pushed = php_driver_collection_push(collection, &element);
+    CassError refused = add(out, &element);
     zval_ptr_dtor(&element);
-    if (!pushed) return fail(CASS_ERROR_LIB_INVALID_DATA, out);
+    if (refused != CASS_OK) return EG(exception) != nullptr ? abandon(out) : fail(refused, out);
     ++count;
   }
   if (count < cass_value_item_count(value)) return fail(CASS_ERROR_LIB_NOT_ENOUGH_DATA, out);
   return 0;
 }
 
+int read_list(const CassValue* value, const CassDataType* data_type, zval* out) {
+  return read_items(value, data_type, out, php_driver_collection_new, [](zval* list, zval* item) {
+    return php_driver_collection_push(php_driver_fetch<php_driver_collection>(list), item)
+               ? CASS_OK
+               : CASS_ERROR_LIB_INVALID_DATA;
+  });
+}
+
 // A refused element (null, or one the set's Type does not take) fails the conversion: dropping it
 // would hand the script a set that is not the server's.
 int read_set(const CassValue* value, const CassDataType* data_type, zval* out) {
-  zval type;
-  if (composite_type(data_type, &type) != 0) return -1;
-  php_driver_set_new(&type, out);
-  zval_ptr_dtor(&type);
-  iterator_guard items(cass_iterator_from_collection(value));
-  if (items.it == nullptr) return fail(CASS_ERROR_LIB_INVALID_VALUE_TYPE, out);
-  const CassDataType* element_type = cass_data_type_sub_data_type(data_type, 0);
-  php_driver_set* set = php_driver_fetch<php_driver_set>(out);
-  size_t count = 0;
-  while (cass_iterator_next(items.it)) {
-    zval element;
-    if (php_driver_zval_from_cass_value(cass_iterator_get_value(items.it), element_type,
-                                        &element) != 0) {
-      return abandon(out);
-    }
-    int inserted = php_driver_set_insert(set, &element);
-    zval_ptr_dtor(&element);
-    if (!inserted) {
-      return EG(exception) != nullptr ? abandon(out) : fail(CASS_ERROR_LIB_INVALID_VALUE_TYPE, out);
-    }
-    ++count;
-  }
-  if (count < cass_value_item_count(value)) return fail(CASS_ERROR_LIB_NOT_ENOUGH_DATA, out);
-  return 0;
+  return read_items(value, data_type, out, php_driver_set_new, [](zval* set, zval* item) {
+    return php_driver_set_insert(php_driver_fetch<php_driver_set>(set), item)
+               ? CASS_OK
+               : CASS_ERROR_LIB_INVALID_VALUE_TYPE;
+  });
 }
 
 int read_map(const CassValue* value, const CassDataType* data_type, zval* out) {
