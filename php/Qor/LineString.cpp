@@ -50,20 +50,7 @@ int line_string_compare(zval* a, zval* b) {
   PHP_DRIVER_COMPARE_VALUE_OBJECTS(a, b);
   HashTable* x = Z_ARRVAL(php_driver_line_string_of(a)->points);
   HashTable* y = Z_ARRVAL(php_driver_line_string_of(b)->points);
-  uint32_t count = zend_hash_num_elements(x);
-  if (count != zend_hash_num_elements(y)) return count < zend_hash_num_elements(y) ? -1 : 1;
-  HashPosition at_x = 0;
-  HashPosition at_y = 0;
-  zend_hash_internal_pointer_reset_ex(x, &at_x);
-  zend_hash_internal_pointer_reset_ex(y, &at_y);
-  for (uint32_t i = 0; i < count; ++i) {
-    int result = php_driver_compare_zvals(zend_hash_get_current_data_ex(x, &at_x),
-                                          zend_hash_get_current_data_ex(y, &at_y));
-    if (result != 0) return result;
-    zend_hash_move_forward_ex(x, &at_x);
-    zend_hash_move_forward_ex(y, &at_y);
-  }
-  return 0;
+  return php_driver_geometry_compare_parts(x, y);
 }
 
 // The points array, ready to be changed: a copy when a script or a property view shares it.

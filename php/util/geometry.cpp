@@ -1,6 +1,7 @@
 #include "util/geometry.hpp"
 
 #include "Qor/Exception.hpp"
+#include "util/hash.hpp"
 #include "util/types.hpp"
 
 #include <charconv>
@@ -36,4 +37,21 @@ bool php_driver_geometry_check(CassError rc) {
   if (rc == CASS_OK) return true;
   php_driver_throw_error(rc);
   return false;
+}
+
+int php_driver_geometry_compare_parts(HashTable* x, HashTable* y) {
+  uint32_t count = zend_hash_num_elements(x);
+  if (count != zend_hash_num_elements(y)) return count < zend_hash_num_elements(y) ? -1 : 1;
+  HashPosition at_x = 0;
+  HashPosition at_y = 0;
+  zend_hash_internal_pointer_reset_ex(x, &at_x);
+  zend_hash_internal_pointer_reset_ex(y, &at_y);
+  for (uint32_t i = 0; i < count; ++i) {
+    int result = php_driver_compare_zvals(zend_hash_get_current_data_ex(x, &at_x),
+                                          zend_hash_get_current_data_ex(y, &at_y));
+    if (result != 0) return result;
+    zend_hash_move_forward_ex(x, &at_x);
+    zend_hash_move_forward_ex(y, &at_y);
+  }
+  return 0;
 }

@@ -26,4 +26,8 @@ void php_driver_geometry_type(php_driver_type_cache_slot slot, const char* class
 // mapped for the code with the driver's text for it.
 bool php_driver_geometry_check(CassError rc);
 
+// The order of two line strings' points or two polygons' rings: the count first (the fewer, -1),
+// then the parts pairwise in order.
+int php_driver_geometry_compare_parts(HashTable* x, HashTable* y);
+
 #endif
