@@ -1,4 +1,4 @@
-#include "cluster.hpp"
+#include "cluster_internal.hpp"
 #include "echo.hpp"
 
 #include <arpa/inet.h>
@@ -26,84 +26,14 @@ struct Cluster::Loop {
   char read_buffer[64 * 1024];
 };
 
-struct Cluster::Node {
-  int index = 0; // 1-based
-  std::string address_text;
-  Bytes address; // 4 bytes
-  NodeConfig config;
-  Bytes host_id;
-  std::vector<std::string> tokens;
-  uv_tcp_t* server = nullptr;
-  bool running = false;
-  bool removed = false;
-  AcceptMode accept_mode = AcceptMode::kNormal;
-  SSL_CTX* ssl_ctx = nullptr;
-  std::optional<Bytes> schema_override;
-  Bytes stale_version; // reported until lag_until after a schema change (schema_lag_ms)
-  std::chrono::steady_clock::time_point lag_until{};
-  std::set<Connection*> connections;
-  std::map<Bytes, std::shared_ptr<const Prepared>> prepared;
-  mutable std::mutex log_mutex;
-  std::deque<LogEntry> log;
-  std::vector<GssapiLogin> gssapi_logins; // under log_mutex
-  std::atomic<size_t> open{0};
-  std::atomic<uint64_t> accepted{0};
-  Cluster* cluster = nullptr;
-
-  ~Node() {
-    if (ssl_ctx) SSL_CTX_free(ssl_ctx);
-  }
-};
-
-namespace {
-struct ConnTimer;
-}
-
-struct Cluster::Connection {
-  uv_tcp_t tcp;
-  Cluster* cluster = nullptr;
-  Node* node = nullptr;
-  uint64_t id = 0;
-  std::string in;
-  std::string out;
-  int version = 0; // settled by the first frame with a supported version
-  bool started = false;
-  bool closing = false;
-  bool close_after_flush = false;
-  bool shut = false; // the write side is shut down: nothing more is written
-  bool silent = false;
-  bool paused = false;
-  std::string keyspace;
-  uint32_t events = 0; // 1 topology, 2 status, 4 schema
-  // authentication
-  bool auth_pending = false; // AUTHENTICATE sent, no AUTH_SUCCESS / READY yet
-  size_t auth_step = 0;
-  std::unique_ptr<GssapiAcceptor> gssapi; // the running GSSAPI exchange, if any
-  // TLS
-  SSL* ssl = nullptr;
-  BIO* rbio = nullptr; // ciphertext in
-  BIO* wbio = nullptr; // ciphertext out
-  bool tls_done = false;
-  // answers kept back by out_of_order / with_next
-  Bytes held_before;
-  std::vector<Bytes> held_after;
-  // answers written piece by piece
-  std::deque<Bytes> trickle;
-  ConnTimer* trickle_timer = nullptr;
-  bool close_after_trickle = false;
-  std::set<ConnTimer*> timers;
-
-  ~Connection() {
-    if (ssl) SSL_free(ssl); // frees both BIOs
-  }
-};
-
 namespace {
 
 struct WriteReq {
   uv_write_t req;
   std::string data;
 };
+
+} // namespace
 
 struct ConnTimer {
   uv_timer_t timer;
@@ -112,8 +42,6 @@ struct ConnTimer {
   size_t split = 0;
   bool close = false;
 };
-
-constexpr uint32_t kTopologyEvents = 1, kStatusEvents = 2, kSchemaEvents = 4;
 
 int64_t now_us() {
   return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -125,11 +53,15 @@ void on_handle_closed_delete_tcp(uv_handle_t* h) {
   delete reinterpret_cast<uv_tcp_t*>(h);
 }
 
+namespace {
+
 void close_timer(ConnTimer* t) {
   uv_timer_stop(&t->timer);
   uv_close(reinterpret_cast<uv_handle_t*>(&t->timer),
            [](uv_handle_t* h) { delete reinterpret_cast<ConnTimer*>(h); });
 }
+
+} // namespace
 
 // Every connection ends here: it leaves its node's set at once and is freed by the close callback
 // (pending writes are cancelled and their requests freed first).
@@ -145,6 +77,8 @@ void close_connection(Cluster::Connection* c) {
   uv_close(reinterpret_cast<uv_handle_t*>(&c->tcp),
            [](uv_handle_t* h) { delete static_cast<Cluster::Connection*>(h->data); });
 }
+
+namespace {
 
 std::string json_escape(const std::string& s) {
   std::string o;
@@ -287,6 +221,8 @@ std::string u128_decimal(unsigned __int128 v) {
   return s;
 }
 
+} // namespace
+
 // A token of the node's partitioner from a position `u` on a 64-bit ring: Murmur3 signed 64-bit
 // decimal, Random 0 .. 2^127 decimal, ByteOrdered hex text of 8 bytes.
 std::string token_text(const std::string& partitioner, uint64_t u) {
@@ -302,8 +238,6 @@ Bytes ipv4(const std::string& text) {
   if (inet_pton(AF_INET, text.c_str(), &a) != 1) return Bytes(4, '\0');
   return Bytes(reinterpret_cast<const char*>(&a), 4);
 }
-
-} // namespace
 
 Cluster::Cluster(ClusterConfig config) : config_(std::move(config)), loop_(new Loop) {
   int n = std::max(1, std::min(9, config_.nodes));
@@ -471,6 +405,8 @@ void shutdown_after_writes(Cluster::Connection* c) {
   }
 }
 
+} // namespace
+
 void flush(Cluster::Connection* c) {
   if (c->closing) return;
   if (!c->out.empty()) {
@@ -484,7 +420,11 @@ void flush(Cluster::Connection* c) {
   }
 }
 
+namespace {
+
 void start_trickle(Cluster::Connection* c);
+
+} // namespace
 
 // Writes an answer now (or queues it behind pieces still being written), with any answers kept
 // back by out_of_order / with_next around it.
@@ -518,6 +458,8 @@ void deliver(Cluster::Connection* c, Bytes data, size_t split, bool close, bool 
   c->out += all;
   if (close) c->close_after_flush = true;
 }
+
+namespace {
 
 void on_trickle(uv_timer_t* h) {
   auto* t = reinterpret_cast<ConnTimer*>(h);
@@ -561,6 +503,8 @@ void on_delayed(uv_timer_t* h) {
   close_timer(t);
 }
 
+} // namespace
+
 // An answer (possibly empty, for a close) shaped by a rule's modifiers.
 void send_answer(Cluster::Connection* c, Bytes frame, const Reaction* rx, bool close) {
   size_t split = 0;
@@ -589,7 +533,7 @@ void send_answer(Cluster::Connection* c, Bytes frame, const Reaction* rx, bool c
   deliver(c, std::move(frame), split, close, rx && rx->out_of_order, rx && rx->with_next);
 }
 
-void start_reading(Cluster::Connection* c);
+namespace {
 
 void on_tls_bytes(Cluster::Connection* c, const char* data, size_t n) {
   const TlsConfig& tls = *c->node->config.tls;
@@ -638,6 +582,8 @@ void on_tls_bytes(Cluster::Connection* c, const char* data, size_t n) {
   drain_tls(c); // session tickets and the like
 }
 
+} // namespace
+
 void start_reading(Cluster::Connection* c) {
   uv_read_start(
       reinterpret_cast<uv_stream_t*>(&c->tcp),
@@ -662,8 +608,6 @@ void start_reading(Cluster::Connection* c) {
         conn->cluster->on_bytes(*conn);
       });
 }
-
-} // namespace
 
 char* Cluster::loop_buffer() {
   return loop_->read_buffer;
@@ -1014,820 +958,6 @@ std::optional<Reaction> Cluster::find_reaction(const Node& n, const Request& req
     return r.rule.then;
   }
   return std::nullopt;
-}
-
-namespace {
-
-CqlError bad_credentials(const std::string& message) {
-  return CqlError{0x0100, message, "", "", ""};
-}
-
-Bytes token_body(const std::optional<Bytes>& token) {
-  Bytes b;
-  Writer w(&b);
-  w.opt_bytes(token);
-  return b;
-}
-
-// "[authzid] NUL authcid NUL password" (SASL PLAIN); false when it has no such shape.
-bool parse_plain(const Bytes& token, std::string* user, std::string* password) {
-  size_t a = token.find('\0');
-  if (a == std::string::npos) return false;
-  size_t b = token.find('\0', a + 1);
-  if (b == std::string::npos || token.find('\0', b + 1) != std::string::npos) return false;
-  *user = token.substr(a + 1, b - a - 1);
-  *password = token.substr(b + 1);
-  return true;
-}
-
-void record_login(std::mutex& mutex, std::vector<GssapiLogin>* logins, const GssapiLogin& login) {
-  std::lock_guard<std::mutex> lock(mutex);
-  logins->push_back(login);
-}
-
-} // namespace
-
-void Cluster::handle_auth(Connection& c, const Request& req, LogEntry& e,
-                          const std::function<void(uint8_t, Bytes)>& reply) {
-  const AuthConfig& auth = c.node->config.auth;
-  auto success = [&](std::optional<Bytes> token) {
-    c.auth_pending = false;
-    reply(kOpAuthSuccess, token_body(token));
-  };
-  auto password_success = [&]() {
-    switch (auth.success) {
-    case AuthConfig::kTokenBytes: success(auth.success_token); break;
-    case AuthConfig::kEmptyToken: success(Bytes()); break;
-    case AuthConfig::kNullToken: success(std::nullopt); break;
-    }
-  };
-  auto check = [&](const std::string& user, const std::string& password) {
-    if (user.empty()) throw bad_credentials("Authentication ID must not be null");
-    if (password.empty()) throw bad_credentials("Password must not be null");
-    if (user != auth.username || password != auth.password)
-      throw bad_credentials("Provided username " + user + " and/or password are incorrect");
-  };
-  if (req.header.opcode == kOpCredentials) {
-    std::string user, password;
-    for (const auto& o : req.options) {
-      if (o.first == "username") user = o.second;
-      if (o.first == "password") password = o.second;
-    }
-    check(user, password);
-    c.auth_pending = false;
-    reply(kOpReady, Bytes());
-    return;
-  }
-  e.auth_token = req.auth_token;
-  const Bytes token = req.auth_token ? *req.auth_token : Bytes();
-  switch (auth.mode) {
-  case AuthConfig::kPassword: {
-    std::string user, password;
-    if (!parse_plain(token, &user, &password))
-      throw bad_credentials("Failed to parse the SASL PLAIN token");
-    check(user, password);
-    password_success();
-    return;
-  }
-  case AuthConfig::kQor: {
-    if (c.gssapi) {
-      Bytes challenge;
-      std::string error;
-      switch (c.gssapi->step(token, &challenge, &error)) {
-      case GssapiAcceptor::kChallenge: reply(kOpAuthChallenge, token_body(challenge)); return;
-      case GssapiAcceptor::kSuccess:
-        record_login(c.node->log_mutex, &c.node->gssapi_logins, c.gssapi->login());
-        c.gssapi.reset();
-        success(std::nullopt);
-        return;
-      case GssapiAcceptor::kFailure: c.gssapi.reset(); throw bad_credentials(error);
-      }
-    }
-    if (c.auth_step == 0) {
-      if (token == "PLAIN") {
-        c.auth_step = 1;
-        reply(kOpAuthChallenge, token_body(Bytes("PLAIN-START")));
-        return;
-      }
-      if (token == "GSSAPI" && !auth.gssapi.keytab.empty()) {
-        c.auth_step = 1;
-        c.gssapi.reset(new GssapiAcceptor(auth.gssapi));
-        reply(kOpAuthChallenge, token_body(Bytes(auth.gssapi.start)));
-        return;
-      }
-      throw bad_credentials("Failed to find SASL mechanism '" + token + "': this node offers " +
-                            (auth.gssapi.keytab.empty() ? "PLAIN" : "PLAIN and GSSAPI"));
-    }
-    std::string user, password;
-    if (!parse_plain(token, &user, &password))
-      throw bad_credentials("Failed to parse the SASL PLAIN token");
-    check(user, password);
-    password_success();
-    return;
-  }
-  case AuthConfig::kScripted: {
-    if (c.auth_step >= auth.script.size())
-      throw bad_credentials("Unexpected AUTH_RESPONSE after the end of the exchange");
-    const AuthStep& step = auth.script[c.auth_step++];
-    if (step.expect && (!req.auth_token || *step.expect != *req.auth_token))
-      throw bad_credentials("Unexpected token in step " + std::to_string(c.auth_step));
-    switch (step.answer) {
-    case AuthStep::kChallenge: reply(kOpAuthChallenge, token_body(step.token)); return;
-    case AuthStep::kSuccess: success(step.token); return;
-    case AuthStep::kError: throw bad_credentials(step.message);
-    }
-    return;
-  }
-  case AuthConfig::kNone: break;
-  }
-  throw CqlError{kErrProtocol, "Unexpected message AUTH_RESPONSE", "", "", ""};
-}
-
-void Cluster::handle_frame(Connection& c, const FrameHeader& h, const Bytes& body) {
-  Node& n = *c.node;
-  const int max = n.config.max_protocol_version;
-  const int min = n.config.min_protocol_version;
-  LogEntry e;
-  e.time_us = now_us();
-  e.connection_id = c.id;
-  e.version = h.version;
-  e.opcode = h.opcode;
-  e.stream = h.stream;
-  e.flags = h.flags;
-  e.keyspace = c.keyspace;
-
-  std::optional<Reaction> rx;
-  bool close = false;
-  Bytes answer;
-  auto reply = [&](int version, uint8_t opcode, Bytes rbody) {
-    e.response_opcode = opcode;
-    uint8_t out_flags = 0;
-    std::optional<Bytes> tracing;
-    // A traced request gets a session id; no trace is kept behind it.
-    if ((h.flags & kFlagTracing) && opcode == kOpResult) tracing = random_uuid();
-    Bytes prefix =
-        rx ? response_prefix(version, tracing, rx->warnings, rx->custom_payload, &out_flags)
-           : response_prefix(version, tracing, {}, {}, &out_flags);
-    answer = encode_frame(version, out_flags, h.stream, opcode, prefix + rbody);
-  };
-  auto error = [&](int version, const CqlError& err) {
-    e.error_code = err.code;
-    e.response_opcode = kOpError;
-    uint8_t out_flags = 0;
-    Bytes prefix =
-        rx ? response_prefix(version, std::nullopt, rx->warnings, rx->custom_payload, &out_flags)
-           : Bytes();
-    answer = encode_frame(version, out_flags, h.stream, kOpError, prefix + error_body(err));
-  };
-  auto finish = [&]() {
-    record(n, std::move(e));
-    send_answer(&c, std::move(answer), rx ? &*rx : nullptr, close);
-  };
-
-  if (h.version < min || h.version > max) {
-    // A too-new client is answered in the node's highest version; a too-old one in its own, the
-    // only version it can read the error in (as a real node does, so it can step down or give up).
-    int v = h.version > max ? max : h.version;
-    char msg[160];
-    snprintf(msg, sizeof msg,
-             "Invalid or unsupported protocol version (%d); highest supported version is %d",
-             h.version, max);
-    error(v, CqlError{kErrProtocol, msg, "", "", ""});
-    finish();
-    return;
-  }
-  if (c.version != 0 && c.version != h.version) {
-    error(c.version, CqlError{kErrProtocol,
-                              "Invalid message version. Got " + std::to_string(h.version) +
-                                  " but previous messages on this connection had version " +
-                                  std::to_string(c.version),
-                              "", "", ""});
-    finish();
-    return;
-  }
-  c.version = h.version;
-  const int version = h.version;
-
-  Request req;
-  try {
-    if (h.flags & kFlagCompression)
-      throw DecodeError{"Compressed frames are not supported: no compression was negotiated"};
-    req = decode_request(h, body);
-  } catch (const DecodeError& d) {
-    error(version, CqlError{kErrProtocol, d.message, "", "", ""});
-    finish();
-    return;
-  }
-  e.custom_payload = req.custom_payload;
-  e.query = req.query;
-  e.prepared_id = req.prepared_id;
-  if (h.opcode == kOpQuery || h.opcode == kOpExecute || h.opcode == kOpBatch) {
-    e.consistency = req.params.consistency;
-    e.serial_consistency = req.params.serial_consistency ? *req.params.serial_consistency : -1;
-    e.values = req.params.values;
-    e.named_values = req.params.named_values;
-    e.page_size = req.params.page_size;
-    e.paging_state = req.params.paging_state;
-    e.timestamp = req.params.timestamp;
-  }
-  if (h.opcode == kOpBatch) {
-    e.batch_type = req.batch_type;
-    for (const auto& ch : req.children)
-      e.children.push_back(LoggedChild{ch.prepared, ch.query, ch.id, ch.values});
-  }
-  e.options = req.options;
-  e.event_types = req.event_types;
-
-  std::string match_query = req.query;
-  if (h.opcode == kOpExecute) {
-    auto it = n.prepared.find(req.prepared_id);
-    if (it != n.prepared.end()) match_query = it->second->query;
-  }
-  rx = find_reaction(n, req, match_query, &e.rule_id);
-  if (rx && rx->kind != Reaction::kPass) {
-    switch (rx->kind) {
-    case Reaction::kRows: {
-      Result r;
-      r.kind = Result::kRows;
-      r.columns = rx->columns;
-      r.rows = rx->rows;
-      reply(version, kOpResult, result_body(r, version, rx->omit_metadata));
-      break;
-    }
-    case Reaction::kVoid: reply(version, kOpResult, result_body(Result{}, version, false)); break;
-    case Reaction::kError: error(version, rx->error); break;
-    case Reaction::kFrame: {
-      answer =
-          encode_frame(version, rx->frame_flags, rx->frame_stream ? *rx->frame_stream : h.stream,
-                       static_cast<uint8_t>(rx->frame_opcode), rx->frame_body);
-      if (rx->frame_length) {
-        // The length field sits at the end of the header.
-        size_t at = header_size(version) - 4;
-        uint32_t len = *rx->frame_length;
-        for (int i = 0; i < 4; ++i)
-          answer[at + static_cast<size_t>(i)] = static_cast<char>((len >> (24 - 8 * i)) & 0xFF);
-      }
-      e.response_opcode = static_cast<uint8_t>(rx->frame_opcode);
-      break;
-    }
-    case Reaction::kRaw:
-      answer = rx->raw;
-      e.response_opcode = 0xFF;
-      break;
-    case Reaction::kNoAnswer: e.answered = false; break;
-    case Reaction::kClose:
-      close = true;
-      e.answered = false;
-      break;
-    case Reaction::kPass: break;
-    }
-    finish();
-    return;
-  }
-
-  std::optional<SchemaChange> change;
-  const bool skip_metadata = rx && rx->omit_metadata;
-  try {
-    switch (h.opcode) {
-    case kOpOptions: reply(version, kOpSupported, supported_body()); break;
-    case kOpStartup: {
-      if (c.started)
-        throw CqlError{kErrProtocol,
-                       "Unexpected message STARTUP, the connection is already initialized", "", "",
-                       ""};
-      bool cql_version = false;
-      for (const auto& o : req.options) {
-        if (o.first == "CQL_VERSION") cql_version = true;
-        if (o.first == "COMPRESSION" && !o.second.empty()) {
-          throw CqlError{kErrProtocol, "Unknown compression algorithm: " + o.second, "", "", ""};
-        }
-      }
-      if (!cql_version)
-        throw CqlError{kErrProtocol, "Missing value CQL_VERSION in STARTUP message", "", "", ""};
-      c.started = true;
-      if (n.config.auth.mode != AuthConfig::kNone) {
-        c.auth_pending = true;
-        c.auth_step = 0;
-        Bytes b;
-        Writer(&b).string(n.config.auth.class_name());
-        reply(version, kOpAuthenticate, b);
-      } else {
-        reply(version, kOpReady, Bytes());
-      }
-      break;
-    }
-    default: {
-      if (!c.started) {
-        throw CqlError{kErrProtocol,
-                       std::string("Unexpected message ") + opcode_name(h.opcode) +
-                           ", expecting STARTUP or OPTIONS",
-                       "", "", ""};
-      }
-      if (c.auth_pending) {
-        const uint8_t expected = version == 1 ? kOpCredentials : kOpAuthResponse;
-        if (h.opcode != expected) {
-          throw CqlError{kErrProtocol,
-                         std::string("Unexpected message ") + opcode_name(h.opcode) +
-                             ", expecting " + opcode_name(expected),
-                         "", "", ""};
-        }
-        handle_auth(c, req, e, [&](uint8_t op, Bytes b) { reply(version, op, std::move(b)); });
-        break;
-      }
-      switch (h.opcode) {
-      case kOpRegister: {
-        uint32_t mask = 0;
-        for (const auto& t : req.event_types) {
-          if (t == "TOPOLOGY_CHANGE")
-            mask |= kTopologyEvents;
-          else if (t == "STATUS_CHANGE")
-            mask |= kStatusEvents;
-          else if (t == "SCHEMA_CHANGE")
-            mask |= kSchemaEvents;
-          else
-            throw CqlError{kErrProtocol, "Invalid value '" + t + "' for Type", "", "", ""};
-        }
-        c.events |= mask;
-        reply(version, kOpReady, Bytes());
-        break;
-      }
-      case kOpQuery: {
-        std::vector<NodeView> peers;
-        NodeView self;
-        ExecContext ctx = context_for(n, &peers, &self);
-        ctx.keyspace = c.keyspace;
-        ctx.page_size = req.params.page_size;
-        ctx.paging_state = req.params.paging_state;
-        ctx.values = req.params.values;
-        if (!ctx.values.empty() && (req.params.named_values || version < 3)) {
-          auto p = engine_.prepare(req.query, c.keyspace);
-          if (req.params.named_values) {
-            ctx.values = Engine::order_named_values(p->statement->markers, p->binds, ctx.values);
-          }
-          if (version < 3) {
-            for (size_t i = 0; i < ctx.values.size() && i < p->binds.size(); ++i) {
-              if (ctx.values[i].kind == WireValue::kValue) {
-                try {
-                  ctx.values[i].data = collection_from_v2(*p->binds[i].type, ctx.values[i].data);
-                } catch (const DecodeError& d) {
-                  throw_invalid("Invalid collection value for " + p->binds[i].name + ": " +
-                                d.message);
-                }
-              }
-            }
-          }
-        }
-        if (n.config.echo_values && !ctx.values.empty()) {
-          auto p = engine_.prepare(req.query, c.keyspace);
-          if (auto echo = echo_result(p->binds, ctx.values)) {
-            reply(version, kOpResult, result_body(*echo, version, false));
-            break;
-          }
-        }
-        Result r = engine_.execute(req.query, ctx);
-        c.keyspace = ctx.keyspace;
-        if (r.kind == Result::kSchemaChange) change = r.change;
-        reply(version, kOpResult,
-              result_body(r, version, req.params.skip_metadata || skip_metadata));
-        break;
-      }
-      case kOpPrepare: {
-        auto p = engine_.prepare(req.query, c.keyspace);
-        n.prepared[p->id] = p;
-        Result r;
-        r.kind = Result::kPrepared;
-        r.prepared = p;
-        reply(version, kOpResult, result_body(r, version, false));
-        break;
-      }
-      case kOpExecute: {
-        auto it = n.prepared.find(req.prepared_id);
-        if (it == n.prepared.end()) {
-          throw CqlError{kErrUnprepared,
-                         "Prepared query with ID " + hex(req.prepared_id) +
-                             " not found (either the query was not prepared on this host (maybe "
-                             "the host has been "
-                             "restarted?) or you have prepared too many queries and it has been "
-                             "evicted from the "
-                             "internal cache)",
-                         "", "", req.prepared_id};
-        }
-        const Prepared& p = *it->second;
-        e.query = p.query;
-        std::vector<NodeView> peers;
-        NodeView self;
-        ExecContext ctx = context_for(n, &peers, &self);
-        ctx.keyspace = p.keyspace.empty() ? c.keyspace : p.keyspace;
-        ctx.page_size = req.params.page_size;
-        ctx.paging_state = req.params.paging_state;
-        ctx.values =
-            req.params.named_values
-                ? Engine::order_named_values(p.statement->markers, p.binds, req.params.values)
-                : req.params.values;
-        if (version < 3) {
-          for (size_t i = 0; i < ctx.values.size() && i < p.binds.size(); ++i) {
-            if (ctx.values[i].kind == WireValue::kValue) {
-              try {
-                ctx.values[i].data = collection_from_v2(*p.binds[i].type, ctx.values[i].data);
-              } catch (const DecodeError& d) {
-                throw_invalid("Invalid collection value for " + p.binds[i].name + ": " + d.message);
-              }
-            }
-          }
-        }
-        if (n.config.echo_values) {
-          if (auto echo = echo_result(p.binds, ctx.values)) {
-            reply(version, kOpResult, result_body(*echo, version, false));
-            break;
-          }
-        }
-        Result r = engine_.execute(*p.statement, ctx);
-        if (r.kind == Result::kSetKeyspace) c.keyspace = ctx.keyspace;
-        if (r.kind == Result::kSchemaChange) change = r.change;
-        reply(version, kOpResult,
-              result_body(r, version, req.params.skip_metadata || skip_metadata));
-        break;
-      }
-      case kOpBatch: {
-        std::vector<std::pair<std::shared_ptr<const Prepared>, BoundValues>> work;
-        for (const auto& ch : req.children) {
-          std::shared_ptr<const Prepared> p;
-          if (ch.prepared) {
-            auto it = n.prepared.find(ch.id);
-            if (it == n.prepared.end()) {
-              throw CqlError{kErrUnprepared, "Prepared query with ID " + hex(ch.id) + " not found",
-                             "", "", ch.id};
-            }
-            p = it->second;
-          } else {
-            p = engine_.prepare(ch.query, c.keyspace);
-          }
-          auto k = p->statement->kind;
-          if (k != Statement::kInsert && k != Statement::kUpdate && k != Statement::kDelete) {
-            throw_invalid("Invalid statement in batch: only UPDATE, INSERT and DELETE statements "
-                          "are allowed.");
-          }
-          BoundValues values = ch.values;
-          if (version < 3) {
-            for (size_t i = 0; i < values.size() && i < p->binds.size(); ++i) {
-              if (values[i].kind == WireValue::kValue)
-                values[i].data = collection_from_v2(*p->binds[i].type, values[i].data);
-            }
-          }
-          work.emplace_back(p, std::move(values));
-        }
-        for (auto& w : work) {
-          ExecContext ctx;
-          ctx.keyspace = w.first->keyspace.empty() ? c.keyspace : w.first->keyspace;
-          ctx.values = std::move(w.second);
-          engine_.execute(*w.first->statement, ctx);
-        }
-        reply(version, kOpResult, result_body(Result{}, version, false));
-        break;
-      }
-      default:
-        throw CqlError{kErrProtocol, std::string("Unexpected message ") + opcode_name(h.opcode), "",
-                       "", ""};
-      }
-    }
-    }
-  } catch (const CqlError& err) {
-    error(version, err);
-  } catch (const DecodeError& d) {
-    error(version, CqlError{kErrProtocol, d.message, "", "", ""});
-  } catch (const std::exception& x) {
-    // Anything else is the simulator's own fault: report it as a server error, keep serving.
-    error(version,
-          CqlError{kErrServer, std::string("qor-sim internal error: ") + x.what(), "", "", ""});
-  }
-  finish();
-  if (change) broadcast_schema_change(*change);
-}
-
-void Cluster::broadcast_schema_change(const SchemaChange& change) {
-  Bytes now = engine_.schema_version();
-  auto until = std::chrono::steady_clock::now();
-  for (int i = 1; i <= size(); ++i) {
-    Node& n = *nodes_[static_cast<size_t>(i - 1)];
-    if (n.config.schema_lag_ms > 0 && now != last_schema_version_) {
-      n.stale_version = last_schema_version_;
-      n.lag_until = until + std::chrono::milliseconds(n.config.schema_lag_ms);
-    }
-  }
-  last_schema_version_ = now;
-  for (int i = 1; i <= size(); ++i) {
-    Node& n = *nodes_[static_cast<size_t>(i - 1)];
-    // a failed write closes its connection, which leaves the set: walk a copy
-    std::vector<Connection*> conns(n.connections.begin(), n.connections.end());
-    for (Connection* c : conns) {
-      if (!(c->events & kSchemaEvents) || c->closing) continue;
-      deliver(
-          c,
-          encode_frame(c->version, 0, -1, kOpEvent, schema_change_event_body(change, c->version)),
-          0, false, false, false);
-      flush(c);
-    }
-  }
-}
-
-void Cluster::broadcast_node_event(const Node& about, const std::string& type,
-                                   const std::string& change, bool others_only) {
-  uint32_t mask = type == "STATUS_CHANGE" ? kStatusEvents : kTopologyEvents;
-  for (int i = 1; i <= size(); ++i) {
-    Node& n = *nodes_[static_cast<size_t>(i - 1)];
-    if (others_only && &n == &about) continue;
-    std::vector<Connection*> conns(n.connections.begin(), n.connections.end());
-    for (Connection* c : conns) {
-      if (!(c->events & mask) || c->closing) continue;
-      deliver(c,
-              encode_frame(c->version, 0, -1, kOpEvent,
-                           node_event_body(type, change, about.address, port_)),
-              0, false, false, false);
-      flush(c);
-    }
-  }
-}
-
-// ---- scripted answers ----
-
-uint64_t Cluster::add_rule(Rule rule) {
-  RuleEntry entry;
-  if (rule.when.query_match == RuleCondition::kRegex) {
-    try {
-      entry.regex = std::make_shared<std::regex>(rule.when.query);
-    } catch (const std::regex_error&) {
-      return 0;
-    }
-  }
-  std::lock_guard<std::mutex> lock(rules_mutex_);
-  entry.id = next_rule_id_++;
-  entry.rule = std::move(rule);
-  rules_.push_back(std::move(entry));
-  return rules_.back().id;
-}
-
-bool Cluster::remove_rule(uint64_t id) {
-  std::lock_guard<std::mutex> lock(rules_mutex_);
-  for (auto it = rules_.begin(); it != rules_.end(); ++it) {
-    if (it->id == id) {
-      rules_.erase(it);
-      return true;
-    }
-  }
-  return false;
-}
-
-void Cluster::clear_rules() {
-  std::lock_guard<std::mutex> lock(rules_mutex_);
-  rules_.clear();
-}
-
-RuleStatus Cluster::rule_status(uint64_t id) const {
-  std::lock_guard<std::mutex> lock(rules_mutex_);
-  for (const auto& r : rules_) {
-    if (r.id == id) return RuleStatus{r.id, r.attempts, r.matches};
-  }
-  return RuleStatus{};
-}
-
-std::vector<RuleStatus> Cluster::rules() const {
-  std::lock_guard<std::mutex> lock(rules_mutex_);
-  std::vector<RuleStatus> out;
-  for (const auto& r : rules_)
-    out.push_back(RuleStatus{r.id, r.attempts, r.matches});
-  return out;
-}
-
-// ---- node control ----
-
-bool Cluster::set_accept_mode(int node, AcceptMode mode, std::string* error) {
-  Node* np = node_at(node);
-  if (!np) return false;
-  bool ok = true;
-  run_on_loop([&] {
-    Node& n = *np;
-    if (n.removed || !n.running) {
-      ok = false;
-      return;
-    }
-    n.accept_mode = mode;
-    if (mode == AcceptMode::kRefuse) {
-      if (n.server) {
-        uv_close(reinterpret_cast<uv_handle_t*>(n.server), on_handle_closed_delete_tcp);
-        n.server = nullptr;
-      }
-    } else if (!n.server) {
-      ok = bind_node(n, port_, error);
-    }
-  });
-  return ok;
-}
-
-size_t Cluster::close_connections(int node) {
-  Node* np = node_at(node);
-  if (!np) return 0;
-  size_t count = 0;
-  run_on_loop([&] {
-    std::vector<Connection*> conns(np->connections.begin(), np->connections.end());
-    for (Connection* c : conns)
-      close_connection(c);
-    count = conns.size();
-  });
-  return count;
-}
-
-std::vector<uint64_t> Cluster::connection_ids(int node) const {
-  Node* np = node_at(node);
-  std::vector<uint64_t> ids;
-  if (!np) return ids;
-  const_cast<Cluster*>(this)->run_on_loop([&] {
-    for (Connection* c : np->connections)
-      ids.push_back(c->id);
-  });
-  std::sort(ids.begin(), ids.end());
-  return ids;
-}
-
-bool Cluster::pause_reading(int node, uint64_t connection_id, bool paused) {
-  Node* np = node_at(node);
-  if (!np) return false;
-  bool found = false;
-  run_on_loop([&] {
-    std::vector<Connection*> conns(np->connections.begin(), np->connections.end());
-    for (Connection* c : conns) {
-      if (connection_id != 0 && c->id != connection_id) continue;
-      found = true;
-      if (c->closing || c->paused == paused) continue;
-      c->paused = paused;
-      if (paused) {
-        uv_read_stop(reinterpret_cast<uv_stream_t*>(&c->tcp));
-      } else {
-        start_reading(c);
-        process(*c); // requests that arrived before the pause
-      }
-    }
-  });
-  return found;
-}
-
-int Cluster::add_node(const NodeConfig& config, std::string* error) {
-  int index = 0;
-  run_on_loop([&] {
-    if (size() >= 9) {
-      if (error) *error = "a cluster has at most 9 nodes";
-      return;
-    }
-    auto node = std::make_unique<Node>();
-    int i = size() + 1;
-    node->index = i;
-    node->cluster = this;
-    node->address_text = "127.0.0." + std::to_string(i);
-    node->address = ipv4(node->address_text);
-    node->config = config;
-    node->host_id = be64(static_cast<int64_t>(0x51A5000000004000ULL | static_cast<uint64_t>(i))) +
-                    be64(static_cast<int64_t>(0x8000000000000000ULL | (0x5eedULL << 16) |
-                                              static_cast<uint64_t>(i)));
-    int per = std::max(1, config_.tokens_per_node);
-    for (int j = 0; j < per; ++j) {
-      uint64_t u = (static_cast<uint64_t>(i) * 0x9E3779B97F4A7C15ULL) ^
-                   (static_cast<uint64_t>(j) * 0xC2B2AE3D27D4EB4FULL);
-      node->tokens.push_back(token_text(config.partitioner, u));
-    }
-    if (config.tls && config.tls->fault != TlsConfig::kPlainCql) {
-      std::string e;
-      node->ssl_ctx = make_server_context(*config.tls, &e);
-      if (!node->ssl_ctx) {
-        if (error) *error = e;
-        return;
-      }
-    }
-    if (started_ && !bind_node(*node, port_, error)) return;
-    Node& n = *node;
-    nodes_.push_back(std::move(node));
-    node_count_ = i;
-    broadcast_node_event(n, "TOPOLOGY_CHANGE", "NEW_NODE");
-    // A real cluster announces the node UP once its CQL port is open, which bind_node has done.
-    if (started_) broadcast_node_event(n, "STATUS_CHANGE", "UP");
-    index = i;
-  });
-  return index;
-}
-
-bool Cluster::remove_node(int node) {
-  Node* np = node_at(node);
-  if (!np) return false;
-  bool ok = false;
-  run_on_loop([&] {
-    if (np->removed) return;
-    close_node(*np);
-    np->removed = true;
-    broadcast_node_event(*np, "TOPOLOGY_CHANGE", "REMOVED_NODE");
-    ok = true;
-  });
-  return ok;
-}
-
-bool Cluster::is_removed(int node) const {
-  Node* np = node_at(node);
-  if (!np) return false;
-  bool r = false;
-  const_cast<Cluster*>(this)->run_on_loop([&] { r = np->removed; });
-  return r;
-}
-
-bool Cluster::move_node(int node, const std::vector<std::string>& tokens) {
-  Node* np = node_at(node);
-  if (!np || tokens.empty()) return false;
-  run_on_loop([&] {
-    np->tokens = tokens;
-    broadcast_node_event(*np, "TOPOLOGY_CHANGE", "MOVED_NODE");
-  });
-  return true;
-}
-
-std::vector<std::string> Cluster::tokens(int node) const {
-  Node* np = node_at(node);
-  std::vector<std::string> t;
-  if (np) const_cast<Cluster*>(this)->run_on_loop([&] { t = np->tokens; });
-  return t;
-}
-
-void Cluster::push_node_event(int about, const std::string& type, const std::string& change,
-                              bool others_only) {
-  Node* np = node_at(about);
-  if (!np) return;
-  run_on_loop([&] { broadcast_node_event(*np, type, change, others_only); });
-}
-
-void Cluster::push_event_body(int node, const Bytes& body, uint8_t opcode, int16_t stream) {
-  run_on_loop([&] {
-    for (int i = 1; i <= size(); ++i) {
-      if (node != 0 && node != i) continue;
-      Node& n = *nodes_[static_cast<size_t>(i - 1)];
-      std::vector<Connection*> conns(n.connections.begin(), n.connections.end());
-      for (Connection* c : conns) {
-        if (c->events == 0 || c->closing) continue;
-        deliver(c, encode_frame(c->version, 0, stream, opcode, body), 0, false, false, false);
-        flush(c);
-      }
-    }
-  });
-}
-
-void Cluster::push_raw(int node, const Bytes& raw) {
-  run_on_loop([&] {
-    for (int i = 1; i <= size(); ++i) {
-      if (node != 0 && node != i) continue;
-      Node& n = *nodes_[static_cast<size_t>(i - 1)];
-      std::vector<Connection*> conns(n.connections.begin(), n.connections.end());
-      for (Connection* c : conns) {
-        if (!c->started || c->closing) continue;
-        deliver(c, raw, 0, false, false, false);
-        flush(c);
-      }
-    }
-  });
-}
-
-// ---- system tables ----
-
-bool Cluster::set_location(int node, const std::string& data_center, const std::string& rack) {
-  Node* np = node_at(node);
-  if (!np) return false;
-  run_on_loop([&] {
-    np->config.data_center = data_center;
-    np->config.rack = rack;
-  });
-  return true;
-}
-
-bool Cluster::set_schema_version(int node, const std::optional<Bytes>& version) {
-  Node* np = node_at(node);
-  if (!np) return false;
-  run_on_loop([&] { np->schema_override = version; });
-  return true;
-}
-
-bool Cluster::set_system_faults(int node, const SystemFaults& faults) {
-  Node* np = node_at(node);
-  if (!np) return false;
-  run_on_loop([&] { np->config.faults = faults; });
-  return true;
-}
-
-void Cluster::add_function(const FunctionDef& f) {
-  SchemaChange ch = engine_.add_function(f);
-  run_on_loop([&] { broadcast_schema_change(ch); });
-}
-
-void Cluster::add_aggregate(const AggregateDef& a) {
-  SchemaChange ch = engine_.add_aggregate(a);
-  run_on_loop([&] { broadcast_schema_change(ch); });
-}
-
-void Cluster::add_view(const ViewDef& v) {
-  SchemaChange ch = engine_.add_view(v);
-  run_on_loop([&] { broadcast_schema_change(ch); });
 }
 
 } // namespace qorsim
