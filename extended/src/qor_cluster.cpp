@@ -1,5 +1,5 @@
 // Cluster handles prepared for the extended server.
-#include "cluster.hpp"
+#include "config/cluster.hpp"
 #include "qor.h"
 
 extern "C" {

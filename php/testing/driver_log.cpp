@@ -1,6 +1,6 @@
 #include "testing/driver_log.hpp"
 
-#include "logger.hpp"
+#include "core/logger.hpp"
 
 #include <thread>
 #include <vector>

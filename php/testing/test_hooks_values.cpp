@@ -14,8 +14,8 @@
 #include "util/object.hpp"
 #include "util/types.hpp"
 
-#include "result_response.hpp"
-#include "tuple.hpp"
+#include "protocol/responses/result_response.hpp"
+#include "values/tuple.hpp"
 
 #include <Zend/zend_exceptions.h>
 

@@ -3,9 +3,9 @@
 #include "connection_test_support.hpp"
 
 #include "../../tools/sim/src/tls.hpp"
-#include "auth.hpp"
-#include "external_authenticator.hpp"
-#include "ssl/ssl.hpp"
+#include "transport/auth.hpp"
+#include "transport/external_authenticator.hpp"
+#include "transport/tls/ssl.hpp"
 
 #include <gtest/gtest.h>
 

@@ -6,14 +6,14 @@
 
 // The simulator's cluster.hpp (the driver has a header of the same name).
 #include "../../tools/sim/src/cluster.hpp"
-#include "config.hpp"
-#include "connection.hpp"
-#include "event_response.hpp"
-#include "host.hpp"
-#include "metrics.hpp"
-#include "pool.hpp"
-#include "query_request.hpp"
-#include "result_response.hpp"
+#include "config/config.hpp"
+#include "transport/connection.hpp"
+#include "protocol/responses/event_response.hpp"
+#include "transport/host.hpp"
+#include "core/metrics.hpp"
+#include "transport/pool.hpp"
+#include "protocol/requests/query_request.hpp"
+#include "protocol/responses/result_response.hpp"
 
 #include <gtest/gtest.h>
 #include <uv.h>

@@ -4,7 +4,7 @@
 #include "connection_test_support.hpp"
 
 #include "../../tools/sim/src/tls.hpp"
-#include "auth.hpp"
+#include "transport/auth.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The request-state transitions in one table and the stream-id order of both stream-field sizes.
-#include "request_callback.hpp"
-#include "stream_manager.hpp"
+#include "transport/request_callback.hpp"
+#include "transport/stream_manager.hpp"
 
 #include "connection_test_support.hpp"
 

@@ -5,10 +5,10 @@
 #define QOR_TESTS_CONTROL_TEST_SUPPORT_HPP
 
 #include "connection_test_support.hpp"
-#include "control_connection.hpp"
-#include "logger.hpp"
-#include "metadata.hpp"
-#include "token_map.hpp"
+#include "control/control_connection.hpp"
+#include "core/logger.hpp"
+#include "schema/metadata.hpp"
+#include "routing/token_map/token_map.hpp"
 
 #include <algorithm>
 #include <csignal>

@@ -3,7 +3,7 @@
 // limit are shortened here so that no test waits seconds; every wait is on a condition.
 #include "control_test_support.hpp"
 
-#include "schema_change_callback.hpp"
+#include "control/schema_change_callback.hpp"
 
 #include <gtest/gtest.h>
 

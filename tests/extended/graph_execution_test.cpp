@@ -5,7 +5,7 @@
 #include "../session/session_test_support.hpp"
 #include "qor.h"
 #include "request_test_support.hpp"
-#include "session.hpp"
+#include "session/session.hpp"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
 // Custom payloads: random bytes are read as an incoming [bytes map], and every item that was read
 // is set on an outgoing payload, encoded and read back, which must give the same items in name
 // order (later duplicates replacing earlier ones).
-#include "custom_payload.hpp"
-#include "ready_response.hpp"
+#include "protocol/custom_payload.hpp"
+#include "protocol/responses/ready_response.hpp"
 
 #include <cstddef>
 #include <cstdint>

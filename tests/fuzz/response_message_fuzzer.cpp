@@ -2,7 +2,7 @@
 // whole and once in small pieces. Every decoded response is read through in full (fields, column
 // definitions, every row and every value), and both passes must agree frame by frame.
 #include "../support/response_walker.hpp"
-#include "response_message.hpp"
+#include "protocol/response_message.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,8 +4,8 @@
 // Input: one byte of flags (protocol version 1 to 4 in the low 2 bits; bit 7: a null value),
 // then the type written as a prefix code (see parse_type), then the value's content: the rest.
 #include "cass.h"
-#include "data_type.hpp"
-#include "value.hpp"
+#include "values/data_type.hpp"
+#include "values/value.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,10 +2,10 @@
 // routing over IO workers, keyspace changes, timestamps and metrics.
 #include "session_test_support.hpp"
 
-#include "config.hpp"
-#include "future.hpp"
-#include "query_request.hpp"
-#include "session.hpp"
+#include "config/config.hpp"
+#include "session/future.hpp"
+#include "protocol/requests/query_request.hpp"
+#include "session/session.hpp"
 
 #include <gtest/gtest.h>
 

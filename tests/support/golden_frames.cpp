@@ -1,11 +1,11 @@
 #include "golden_frames.hpp"
 
-#include "auth_responses.hpp"
+#include "protocol/responses/auth_responses.hpp"
 #include "cass.h"
-#include "error_response.hpp"
-#include "event_response.hpp"
-#include "result_response.hpp"
-#include "supported_response.hpp"
+#include "protocol/responses/error_response.hpp"
+#include "protocol/responses/event_response.hpp"
+#include "protocol/responses/result_response.hpp"
+#include "protocol/responses/supported_response.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #define QOR_TESTS_GOLDEN_FRAMES_HPP
 
 #include "frame_builder.hpp"
-#include "response.hpp"
+#include "protocol/response.hpp"
 
 #include <cstddef>
 #include <functional>

@@ -4,13 +4,13 @@
 #ifndef QOR_TESTS_REQUEST_TEST_SUPPORT_HPP
 #define QOR_TESTS_REQUEST_TEST_SUPPORT_HPP
 
-#include "buffer.hpp"
+#include "core/buffer.hpp"
 #include "cass.h"
 #include "frame_builder.hpp"
-#include "logger.hpp"
-#include "prepared.hpp"
-#include "request_callback.hpp"
-#include "result_response.hpp"
+#include "core/logger.hpp"
+#include "protocol/responses/prepared.hpp"
+#include "transport/request_callback.hpp"
+#include "protocol/responses/result_response.hpp"
 
 #include <gtest/gtest.h>
 

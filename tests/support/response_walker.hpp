@@ -6,13 +6,13 @@
 #ifndef QOR_TESTS_RESPONSE_WALKER_HPP
 #define QOR_TESTS_RESPONSE_WALKER_HPP
 
-#include "auth_responses.hpp"
+#include "protocol/responses/auth_responses.hpp"
 #include "cass.h"
-#include "error_response.hpp"
-#include "event_response.hpp"
-#include "response.hpp"
-#include "result_response.hpp"
-#include "supported_response.hpp"
+#include "protocol/responses/error_response.hpp"
+#include "protocol/responses/event_response.hpp"
+#include "protocol/response.hpp"
+#include "protocol/responses/result_response.hpp"
+#include "protocol/responses/supported_response.hpp"
 
 #include <cstddef>
 #include <cstdint>

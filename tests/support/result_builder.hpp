@@ -4,8 +4,8 @@
 #ifndef QOR_TEST_RESULT_BUILDER_HPP
 #define QOR_TEST_RESULT_BUILDER_HPP
 
-#include "ref_counted.hpp"
-#include "result_response.hpp"
+#include "core/ref_counted.hpp"
+#include "protocol/responses/result_response.hpp"
 
 #include <cstdint>
 #include <map>

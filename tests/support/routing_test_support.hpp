@@ -3,11 +3,11 @@
 #define QOR_TESTS_ROUTING_TEST_SUPPORT_HPP
 
 #include "cass.h"
-#include "host.hpp"
-#include "load_balancing.hpp"
-#include "logger.hpp"
-#include "query_plan_request.hpp"
-#include "scoped_ptr.hpp"
+#include "transport/host.hpp"
+#include "routing/load_balancing.hpp"
+#include "core/logger.hpp"
+#include "routing/query_plan_request.hpp"
+#include "core/scoped_ptr.hpp"
 
 #include <gtest/gtest.h>
 

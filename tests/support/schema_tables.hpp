@@ -5,7 +5,7 @@
 #define QOR_TEST_SCHEMA_TABLES_HPP
 
 #include "result_builder.hpp"
-#include "version_number.hpp"
+#include "core/version_number.hpp"
 
 #include <map>
 #include <string>

@@ -1,6 +1,6 @@
 #include "tls_certificates.hpp"
 
-#include "ssl/ssl.hpp"
+#include "transport/tls/ssl.hpp"
 
 #include <openssl/bn.h>
 #include <openssl/ec.h>

@@ -6,13 +6,13 @@
 // never fails the graph query by itself.
 #include "graph/graph_statement.hpp"
 
-#include "address.hpp"
-#include "future.hpp"
-#include "logger.hpp"
-#include "query_request.hpp"
-#include "request.hpp"
-#include "session.hpp"
-#include "statement.hpp"
+#include "core/address.hpp"
+#include "session/future.hpp"
+#include "core/logger.hpp"
+#include "protocol/requests/query_request.hpp"
+#include "protocol/request.hpp"
+#include "session/session.hpp"
+#include "protocol/requests/statement.hpp"
 
 #include <memory>
 #include <new>

@@ -1,9 +1,0 @@
-#include "lock_pool.hpp"
-
-#include "process_static.hpp"
-
-namespace cass {
-
-QOR_CONSTINIT SpinLock lock_pool[LOCK_POOL_SIZE];
-
-} // namespace cass

@@ -1,0 +1,154 @@
+#include "protocol/requests/batch_request.hpp"
+
+#include "protocol/requests/execute_request.hpp"
+#include "transport/request_callback.hpp"
+
+#include <new>
+
+namespace cass {
+
+void BatchRequest::add_statement(Statement* statement) {
+  statements_.push_back(Statement::Ptr(statement));
+  if (statement->kind() == Statement::KIND_BOUND) {
+    const ExecuteRequest* execute = static_cast<const ExecuteRequest*>(statement);
+    prepared_statements_[execute->prepared()->id()] = execute;
+  }
+}
+
+bool BatchRequest::find_prepared_query(const std::string& prepared_id, std::string* query) const {
+  auto found = prepared_statements_.find(prepared_id);
+  if (found == prepared_statements_.end()) return false;
+  *query = found->second->prepared()->query();
+  return true;
+}
+
+bool BatchRequest::get_routing_key(std::string* routing_key, EncodingCache* cache) const {
+  for (const Statement::Ptr& statement : statements_) {
+    if (statement->get_routing_key(routing_key, cache)) return true;
+  }
+  return false;
+}
+
+int32_t BatchRequest::encode(int protocol_version, RequestCallback* callback,
+                             BufferVec* bufs) const {
+  if (protocol_version == 1) return ENCODE_ERROR_UNSUPPORTED_PROTOCOL;
+  if (statements_.size() > MAX_SHORT_LENGTH) {
+    callback->on_error(CASS_ERROR_LIB_UNABLE_TO_ENCODE_MESSAGE,
+                       "Too many statements in a batch: " + std::to_string(statements_.size()));
+    return ENCODE_ERROR_REPORTED;
+  }
+
+  Buffer first(3);
+  size_t pos = first.encode_byte(0, static_cast<uint8_t>(type_));
+  first.encode_uint16(pos, static_cast<uint16_t>(statements_.size()));
+  bufs->push_back(std::move(first));
+  size_t total = 3;
+
+  for (const Statement::Ptr& statement : statements_) {
+    if (statement->has_names()) {
+      callback->on_error(CASS_ERROR_LIB_BAD_PARAMETERS,
+                         "Batches cannot contain queries with named values");
+      return ENCODE_ERROR_BATCH_WITH_NAMED_VALUES;
+    }
+    int32_t entry_size = statement->encode_batch(protocol_version, callback, bufs);
+    if (entry_size < 0) return entry_size;
+    total += static_cast<size_t>(entry_size);
+    if (total > MAX_INT_LENGTH) {
+      callback->on_error(CASS_ERROR_LIB_UNABLE_TO_ENCODE_MESSAGE, "Batch request is too large");
+      return ENCODE_ERROR_REPORTED;
+    }
+  }
+
+  int64_t timestamp = callback->timestamp();
+  uint8_t flags = 0;
+  if (serial_consistency() != 0) flags |= Statement::FLAG_SERIAL_CONSISTENCY;
+  if (timestamp != INT64_MIN) flags |= Statement::FLAG_DEFAULT_TIMESTAMP;
+
+  size_t trailer_size = 2;
+  if (protocol_version >= 3) {
+    trailer_size += 1;
+    if (flags & Statement::FLAG_SERIAL_CONSISTENCY) trailer_size += 2;
+    if (flags & Statement::FLAG_DEFAULT_TIMESTAMP) trailer_size += 8;
+  }
+  Buffer trailer(trailer_size);
+  pos = trailer.encode_uint16(0, static_cast<uint16_t>(callback->consistency()));
+  if (protocol_version >= 3) {
+    pos = trailer.encode_byte(pos, flags);
+    if (flags & Statement::FLAG_SERIAL_CONSISTENCY) {
+      pos = trailer.encode_uint16(pos, static_cast<uint16_t>(serial_consistency()));
+    }
+    if (flags & Statement::FLAG_DEFAULT_TIMESTAMP) trailer.encode_int64(pos, timestamp);
+  }
+  bufs->push_back(std::move(trailer));
+  total += trailer_size;
+  if (total > MAX_INT_LENGTH) {
+    callback->on_error(CASS_ERROR_LIB_UNABLE_TO_ENCODE_MESSAGE, "Batch request is too large");
+    return ENCODE_ERROR_REPORTED;
+  }
+  return static_cast<int32_t>(total);
+}
+
+} // namespace cass
+
+extern "C" {
+
+CassBatch* cass_batch_new(CassBatchType type) {
+  cass::BatchRequest* batch = new (std::nothrow) cass::BatchRequest(type);
+  if (batch == nullptr) return nullptr;
+  batch->inc_ref();
+  return reinterpret_cast<CassBatch*>(batch);
+}
+
+void cass_batch_free(CassBatch* batch) {
+  if (batch != nullptr) cass::to_batch(batch)->dec_ref();
+}
+
+CassError cass_batch_add_statement(CassBatch* batch, CassStatement* statement) {
+  if (statement == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
+  cass::to_batch(batch)->add_statement(cass::to_statement(statement));
+  return CASS_OK;
+}
+
+CassError cass_batch_set_consistency(CassBatch* batch, CassConsistency consistency) {
+  if (batch == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
+  cass::to_batch(batch)->set_consistency(consistency);
+  return CASS_OK;
+}
+
+CassError cass_batch_set_serial_consistency(CassBatch* batch, CassConsistency serial_consistency) {
+  if (batch == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
+  cass::to_batch(batch)->set_serial_consistency(serial_consistency);
+  return CASS_OK;
+}
+
+CassError cass_batch_set_timestamp(CassBatch* batch, cass_int64_t timestamp) {
+  if (batch == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
+  cass::to_batch(batch)->set_timestamp(timestamp);
+  return CASS_OK;
+}
+
+CassError cass_batch_set_request_timeout(CassBatch* batch, cass_uint64_t timeout_ms) {
+  if (batch == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
+  cass::to_batch(batch)->set_request_timeout_ms(timeout_ms);
+  return CASS_OK;
+}
+
+CassError cass_batch_set_is_idempotent(CassBatch* batch, cass_bool_t is_idempotent) {
+  if (batch == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
+  cass::to_batch(batch)->set_is_idempotent(is_idempotent == cass_true);
+  return CASS_OK;
+}
+
+CassError cass_batch_set_retry_policy(CassBatch* batch, CassRetryPolicy* retry_policy) {
+  if (batch == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
+  cass::to_batch(batch)->set_retry_policy(cass::to_retry_policy(retry_policy));
+  return CASS_OK;
+}
+
+CassError cass_batch_set_custom_payload(CassBatch* batch, const CassCustomPayload* payload) {
+  if (batch == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
+  cass::to_batch(batch)->set_custom_payload(reinterpret_cast<const cass::CustomPayload*>(payload));
+  return CASS_OK;
+}
+
+} // extern "C"

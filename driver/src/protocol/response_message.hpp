@@ -1,0 +1,72 @@
+// The incremental reader of one response frame. The connection feeds it whatever the socket
+// delivered, in pieces of any size; it collects the header, then the body into one buffer of the
+// exact body length, and decodes the response once the frame is complete. Bytes past the frame
+// are left to the caller, who starts a new message for them. Used on one connection's event-loop
+// thread only.
+#ifndef QOR_RESPONSE_MESSAGE_HPP
+#define QOR_RESPONSE_MESSAGE_HPP
+
+#include "protocol/response.hpp"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace cass {
+
+class ResponseMessage {
+public:
+  ResponseMessage()
+      : version_(0), flags_(0), stream_(0), opcode_(0), length_(0), received_(0), header_size_(0),
+        is_header_received_(false), header_buffer_pos_(0), is_body_ready_(false),
+        is_body_error_(false), body_(nullptr), body_buffer_pos_(0) {}
+
+  // Consumes bytes of the current frame. Returns how many bytes of data belong to it (all of
+  // size while the frame is incomplete), or -1 when the frame is refused: a version of 0 or
+  // above 4, a body length below 0 or above MAX_FRAME_BODY_SIZE, an opcode that is not a
+  // response, a compressed body, or a body the response does not understand. A refused message
+  // has is_body_error set and answers -1 from then on; a complete one (is_body_ready) consumes
+  // nothing more and answers 0.
+  int64_t decode(const char* data, size_t size);
+
+  // Replaces the response by a new empty one of the class for opcode; false for an opcode that
+  // is not a response.
+  bool allocate_body(int opcode);
+
+  int version() const { return version_; }
+  int flags() const { return flags_; }
+  int16_t stream() const { return stream_; }
+  int opcode() const { return opcode_; }
+  int32_t length() const { return length_; }
+  size_t received() const { return received_; }
+  bool is_header_received() const { return is_header_received_; }
+  bool is_body_ready() const { return is_body_ready_; }
+  bool is_body_error() const { return is_body_error_; }
+  const Response::Ptr& response() const { return response_; }
+
+private:
+  int64_t fail() {
+    is_body_error_ = true;
+    return -1;
+  }
+  bool decode_body();
+
+  uint8_t version_;
+  uint8_t flags_;
+  int16_t stream_;
+  uint8_t opcode_;
+  int32_t length_;
+  size_t received_;
+  size_t header_size_;
+  bool is_header_received_;
+  char header_buffer_[9];
+  size_t header_buffer_pos_;
+  bool is_body_ready_;
+  bool is_body_error_;
+  Response::Ptr response_;
+  char* body_; // the response's body buffer
+  size_t body_buffer_pos_;
+};
+
+} // namespace cass
+
+#endif

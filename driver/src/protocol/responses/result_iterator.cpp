@@ -1,0 +1,41 @@
+#include "protocol/responses/result_iterator.hpp"
+
+namespace cass {
+
+bool ResultIterator::next() {
+  if (index_ + 1 >= result_->row_count()) return false;
+  ++index_;
+  if (index_ >= 1) {
+    // Every row was checked against the body when the result was decoded; a failure here would
+    // mean metadata that does not match the rows, and it leaves the row empty.
+    decode_row(&rows_, result_, &row_.values());
+  }
+  return true;
+}
+
+} // namespace cass
+
+namespace {
+
+inline const cass::ResultResponse* result_of(const CassResult* result) {
+  return reinterpret_cast<const cass::ResultResponse*>(result);
+}
+
+} // namespace
+
+extern "C" {
+
+CassIterator* cass_iterator_from_result(const CassResult* result) {
+  if (result == nullptr) return nullptr;
+  return reinterpret_cast<CassIterator*>(
+      static_cast<cass::Iterator*>(new cass::ResultIterator(result_of(result))));
+}
+
+const CassRow* cass_iterator_get_row(const CassIterator* iterator) {
+  if (iterator == nullptr) return nullptr;
+  const cass::Iterator* it = reinterpret_cast<const cass::Iterator*>(iterator);
+  if (it->type() != CASS_ITERATOR_TYPE_RESULT) return nullptr;
+  return reinterpret_cast<const CassRow*>(static_cast<const cass::ResultIterator*>(it)->row());
+}
+
+} // extern "C"

@@ -1,0 +1,111 @@
+// The load-balancing interfaces: a policy rates hosts (whether the session opens pools to them)
+// and makes a query plan, the order in which hosts are tried, for every request. Policies form a
+// chain (a base policy wrapped by filters, token-aware, latency-aware and host-targeting
+// policies); the session calls the outermost one only.
+//
+// Threads: listener calls, init, register/close of handles and new_query_plan run on the session
+// loop thread. A plan's compute_next runs on the thread of the request that owns it and reads
+// only counted snapshots of the policy's lists (and, for the data-center aware policy, its
+// per-data-center map under a read lock).
+#ifndef QOR_LOAD_BALANCING_HPP
+#define QOR_LOAD_BALANCING_HPP
+
+#include "core/copy_on_write_ptr.hpp"
+#include "transport/host.hpp"
+#include "routing/query_plan_request.hpp"
+#include "core/random.hpp"
+#include "core/ref_counted.hpp"
+
+#include <uv.h>
+
+#include <string>
+
+namespace cass {
+
+class TokenMap;
+
+enum Distance { DISTANCE_LOCAL = 0, DISTANCE_REMOTE = 1, DISTANCE_IGNORE = 2 };
+
+// One request's walk over the hosts; owned by the request and used by one thread at a time.
+class QueryPlan {
+public:
+  virtual ~QueryPlan() {}
+  // The next host to try; null once the plan is exhausted (and on every later call).
+  virtual SharedRefPtr<Host> compute_next() = 0;
+};
+
+// Policies are always held through LoadBalancingPolicy::Ptr: plans take counted references to
+// the policies they consult, so a plan may outlive the chain that made it.
+class LoadBalancingPolicy : public Host::StateListener, public RefCounted<LoadBalancingPolicy> {
+public:
+  typedef SharedRefPtr<LoadBalancingPolicy> Ptr;
+
+  LoadBalancingPolicy() {}
+  ~LoadBalancingPolicy() override {}
+
+  LoadBalancingPolicy(const LoadBalancingPolicy&) = delete;
+  LoadBalancingPolicy& operator=(const LoadBalancingPolicy&) = delete;
+
+  // Once, before any plan: the control connection's host, every known host and the session's
+  // random generator (null unless start positions are randomized).
+  virtual void init(const SharedRefPtr<Host>& connected_host, const HostMap& hosts,
+                    Random* random) = 0;
+  // Once with the session loop after init, and once at close.
+  virtual void register_handles(uv_loop_t* /*loop*/) {}
+  virtual void close_handles() {}
+
+  virtual Distance distance(const SharedRefPtr<Host>& host) const = 0;
+
+  // A new plan owned by the caller. The request is null for plans that serve no request (the
+  // control connection's); the token map is null when the session has none.
+  virtual QueryPlan* new_query_plan(const std::string& keyspace, const QueryPlanRequest* request,
+                                    const TokenMap* token_map) = 0;
+
+  // A new, uninitialised policy of the same kind and settings (no hosts, no state), so that
+  // every session gets its own chain from the shared configuration.
+  virtual LoadBalancingPolicy* new_instance() const = 0;
+};
+
+// The base of the wrapping policies: everything is passed on to the child, which the wrapper
+// owns. register_handles and close_handles are forwarded too, so a policy that needs the loop
+// (latency-aware) gets it wherever it sits in the chain.
+class ChainedLoadBalancingPolicy : public LoadBalancingPolicy {
+public:
+  explicit ChainedLoadBalancingPolicy(LoadBalancingPolicy* child) : child_policy_(child) {}
+
+  void on_add(const SharedRefPtr<Host>& host) override { child_policy_->on_add(host); }
+  void on_remove(const SharedRefPtr<Host>& host) override { child_policy_->on_remove(host); }
+  void on_up(const SharedRefPtr<Host>& host) override { child_policy_->on_up(host); }
+  void on_down(const SharedRefPtr<Host>& host) override { child_policy_->on_down(host); }
+
+  void init(const SharedRefPtr<Host>& connected_host, const HostMap& hosts,
+            Random* random) override {
+    child_policy_->init(connected_host, hosts, random);
+  }
+  void register_handles(uv_loop_t* loop) override { child_policy_->register_handles(loop); }
+  void close_handles() override { child_policy_->close_handles(); }
+
+  Distance distance(const SharedRefPtr<Host>& host) const override {
+    return child_policy_->distance(host);
+  }
+
+  const LoadBalancingPolicy::Ptr& child_policy() const { return child_policy_; }
+
+protected:
+  LoadBalancingPolicy::Ptr child_policy_;
+};
+
+// The host lists of the policies. Writers (session loop) detach before they change a list, so
+// plans walking an earlier snapshot never see the change. Addresses compare with their ports.
+//
+// Replaces the first host of equal address (when it is a different object) or appends.
+void add_host(CopyOnWriteHostVec* hosts, const SharedRefPtr<Host>& host);
+// Erases the first host of equal address; the others keep their order.
+void remove_host(CopyOnWriteHostVec* hosts, const SharedRefPtr<Host>& host);
+
+// The start index of the first plan: a random position when the session randomizes, else 0.
+uint64_t initial_plan_index(Random* random, size_t host_count);
+
+} // namespace cass
+
+#endif

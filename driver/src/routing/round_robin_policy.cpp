@@ -1,0 +1,34 @@
+#include "routing/round_robin_policy.hpp"
+
+namespace cass {
+
+void RoundRobinPolicy::init(const SharedRefPtr<Host>& /*connected_host*/, const HostMap& hosts,
+                            Random* random) {
+  HostVec* vec = hosts_.mutable_get();
+  vec->reserve(vec->size() + hosts.size());
+  for (HostMap::const_iterator it = hosts.begin(); it != hosts.end(); ++it) {
+    vec->push_back(it->second);
+  }
+  index_ = initial_plan_index(random, hosts.size());
+}
+
+Distance RoundRobinPolicy::distance(const SharedRefPtr<Host>& /*host*/) const {
+  return DISTANCE_LOCAL;
+}
+
+QueryPlan* RoundRobinPolicy::new_query_plan(const std::string& /*keyspace*/,
+                                            const QueryPlanRequest* /*request*/,
+                                            const TokenMap* /*token_map*/) {
+  return new RoundRobinQueryPlan(hosts_, index_++);
+}
+
+SharedRefPtr<Host> RoundRobinPolicy::RoundRobinQueryPlan::compute_next() {
+  while (remaining_ > 0) {
+    --remaining_;
+    const SharedRefPtr<Host>& host = (*hosts_)[index_++ % hosts_->size()];
+    if (host->is_up()) return host;
+  }
+  return SharedRefPtr<Host>();
+}
+
+} // namespace cass

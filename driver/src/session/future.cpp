@@ -1,0 +1,301 @@
+#include "session/future.hpp"
+
+#include "core/loop/loop_thread.hpp"
+
+#include "protocol/responses/error_response.hpp"
+#include "protocol/responses/result_response.hpp"
+
+#include <new>
+
+namespace cass {
+
+namespace {
+
+// One condition wait sleeps at most this long, so that the absolute time libuv computes from it
+// (now plus the wait) cannot overflow however far the deadline lies; the loop in wait_for goes
+// back to sleep until the deadline.
+const uint64_t MAX_SINGLE_WAIT_NS = 3600ULL * 1000 * 1000 * 1000;
+
+} // namespace
+
+Future::Future(FutureType type) : is_set_(false), type_(type), callback_(nullptr), data_(nullptr) {
+  uv_mutex_init(&mutex_);
+  uv_cond_init(&cond_);
+}
+
+Future::~Future() {
+  uv_cond_destroy(&cond_);
+  uv_mutex_destroy(&mutex_);
+}
+
+bool Future::ready() {
+  ScopedMutex lock(&mutex_);
+  return is_set_;
+}
+
+void Future::wait() {
+  ScopedMutex lock(&mutex_);
+  while (!is_set_)
+    uv_cond_wait(&cond_, &mutex_);
+}
+
+bool Future::wait_for(uint64_t timeout_us) {
+  ScopedMutex lock(&mutex_);
+  if (is_set_) return true;
+  uint64_t start = uv_hrtime();
+  // A deadline past the clock's range saturates: such a wait never ends by itself.
+  uint64_t deadline =
+      timeout_us > (UINT64_MAX - start) / 1000 ? UINT64_MAX : start + timeout_us * 1000;
+  while (!is_set_) {
+    uint64_t now = uv_hrtime();
+    if (now >= deadline) return false;
+    uint64_t remaining = deadline - now;
+    uv_cond_timedwait(&cond_, &mutex_,
+                      remaining < MAX_SINGLE_WAIT_NS ? remaining : MAX_SINGLE_WAIT_NS);
+  }
+  return true;
+}
+
+const Future::Error* Future::error() {
+  wait();
+  return error_.get();
+}
+
+bool Future::set_callback(Callback callback, void* data) {
+  ScopedMutex lock(&mutex_);
+  if (callback_ != nullptr) return false;
+  callback_ = callback;
+  data_ = data;
+  if (is_set_) {
+    lock.unlock();
+    callback(to_cass_future(this), data);
+  }
+  return true;
+}
+
+bool Future::set() {
+  ScopedMutex lock(&mutex_);
+  if (is_set_) return false;
+  internal_set(&lock);
+  return true;
+}
+
+bool Future::set_error(CassError code, const std::string& message) {
+  ScopedMutex lock(&mutex_);
+  if (is_set_) return false;
+  store_error(code, message);
+  internal_set(&lock);
+  return true;
+}
+
+void Future::internal_set(ScopedMutex* lock) {
+  is_set_ = true;
+  uv_cond_broadcast(&cond_);
+  if (callback_ != nullptr) {
+    Callback callback = callback_;
+    void* data = data_;
+    lock->unlock();
+    // The callback may drop the last reference the application holds; the setter still holds
+    // its own, so the future outlives the call.
+    callback(to_cass_future(this), data);
+  }
+}
+
+ResponseFuture::ResponseFuture(const std::string& statement, PreparedSchema* schema)
+    : Future(FUTURE_TYPE_RESPONSE), statement_(statement), schema_(schema) {}
+
+ResponseFuture::~ResponseFuture() {}
+
+bool ResponseFuture::set_response(const Address& address, const Response::Ptr& response) {
+  ScopedMutex lock(&mutex_);
+  if (is_set()) return false;
+  address_ = address;
+  response_ = response;
+  internal_set(&lock);
+  return true;
+}
+
+bool ResponseFuture::set_error_with_address(const Address& address, CassError code,
+                                            const std::string& message) {
+  ScopedMutex lock(&mutex_);
+  if (is_set()) return false;
+  address_ = address;
+  store_error(code, message);
+  internal_set(&lock);
+  return true;
+}
+
+bool ResponseFuture::set_error_with_response(const Address& address, const Response::Ptr& response,
+                                             CassError code, const std::string& message) {
+  ScopedMutex lock(&mutex_);
+  if (is_set()) return false;
+  address_ = address;
+  response_ = response;
+  store_error(code, message);
+  internal_set(&lock);
+  return true;
+}
+
+Address ResponseFuture::address() {
+  wait();
+  ScopedMutex lock(&mutex_);
+  return address_;
+}
+
+const Response::Ptr& ResponseFuture::response() {
+  wait();
+  return response_;
+}
+
+void ResponseFuture::add_attempted_address(const Address& address) {
+  ScopedMutex lock(&mutex_);
+  attempted_addresses_.push_back(address);
+}
+
+std::vector<Address> ResponseFuture::attempted_addresses() {
+  ScopedMutex lock(&mutex_);
+  return attempted_addresses_;
+}
+
+bool SessionFuture::check_waiter() {
+  if (threads_.empty()) return true;
+  const void* current = LoopThread::current();
+  if (current == nullptr) return true;
+  for (const void* thread : threads_) {
+    if (thread == current) {
+      set_error(CASS_ERROR_LIB_UNABLE_TO_CLOSE,
+                "Unable to wait for the session to close on one of its own threads (in a "
+                "callback); the session closes without the wait");
+      return false;
+    }
+  }
+  return true;
+}
+
+} // namespace cass
+
+namespace {
+
+// The response of a response future once it is set; null for session futures and for requests
+// that failed without an answer.
+const cass::Response* future_response(CassFuture* future) {
+  if (future == nullptr) return nullptr;
+  cass::Future* impl = cass::to_future(future);
+  if (impl->type() != cass::FUTURE_TYPE_RESPONSE) return nullptr;
+  return static_cast<cass::ResponseFuture*>(impl)->response().get();
+}
+
+} // namespace
+
+extern "C" {
+
+void cass_future_free(CassFuture* future) {
+  if (future != nullptr) cass::to_future(future)->dec_ref();
+}
+
+CassError cass_future_set_callback(CassFuture* future, CassFutureCallback callback, void* data) {
+  if (callback == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
+  return cass::to_future(future)->set_callback(callback, data)
+             ? CASS_OK
+             : CASS_ERROR_LIB_CALLBACK_ALREADY_SET;
+}
+
+cass_bool_t cass_future_ready(CassFuture* future) {
+  if (future == nullptr) return cass_false;
+  return cass::to_future(future)->ready() ? cass_true : cass_false;
+}
+
+void cass_future_wait(CassFuture* future) {
+  if (future == nullptr) return;
+  cass::Future* f = cass::to_future(future);
+  if (f->type() == cass::FUTURE_TYPE_SESSION) static_cast<cass::SessionFuture*>(f)->check_waiter();
+  f->wait();
+}
+
+cass_bool_t cass_future_wait_timed(CassFuture* future, cass_duration_t timeout_us) {
+  if (future == nullptr) return cass_false;
+  cass::Future* f = cass::to_future(future);
+  if (f->type() == cass::FUTURE_TYPE_SESSION) static_cast<cass::SessionFuture*>(f)->check_waiter();
+  return f->wait_for(timeout_us) ? cass_true : cass_false;
+}
+
+CassError cass_future_error_code(CassFuture* future) {
+  if (future == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
+  const cass::Future::Error* error = cass::to_future(future)->error();
+  return error != nullptr ? error->code : CASS_OK;
+}
+
+void cass_future_error_message(CassFuture* future, const char** message, size_t* message_length) {
+  if (message == nullptr || message_length == nullptr) return;
+  if (future == nullptr) {
+    *message = "";
+    *message_length = 0;
+    return;
+  }
+  const cass::Future::Error* error = cass::to_future(future)->error();
+  if (error != nullptr) {
+    *message = error->message.data();
+    *message_length = error->message.size();
+  } else {
+    *message = "";
+    *message_length = 0;
+  }
+}
+
+const CassResult* cass_future_get_result(CassFuture* future) {
+  const cass::Response* response = future_response(future);
+  if (response == nullptr || response->opcode() != cass::CQL_OPCODE_RESULT) return nullptr;
+  response->inc_ref();
+  return reinterpret_cast<const CassResult*>(static_cast<const cass::ResultResponse*>(response));
+}
+
+const CassErrorResult* cass_future_get_error_result(CassFuture* future) {
+  const cass::Response* response = future_response(future);
+  if (response == nullptr || response->opcode() != cass::CQL_OPCODE_ERROR) return nullptr;
+  response->inc_ref();
+  return reinterpret_cast<const CassErrorResult*>(
+      static_cast<const cass::ErrorResponse*>(response));
+}
+
+const CassPrepared* cass_future_get_prepared(CassFuture* future) {
+  const cass::Response* response = future_response(future);
+  if (response == nullptr || response->opcode() != cass::CQL_OPCODE_RESULT) return nullptr;
+  const cass::ResultResponse* result = static_cast<const cass::ResultResponse*>(response);
+  if (result->kind() != cass::CASS_RESULT_KIND_PREPARED) return nullptr;
+  cass::ResponseFuture* response_future =
+      static_cast<cass::ResponseFuture*>(cass::to_future(future));
+  cass::Prepared* prepared = new (std::nothrow)
+      cass::Prepared(result, response_future->statement(), response_future->schema());
+  if (prepared == nullptr) return nullptr;
+  prepared->inc_ref();
+  return cass::to_cass_prepared(prepared);
+}
+
+size_t cass_future_custom_payload_item_count(CassFuture* future) {
+  const cass::Response* response = future_response(future);
+  return response != nullptr ? response->custom_payload().size() : 0;
+}
+
+CassError cass_future_custom_payload_item(CassFuture* future, size_t index, const char** name,
+                                          size_t* name_length, const cass_byte_t** value,
+                                          size_t* value_size) {
+  if (future == nullptr || name == nullptr || name_length == nullptr || value == nullptr ||
+      value_size == nullptr) {
+    return CASS_ERROR_LIB_BAD_PARAMETERS;
+  }
+  if (cass::to_future(future)->type() != cass::FUTURE_TYPE_RESPONSE) {
+    return CASS_ERROR_LIB_INVALID_FUTURE_TYPE;
+  }
+  const cass::Response* response = future_response(future);
+  if (response == nullptr) return CASS_ERROR_LIB_NO_CUSTOM_PAYLOAD;
+  const cass::CustomPayloadVec& items = response->custom_payload();
+  if (index >= items.size()) return CASS_ERROR_LIB_INDEX_OUT_OF_BOUNDS;
+  const cass::CustomPayloadItem& item = items[index];
+  *name = item.name.data();
+  *name_length = item.name.size();
+  *value = reinterpret_cast<const cass_byte_t*>(item.value.data());
+  *value_size = item.value.size();
+  return CASS_OK;
+}
+
+} // extern "C"

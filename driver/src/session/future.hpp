@@ -1,0 +1,158 @@
+// Futures: the meeting point of the thread that finishes an operation and the application
+// thread that waits for it. A future is set once, with a result or an error; the first setter
+// wins and later setters are told so and change nothing. Waiters sleep on the future's condition
+// variable; a callback, when one is installed, runs once on the thread that sets the future
+// (or at once on the registering thread when the future is already set), always outside the
+// future's mutex, so it may call any read function of the same future.
+//
+// Once set, the error, response and address never change again, so readers that have waited
+// read them without the mutex.
+#ifndef QOR_FUTURE_HPP
+#define QOR_FUTURE_HPP
+
+#include "core/address.hpp"
+#include "cass.h"
+#include "protocol/responses/prepared.hpp"
+#include "core/ref_counted.hpp"
+#include "protocol/response.hpp"
+#include "core/scoped_ptr.hpp"
+
+#include <uv.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace cass {
+
+enum FutureType {
+  FUTURE_TYPE_SESSION = 0, // connect and close
+  FUTURE_TYPE_RESPONSE = 1 // requests
+};
+
+class Future : public RefCounted<Future> {
+public:
+  typedef SharedRefPtr<Future> Ptr;
+  typedef void (*Callback)(CassFuture* future, void* data);
+
+  struct Error {
+    Error(CassError code, const std::string& message) : code(code), message(message) {}
+    CassError code;
+    std::string message;
+  };
+
+  explicit Future(FutureType type);
+  virtual ~Future();
+  Future(const Future&) = delete;
+  Future& operator=(const Future&) = delete;
+
+  FutureType type() const { return type_; }
+
+  // Never waits.
+  bool ready();
+  // Until set.
+  virtual void wait();
+  // True when the future is set within timeout_us microseconds. Returns false only once the
+  // whole time has passed on the monotonic clock: wake-ups without a setter go back to sleep.
+  // Any timeout is accepted; one too large to reach is a wait without end.
+  virtual bool wait_for(uint64_t timeout_us);
+
+  // Waits until set, then the error (null when the future holds none).
+  const Error* error();
+
+  // False when a callback is already installed (the first one stays). When the future is
+  // already set the callback runs before this returns, on the calling thread.
+  bool set_callback(Callback callback, void* data);
+
+  // Session futures, success. A future that is already set stays as it is (false).
+  bool set();
+  // True when this call set the future; false when it was already set (nothing changes).
+  bool set_error(CassError code, const std::string& message);
+
+protected:
+  // Called with the mutex held through lock and the future not yet set: marks it set, wakes
+  // every waiter, then runs the callback after releasing the mutex (the lock no longer holds it
+  // afterwards). Subclasses store what their setter brings before they call it.
+  void internal_set(ScopedMutex* lock);
+  // Under the mutex.
+  bool is_set() const { return is_set_; }
+  void store_error(CassError code, const std::string& message) {
+    error_.reset(new Error(code, message));
+  }
+
+  uv_mutex_t mutex_;
+  uv_cond_t cond_;
+
+private:
+  bool is_set_;
+  const FutureType type_;
+  ScopedPtr<Error> error_;
+  Callback callback_;
+  void* data_;
+};
+
+// The future of cass_session_connect*, cass_session_close.
+class SessionFuture : public Future {
+public:
+  SessionFuture() : Future(FUTURE_TYPE_SESSION) {}
+
+  // The threads that complete this future (a session's loop threads, compared by address
+  // only). Waiting for it on one of them could never end: such a wait fails the future instead.
+  void set_completing_threads(const std::vector<const void*>& threads) { threads_ = threads; }
+  // Fails the future when the caller is one of the completing threads and it is not set yet;
+  // true when the caller may wait.
+  bool check_waiter();
+
+private:
+  std::vector<const void*> threads_;
+};
+
+// The future of a request: the host that answered (or failed) and the decoded RESULT or ERROR
+// response.
+class ResponseFuture : public Future {
+public:
+  typedef SharedRefPtr<ResponseFuture> Ptr;
+
+  ResponseFuture() : Future(FUTURE_TYPE_RESPONSE) {}
+  // The future of a prepare: the query text and the schema as it stood when the prepare was
+  // issued (owned; may be null), from which the prepared statement is made.
+  ResponseFuture(const std::string& statement, PreparedSchema* schema);
+  ~ResponseFuture() override;
+
+  // Each returns true when this call set the future, false when it was already set (the
+  // arguments are then dropped).
+  bool set_response(const Address& address, const Response::Ptr& response);
+  bool set_error_with_address(const Address& address, CassError code, const std::string& message);
+  // Server errors: the ERROR response stays readable through cass_future_get_error_result.
+  bool set_error_with_response(const Address& address, const Response::Ptr& response,
+                               CassError code, const std::string& message);
+
+  // Waits until set.
+  Address address();
+  const Response::Ptr& response();
+
+  const std::string& statement() const { return statement_; }
+  const PreparedSchema* schema() const { return schema_.get(); }
+
+  // The hosts the request was sent to, in order; appended by the request path.
+  void add_attempted_address(const Address& address);
+  std::vector<Address> attempted_addresses();
+
+private:
+  std::string statement_;
+  ScopedPtr<PreparedSchema> schema_;
+  Address address_;
+  Response::Ptr response_;
+  std::vector<Address> attempted_addresses_;
+};
+
+inline Future* to_future(CassFuture* future) {
+  return reinterpret_cast<Future*>(future);
+}
+inline CassFuture* to_cass_future(Future* future) {
+  return reinterpret_cast<CassFuture*>(future);
+}
+
+} // namespace cass
+
+#endif

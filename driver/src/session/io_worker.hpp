@@ -1,0 +1,145 @@
+// One IO thread of a session: its own event loop, one connection pool per host, the set of hosts
+// that have no usable connection on this worker, a request queue fed by the session loop and an
+// event queue for pool changes. Everything about a request routed here happens on this thread:
+// its timer, its speculative executions, borrowing a connection, writing, reading, retries and
+// the completion of its future. The worker reports pool readiness, host up and down, and its own
+// closing to the session through session events.
+//
+// Ownership: the session holds its workers by reference count and joins their threads before it
+// completes a close; a worker points back at the session, its configuration and its metrics.
+//
+// Threads: see each operation. Only execute, close_async, add_pool_async, remove_pool_async,
+// is_host_available, set_keyspace and the protocol version are used from other threads.
+#ifndef QOR_IO_WORKER_HPP
+#define QOR_IO_WORKER_HPP
+
+#include "core/address.hpp"
+#include "core/loop/async_queue.hpp"
+#include "core/loop/event_thread.hpp"
+#include "transport/host.hpp"
+#include "transport/io_worker_interface.hpp"
+#include "transport/pool.hpp"
+#include "core/ref_counted.hpp"
+#include "core/scoped_ptr.hpp"
+#include "core/loop/spsc_queue.hpp"
+#include "core/loop/timer.hpp"
+
+#include <uv.h>
+
+#include <atomic>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace cass {
+
+class Config;
+class Metrics;
+class RequestHandler;
+class Session;
+class SpeculativeExecution;
+
+struct IOWorkerEvent {
+  enum Type { INVALID = 0, ADD_POOL = 1, REMOVE_POOL = 2 };
+
+  IOWorkerEvent() : type(INVALID), is_initial_connection(false), cancel_reconnect(false) {}
+
+  Type type;
+  HostPtr host;
+  bool is_initial_connection;
+  bool cancel_reconnect;
+};
+
+class IOWorker : public EventThread<IOWorkerEvent>,
+                 public RefCounted<IOWorker>,
+                 public IOWorkerInterface {
+public:
+  typedef SharedRefPtr<IOWorker> Ptr;
+
+  enum State { IO_WORKER_STATE_READY = 0, IO_WORKER_STATE_CLOSING = 1, IO_WORKER_STATE_CLOSED = 2 };
+
+  explicit IOWorker(Session* session);
+  ~IOWorker() override;
+
+  // Session thread (before the worker's thread runs). 0 or the first library error.
+  int init();
+
+  // Session loop thread. False (the reference given back) when the request queue is full.
+  bool execute(RequestHandler* handler);
+  // Session loop thread: the worker closes once its requests are done.
+  void close_async();
+  bool add_pool_async(const HostPtr& host, bool is_initial_connection);
+  bool remove_pool_async(const HostPtr& host, bool cancel_reconnect);
+
+  // Any thread.
+  bool is_host_available(const Address& address);
+  void set_keyspace(const std::string& keyspace);
+  void set_protocol_version(int version) { protocol_version_.exchange(version); }
+
+  // Worker thread.
+  bool is_host_up(const Address& address) const;
+  // After a USE result on one of its connections: this worker, every other worker and the
+  // session take the keyspace.
+  void broadcast_keyspace_change(const std::string& keyspace);
+  // Sends the execution on its current host, moving along the plan while a host cannot take it.
+  void retry(SpeculativeExecution* execution);
+  void request_finished();
+
+  State state() const { return state_; }
+  Session* session() const { return session_; }
+  size_t pool_count() const { return pools_.size(); }
+
+  // IOWorkerInterface (worker thread, except keyspace and protocol_version: any thread).
+  uv_loop_t* loop() override { return LoopThread::loop(); }
+  const Config& config() const override { return config_; }
+  Metrics* metrics() const override { return metrics_; }
+  int protocol_version() const override { return protocol_version_.load(); }
+  std::string keyspace() const override;
+  void notify_pool_ready(Pool* pool) override;
+  void notify_pool_closed(Pool* pool) override;
+  void set_host_is_available(const Address& address, bool is_available) override;
+  void add_pending_flush(Pool* pool) override;
+
+protected:
+  void on_event(const IOWorkerEvent& event) override;
+
+private:
+  typedef std::unordered_map<Address, Pool::Ptr, AddressHash> PoolMap;
+  typedef AsyncQueue<SPSCQueue<RequestHandler*>> RequestQueue;
+
+  void add_pool(const HostPtr& host, bool is_initial_connection);
+  void schedule_reconnect(const HostPtr& host);
+  void maybe_close();
+  void maybe_notify_closed();
+
+  static void on_execute(uv_async_t* handle);
+  static void on_prepare(uv_prepare_t* handle);
+  static void on_close_timeout(Timer* timer);
+  // reason: given to the requests still in flight (empty when none should be).
+  void close_pools(const std::string& reason = std::string());
+
+  State state_;
+  Session* session_;
+  const Config& config_;
+  Metrics* metrics_;
+  std::atomic<int> protocol_version_;
+  uv_prepare_t prepare_;
+  bool is_prepare_initialized_;
+  std::string keyspace_;
+  mutable uv_mutex_t keyspace_mutex_;
+  std::unordered_set<Address, AddressHash> unavailable_addresses_;
+  uv_mutex_t unavailable_addresses_mutex_;
+  PoolMap pools_;
+  std::vector<Pool::Ptr> pools_pending_flush_;
+  int pending_request_count_;
+  ScopedPtr<RequestQueue> request_queue_;
+  // While closing: how long requests in flight may still finish before the pools close under
+  // them (a node that stopped reading, a request without a timeout).
+  Timer close_timer_;
+  bool is_close_forced_;
+};
+
+} // namespace cass
+
+#endif

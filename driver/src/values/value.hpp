@@ -1,0 +1,102 @@
+// A borrowed view of one encoded CQL value inside a response body: a row column, a collection
+// item, a tuple item or a user-type field. A value copies nothing; it is valid only while the
+// response that holds its bytes lives. Values take no locks; the only shared state they touch is
+// the reference count of their data type.
+#ifndef QOR_VALUE_HPP
+#define QOR_VALUE_HPP
+
+#include "cass.h"
+#include "values/data_type.hpp"
+#include "core/string_ref.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace cass {
+
+class Value {
+public:
+  // A null value without a data type.
+  Value() : protocol_version_(0), count_(0), data_(nullptr), size_(-1) {}
+  // A null value of a known type (a null column, a null tuple item).
+  Value(int protocol_version, const DataType::ConstPtr& data_type)
+      : protocol_version_(protocol_version), data_type_(data_type), count_(0), data_(nullptr),
+        size_(-1) {}
+  // The content of size bytes at data (a negative size is null). For a list, set or map the item
+  // count is read from the front of the content, which data and size then skip; tuples and user
+  // types count their type's components or fields. A collection whose count is cut short or
+  // negative has no items; a count larger than the content could possibly hold (every item
+  // takes at least its size field) is cut down to what it could hold, so no caller sizes
+  // anything by a count the bytes do not back.
+  Value(int protocol_version, const DataType::ConstPtr& data_type, const char* data, int32_t size);
+
+  int protocol_version() const { return protocol_version_; }
+  const DataType::ConstPtr& data_type() const { return data_type_; }
+  // 0xFFFF (unknown) without a data type.
+  CassValueType value_type() const {
+    return data_type_ ? data_type_->value_type() : CASS_VALUE_TYPE_UNKNOWN;
+  }
+
+  bool is_null() const { return size_ < 0; }
+  bool is_collection() const { return data_type_ && data_type_->is_collection(); }
+  bool is_map() const { return data_type_ && data_type_->is_map(); }
+  bool is_tuple() const { return data_type_ && data_type_->is_tuple(); }
+  bool is_user_type() const { return data_type_ && data_type_->is_user_type(); }
+
+  // Lists and sets: items; maps: pairs; tuples: component types; user types: fields; else 0.
+  int32_t count() const { return count_; }
+  // The content (past a collection's count) and its size; size is negative for null.
+  const char* data() const { return data_; }
+  int32_t size() const { return size_; }
+
+  // The first sub-type of a list, set or map (the element or key type) and the second of a map
+  // (the value type); null otherwise or when the type names none.
+  const DataType* primary_data_type() const;
+  const DataType* secondary_data_type() const;
+
+  // Helpers for the driver's own readers (schema rows, system tables).
+  // The content as bytes; empty for null.
+  StringRef to_string_ref() const { return is_null() ? StringRef() : StringRef(data_, size_); }
+  std::string to_string() const { return to_string_ref().to_string(); }
+  // First byte not 0; false for null or empty content.
+  bool as_bool() const;
+  // 4 bytes big-endian; 0 for null or content of another size.
+  int32_t as_int32() const;
+  // Each item of a list or set, or each key and value of a map in turn; a null item gives an
+  // empty string. Empty for anything else. Stops at the first item that runs past the content.
+  std::vector<std::string> as_stringlist() const;
+
+private:
+  int protocol_version_;
+  DataType::ConstPtr data_type_;
+  int32_t count_;
+  const char* data_;
+  int32_t size_;
+};
+
+typedef std::vector<Value> ValueVec;
+
+// Items of collections, tuples and user types are themselves nested values, and a collection
+// nested anywhere is always written in the protocol-3 form (4-byte counts and sizes), whatever
+// version the response uses. Readers build item values with this version.
+inline int nested_protocol_version(int protocol_version) {
+  return protocol_version < 3 ? 3 : protocol_version;
+}
+
+// Size fields of collection items: 2 bytes below protocol 3, else 4. Tuple items and user-type
+// fields always have 4.
+inline size_t collection_field_size(int protocol_version) {
+  return protocol_version >= 3 ? 4 : 2;
+}
+
+// Reads one item at *pos, before end: a size field of field_size bytes (2: unsigned; 4: signed),
+// then the content. A negative size is a null item (size -1) and only the size field is passed.
+// False, with *pos unchanged, when the size field or the content would run past end.
+bool read_item(const char** pos, const char* end, size_t field_size, const char** item,
+               int32_t* item_size);
+
+} // namespace cass
+
+#endif
