@@ -4,9 +4,9 @@
 // loop closed cleanly.
 #include "connection_test_support.hpp"
 
-#include "protocol/responses/error_response.hpp"
 #include "protocol/requests/register_request.hpp"
 #include "protocol/requests/startup_request.hpp"
+#include "protocol/responses/error_response.hpp"
 
 #include <gtest/gtest.h>
 

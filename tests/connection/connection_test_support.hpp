@@ -7,13 +7,13 @@
 // The simulator's cluster.hpp (the driver has a header of the same name).
 #include "../../tools/sim/src/cluster.hpp"
 #include "config/config.hpp"
-#include "transport/connection.hpp"
-#include "protocol/responses/event_response.hpp"
-#include "transport/host.hpp"
 #include "core/metrics.hpp"
-#include "transport/pool.hpp"
 #include "protocol/requests/query_request.hpp"
+#include "protocol/responses/event_response.hpp"
 #include "protocol/responses/result_response.hpp"
+#include "transport/connection.hpp"
+#include "transport/host.hpp"
+#include "transport/pool.hpp"
 
 #include <gtest/gtest.h>
 #include <uv.h>

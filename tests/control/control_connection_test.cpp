@@ -3,8 +3,8 @@
 // reconnection, and the schema reads of every server generation.
 #include "control_test_support.hpp"
 
-#include "transport/auth.hpp"
 #include "protocol/responses/event_response.hpp"
+#include "transport/auth.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "connection_test_support.hpp"
 #include "control/control_connection.hpp"
 #include "core/logger.hpp"
-#include "schema/metadata.hpp"
 #include "routing/token_map/token_map.hpp"
+#include "schema/metadata.hpp"
 
 #include <algorithm>
 #include <csignal>

@@ -3,11 +3,11 @@
 // a comma), and points, line strings and polygons stored in qor-sim custom columns through
 // prepared statements.
 #include "../session/session_test_support.hpp"
-#include "values/data_type.hpp"
 #include "geometry/geometry.hpp"
 #include "geometry/iterators.hpp"
 #include "geometry/wkt_lexer.hpp"
 #include "qor.h"
+#include "values/data_type.hpp"
 #include "values/value.hpp"
 
 #include <clocale>

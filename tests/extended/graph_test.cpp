@@ -1,13 +1,13 @@
 // Graph options and statements, the JSON argument writers and graph result sets, in memory:
 // payload items, the encoded QUERY frame, writer texts, and the readers of "gremlin" rows.
-#include "protocol/custom_payload.hpp"
-#include "session/future.hpp"
 #include "graph/graph_statement.hpp"
 #include "graph/graph_writer.hpp"
+#include "protocol/custom_payload.hpp"
+#include "protocol/requests/statement.hpp"
 #include "qor.h"
 #include "request_test_support.hpp"
 #include "result_builder.hpp"
-#include "protocol/requests/statement.hpp"
+#include "session/future.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 //
 // Input: one byte choosing the reader (modulo 6: point, line string or polygon value; point,
 // line string or polygon text), then the value's bytes or the text: the rest.
-#include "values/data_type.hpp"
 #include "geometry/geometry.hpp"
 #include "geometry/iterators.hpp"
 #include "qor.h"
+#include "values/data_type.hpp"
 #include "values/value.hpp"
 
 #include <cstddef>

@@ -3,8 +3,8 @@
 #include "session_test_support.hpp"
 
 #include "config/config.hpp"
-#include "session/future.hpp"
 #include "protocol/requests/query_request.hpp"
+#include "session/future.hpp"
 #include "session/session.hpp"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "config/cluster.hpp"
 
-#include "routing/dc_aware_policy.hpp"
-#include "transport/external_authenticator.hpp"
-#include "routing/round_robin_policy.hpp"
 #include "core/utils.hpp"
+#include "routing/dc_aware_policy.hpp"
+#include "routing/round_robin_policy.hpp"
+#include "transport/external_authenticator.hpp"
 
 #include <cstring>
 

@@ -12,14 +12,14 @@
 #ifndef QOR_CONFIG_HPP
 #define QOR_CONFIG_HPP
 
-#include "transport/auth.hpp"
-#include "routing/latency_aware_policy.hpp"
-#include "routing/load_balancing.hpp"
 #include "core/ref_counted.hpp"
 #include "policies/retry_policy.hpp"
 #include "policies/speculative_execution.hpp"
-#include "transport/tls/ssl.hpp"
 #include "policies/timestamp_generator.hpp"
+#include "routing/latency_aware_policy.hpp"
+#include "routing/load_balancing.hpp"
+#include "transport/auth.hpp"
+#include "transport/tls/ssl.hpp"
 
 #include <cstdint>
 #include <string>

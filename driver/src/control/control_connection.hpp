@@ -15,13 +15,13 @@
 #define QOR_CONTROL_CONNECTION_HPP
 
 #include "cass.h"
+#include "core/loop/timer.hpp"
+#include "core/scoped_ptr.hpp"
+#include "core/version_number.hpp"
+#include "routing/load_balancing.hpp"
 #include "transport/connection.hpp"
 #include "transport/host.hpp"
-#include "routing/load_balancing.hpp"
 #include "transport/request_callback.hpp"
-#include "core/scoped_ptr.hpp"
-#include "core/loop/timer.hpp"
-#include "core/version_number.hpp"
 
 #include <uv.h>
 

@@ -1,13 +1,13 @@
 #include "control/schema_change_callback.hpp"
 
-#include "transport/connection.hpp"
 #include "control/control_connection.hpp"
-#include "protocol/responses/error_response.hpp"
-#include "core/loop/get_time.hpp"
 #include "core/logger.hpp"
+#include "core/loop/get_time.hpp"
+#include "protocol/responses/error_response.hpp"
 #include "protocol/responses/result_iterator.hpp"
 #include "protocol/responses/result_response.hpp"
 #include "protocol/responses/row.hpp"
+#include "transport/connection.hpp"
 #include "values/value.hpp"
 
 #include <cinttypes>

@@ -10,10 +10,10 @@
 #define QOR_SCHEMA_CHANGE_CALLBACK_HPP
 
 #include "core/address.hpp"
-#include "transport/connection.hpp"
 #include "core/ref_counted.hpp"
-#include "transport/request_callback.hpp"
 #include "protocol/response.hpp"
+#include "transport/connection.hpp"
+#include "transport/request_callback.hpp"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "core/random.hpp"
 
-#include "core/loop/get_time.hpp"
 #include "core/logger.hpp"
+#include "core/loop/get_time.hpp"
 
 #include <sys/random.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 #include "policies/retry_policy.hpp"
 
-#include "protocol/responses/error_response.hpp"
 #include "core/logger.hpp"
+#include "protocol/responses/error_response.hpp"
 
 #include <climits>
 

@@ -6,8 +6,8 @@
 #ifndef QOR_SPECULATIVE_EXECUTION_HPP
 #define QOR_SPECULATIVE_EXECUTION_HPP
 
-#include "transport/host.hpp"
 #include "core/ref_counted.hpp"
+#include "transport/host.hpp"
 
 #include <cstdint>
 #include <string>

@@ -4,12 +4,12 @@
 #ifndef QOR_REQUEST_HPP
 #define QOR_REQUEST_HPP
 
-#include "core/buffer.hpp"
 #include "cass.h"
-#include "protocol/custom_payload.hpp"
-#include "protocol/protocol.hpp"
+#include "core/buffer.hpp"
 #include "core/ref_counted.hpp"
 #include "policies/retry_policy.hpp"
+#include "protocol/custom_payload.hpp"
+#include "protocol/protocol.hpp"
 
 #include <cstdint>
 

@@ -4,12 +4,12 @@
 #ifndef QOR_RESPONSE_HPP
 #define QOR_RESPONSE_HPP
 
-#include "protocol/body_reader.hpp"
 #include "core/buffer.hpp"
 #include "core/fixed_vector.hpp"
-#include "protocol/protocol.hpp"
 #include "core/ref_counted.hpp"
 #include "core/string_ref.hpp"
+#include "protocol/body_reader.hpp"
+#include "protocol/protocol.hpp"
 
 #include <cstdint>
 

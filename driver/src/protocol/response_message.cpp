@@ -1,7 +1,7 @@
 #include "protocol/response_message.hpp"
 
-#include "protocol/responses/auth_responses.hpp"
 #include "core/buffer.hpp"
+#include "protocol/responses/auth_responses.hpp"
 #include "protocol/responses/error_response.hpp"
 #include "protocol/responses/event_response.hpp"
 #include "protocol/responses/ready_response.hpp"

@@ -9,8 +9,8 @@
 #ifndef QOR_DC_AWARE_POLICY_HPP
 #define QOR_DC_AWARE_POLICY_HPP
 
-#include "routing/load_balancing.hpp"
 #include "core/scoped_ptr.hpp"
+#include "routing/load_balancing.hpp"
 
 #include <uv.h>
 

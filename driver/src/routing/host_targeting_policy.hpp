@@ -3,8 +3,8 @@
 #ifndef QOR_HOST_TARGETING_POLICY_HPP
 #define QOR_HOST_TARGETING_POLICY_HPP
 
-#include "routing/load_balancing.hpp"
 #include "core/scoped_ptr.hpp"
+#include "routing/load_balancing.hpp"
 
 #include <unordered_map>
 

@@ -12,9 +12,9 @@
 #define QOR_LATENCY_AWARE_POLICY_HPP
 
 #include "core/loop/get_time.hpp"
-#include "routing/load_balancing.hpp"
 #include "core/loop/periodic_task.hpp"
 #include "core/scoped_ptr.hpp"
+#include "routing/load_balancing.hpp"
 
 #include <uv.h>
 

@@ -11,10 +11,10 @@
 #define QOR_LOAD_BALANCING_HPP
 
 #include "core/copy_on_write_ptr.hpp"
-#include "transport/host.hpp"
-#include "routing/query_plan_request.hpp"
 #include "core/random.hpp"
 #include "core/ref_counted.hpp"
+#include "routing/query_plan_request.hpp"
+#include "transport/host.hpp"
 
 #include <uv.h>
 

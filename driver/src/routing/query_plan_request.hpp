@@ -6,8 +6,8 @@
 #ifndef QOR_QUERY_PLAN_REQUEST_HPP
 #define QOR_QUERY_PLAN_REQUEST_HPP
 
-#include "core/address.hpp"
 #include "cass.h"
+#include "core/address.hpp"
 
 #include <cstdint>
 #include <string>

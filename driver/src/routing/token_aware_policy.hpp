@@ -4,8 +4,8 @@
 #ifndef QOR_TOKEN_AWARE_POLICY_HPP
 #define QOR_TOKEN_AWARE_POLICY_HPP
 
-#include "routing/load_balancing.hpp"
 #include "core/scoped_ptr.hpp"
+#include "routing/load_balancing.hpp"
 
 namespace cass {
 

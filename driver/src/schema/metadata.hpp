@@ -15,13 +15,13 @@
 
 #include "core/buffer.hpp"
 #include "core/copy_on_write_ptr.hpp"
+#include "core/ref_counted.hpp"
+#include "core/string_ref.hpp"
+#include "core/version_number.hpp"
 #include "values/data_type.hpp"
 #include "values/iterator.hpp"
 #include "values/native_type.hpp"
-#include "core/ref_counted.hpp"
-#include "core/string_ref.hpp"
 #include "values/value.hpp"
-#include "core/version_number.hpp"
 
 #include <cstdint>
 #include <map>

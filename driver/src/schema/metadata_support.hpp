@@ -5,10 +5,10 @@
 
 #include "schema/metadata.hpp"
 
-#include "values/data_type_parser.hpp"
+#include "core/utils.hpp"
 #include "protocol/responses/result_response.hpp"
 #include "protocol/responses/row.hpp"
-#include "core/utils.hpp"
+#include "values/data_type_parser.hpp"
 
 #include <rapidjson/document.h>
 

@@ -4,8 +4,8 @@
 #ifndef QOR_PREPARED_SCHEMA_HPP
 #define QOR_PREPARED_SCHEMA_HPP
 
-#include "schema/metadata.hpp"
 #include "protocol/responses/prepared.hpp"
+#include "schema/metadata.hpp"
 
 namespace cass {
 

@@ -9,8 +9,8 @@
 #define QOR_SCHEMA_API_HPP
 
 #include "cass.h"
-#include "schema/metadata.hpp"
 #include "core/string_ref.hpp"
+#include "schema/metadata.hpp"
 
 #include <string>
 

@@ -10,12 +10,12 @@
 #ifndef QOR_FUTURE_HPP
 #define QOR_FUTURE_HPP
 
-#include "core/address.hpp"
 #include "cass.h"
-#include "protocol/responses/prepared.hpp"
+#include "core/address.hpp"
 #include "core/ref_counted.hpp"
-#include "protocol/response.hpp"
 #include "core/scoped_ptr.hpp"
+#include "protocol/response.hpp"
+#include "protocol/responses/prepared.hpp"
 
 #include <uv.h>
 

@@ -16,13 +16,13 @@
 #include "core/address.hpp"
 #include "core/loop/async_queue.hpp"
 #include "core/loop/event_thread.hpp"
+#include "core/loop/spsc_queue.hpp"
+#include "core/loop/timer.hpp"
+#include "core/ref_counted.hpp"
+#include "core/scoped_ptr.hpp"
 #include "transport/host.hpp"
 #include "transport/io_worker_interface.hpp"
 #include "transport/pool.hpp"
-#include "core/ref_counted.hpp"
-#include "core/scoped_ptr.hpp"
-#include "core/loop/spsc_queue.hpp"
-#include "core/loop/timer.hpp"
 
 #include <uv.h>
 

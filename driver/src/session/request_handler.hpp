@@ -14,18 +14,18 @@
 #ifndef QOR_REQUEST_HANDLER_HPP
 #define QOR_REQUEST_HANDLER_HPP
 
-#include "values/abstract_data.hpp"
+#include "core/loop/timer.hpp"
+#include "core/ref_counted.hpp"
+#include "core/scoped_ptr.hpp"
+#include "policies/retry_policy.hpp"
+#include "policies/speculative_execution.hpp"
+#include "protocol/request.hpp"
+#include "routing/load_balancing.hpp"
+#include "routing/query_plan_request.hpp"
 #include "session/future.hpp"
 #include "transport/host.hpp"
-#include "routing/load_balancing.hpp"
 #include "transport/pool.hpp"
-#include "routing/query_plan_request.hpp"
-#include "core/ref_counted.hpp"
-#include "protocol/request.hpp"
-#include "policies/retry_policy.hpp"
-#include "core/scoped_ptr.hpp"
-#include "policies/speculative_execution.hpp"
-#include "core/loop/timer.hpp"
+#include "values/abstract_data.hpp"
 
 #include <cstdint>
 #include <string>

@@ -1,13 +1,13 @@
 #include "session/session.hpp"
 
-#include "protocol/requests/batch_request.hpp"
 #include "config/cluster.hpp"
 #include "core/logger.hpp"
+#include "protocol/requests/batch_request.hpp"
 #include "protocol/requests/prepare_request.hpp"
-#include "schema/prepared_schema.hpp"
-#include "session/request_handler.hpp"
-#include "schema/schema_api.hpp"
 #include "protocol/requests/statement.hpp"
+#include "schema/prepared_schema.hpp"
+#include "schema/schema_api.hpp"
+#include "session/request_handler.hpp"
 
 #include <cstring>
 #include <thread>

@@ -15,25 +15,25 @@
 #ifndef QOR_SESSION_HPP
 #define QOR_SESSION_HPP
 
-#include "core/address.hpp"
-#include "core/loop/async_queue.hpp"
 #include "config/config.hpp"
 #include "control/control_connection.hpp"
+#include "core/address.hpp"
+#include "core/loop/async_queue.hpp"
 #include "core/loop/event_thread.hpp"
-#include "session/future.hpp"
-#include "transport/host.hpp"
-#include "session/io_worker.hpp"
-#include "routing/load_balancing.hpp"
-#include "schema/metadata.hpp"
-#include "core/metrics.hpp"
 #include "core/loop/mpmc_queue.hpp"
+#include "core/metrics.hpp"
 #include "core/random.hpp"
-#include "protocol/request.hpp"
-#include "transport/resolver.hpp"
 #include "core/scoped_ptr.hpp"
-#include "policies/speculative_execution.hpp"
-#include "routing/token_map/token_map.hpp"
 #include "core/version_number.hpp"
+#include "policies/speculative_execution.hpp"
+#include "protocol/request.hpp"
+#include "routing/load_balancing.hpp"
+#include "routing/token_map/token_map.hpp"
+#include "schema/metadata.hpp"
+#include "session/future.hpp"
+#include "session/io_worker.hpp"
+#include "transport/host.hpp"
+#include "transport/resolver.hpp"
 
 #include <atomic>
 #include <mutex>

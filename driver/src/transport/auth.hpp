@@ -13,9 +13,9 @@
 #ifndef QOR_AUTH_HPP
 #define QOR_AUTH_HPP
 
-#include "transport/host.hpp"
 #include "core/ref_counted.hpp"
 #include "core/string_ref.hpp"
+#include "transport/host.hpp"
 
 #include <map>
 #include <string>

@@ -1,19 +1,19 @@
 #include "transport/connection.hpp"
 
-#include "transport/auth.hpp"
-#include "protocol/requests/auth_requests.hpp"
-#include "protocol/responses/auth_responses.hpp"
 #include "config/config.hpp"
-#include "protocol/responses/error_response.hpp"
-#include "protocol/responses/event_response.hpp"
 #include "core/logger.hpp"
 #include "core/metrics.hpp"
+#include "core/utils.hpp"
+#include "protocol/requests/auth_requests.hpp"
 #include "protocol/requests/options_request.hpp"
 #include "protocol/requests/query_request.hpp"
 #include "protocol/requests/register_request.hpp"
-#include "protocol/responses/result_response.hpp"
 #include "protocol/requests/startup_request.hpp"
-#include "core/utils.hpp"
+#include "protocol/responses/auth_responses.hpp"
+#include "protocol/responses/error_response.hpp"
+#include "protocol/responses/event_response.hpp"
+#include "protocol/responses/result_response.hpp"
+#include "transport/auth.hpp"
 
 #include <algorithm>
 #include <cstdio>

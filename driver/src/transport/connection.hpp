@@ -15,17 +15,17 @@
 #ifndef QOR_CONNECTION_HPP
 #define QOR_CONNECTION_HPP
 
-#include "core/buffer.hpp"
 #include "cass.h"
-#include "transport/host.hpp"
+#include "core/buffer.hpp"
 #include "core/list.hpp"
-#include "core/ref_counted.hpp"
-#include "transport/request_callback.hpp"
-#include "protocol/response_message.hpp"
-#include "core/scoped_ptr.hpp"
-#include "transport/tls/ssl.hpp"
-#include "transport/stream_manager.hpp"
 #include "core/loop/timer.hpp"
+#include "core/ref_counted.hpp"
+#include "core/scoped_ptr.hpp"
+#include "protocol/response_message.hpp"
+#include "transport/host.hpp"
+#include "transport/request_callback.hpp"
+#include "transport/stream_manager.hpp"
+#include "transport/tls/ssl.hpp"
 
 #include <uv.h>
 

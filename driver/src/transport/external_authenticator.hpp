@@ -8,9 +8,9 @@
 #ifndef QOR_EXTERNAL_AUTHENTICATOR_HPP
 #define QOR_EXTERNAL_AUTHENTICATOR_HPP
 
+#include "cass.h"
 #include "core/address.hpp"
 #include "transport/auth.hpp"
-#include "cass.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "transport/host.hpp"
 
-#include "core/loop/get_time.hpp"
 #include "core/logger.hpp"
+#include "core/loop/get_time.hpp"
 
 namespace cass {
 

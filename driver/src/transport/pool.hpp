@@ -13,13 +13,13 @@
 #ifndef QOR_POOL_HPP
 #define QOR_POOL_HPP
 
+#include "core/list.hpp"
+#include "core/loop/timer.hpp"
+#include "core/ref_counted.hpp"
 #include "transport/connection.hpp"
 #include "transport/host.hpp"
 #include "transport/io_worker_interface.hpp"
-#include "core/list.hpp"
-#include "core/ref_counted.hpp"
 #include "transport/request_callback.hpp"
-#include "core/loop/timer.hpp"
 
 #include <string>
 #include <vector>

@@ -1,11 +1,11 @@
 #include "transport/request_callback.hpp"
 
 #include "config/config.hpp"
-#include "transport/connection.hpp"
 #include "core/logger.hpp"
 #include "core/metrics.hpp"
 #include "protocol/requests/query_request.hpp"
 #include "protocol/responses/result_response.hpp"
+#include "transport/connection.hpp"
 
 namespace cass {
 

@@ -15,16 +15,16 @@
 #ifndef QOR_REQUEST_CALLBACK_HPP
 #define QOR_REQUEST_CALLBACK_HPP
 
-#include "values/abstract_data.hpp"
-#include "core/buffer.hpp"
 #include "cass.h"
+#include "core/buffer.hpp"
 #include "core/list.hpp"
+#include "core/loop/timer.hpp"
 #include "core/ref_counted.hpp"
+#include "core/scoped_ptr.hpp"
 #include "protocol/request.hpp"
 #include "protocol/response.hpp"
 #include "protocol/response_message.hpp"
-#include "core/scoped_ptr.hpp"
-#include "core/loop/timer.hpp"
+#include "values/abstract_data.hpp"
 
 #include <cstdint>
 #include <map>

@@ -10,8 +10,8 @@
 #define QOR_RESOLVER_HPP
 
 #include "core/address.hpp"
-#include "core/ref_counted.hpp"
 #include "core/loop/timer.hpp"
+#include "core/ref_counted.hpp"
 
 #include <netdb.h>
 #include <uv.h>

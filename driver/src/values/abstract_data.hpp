@@ -8,13 +8,13 @@
 #ifndef QOR_ABSTRACT_DATA_HPP
 #define QOR_ABSTRACT_DATA_HPP
 
-#include "core/buffer.hpp"
 #include "cass.h"
-#include "values/collection.hpp"
-#include "values/data_type.hpp"
+#include "core/buffer.hpp"
 #include "core/hash_table.hpp"
 #include "core/ref_counted.hpp"
 #include "core/string_ref.hpp"
+#include "values/collection.hpp"
+#include "values/data_type.hpp"
 #include "values/value_kinds.hpp"
 
 #include <cstddef>

@@ -9,11 +9,11 @@
 #ifndef QOR_COLLECTION_HPP
 #define QOR_COLLECTION_HPP
 
-#include "core/buffer.hpp"
 #include "cass.h"
+#include "core/buffer.hpp"
+#include "core/ref_counted.hpp"
 #include "values/data_type.hpp"
 #include "values/encode.hpp"
-#include "core/ref_counted.hpp"
 #include "values/value_kinds.hpp"
 
 #include <cstddef>

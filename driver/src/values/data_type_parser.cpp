@@ -1,8 +1,8 @@
 #include "values/data_type_parser.hpp"
 
 #include "core/logger.hpp"
-#include "schema/metadata.hpp"
 #include "core/utils.hpp"
+#include "schema/metadata.hpp"
 
 #include <utility>
 

@@ -6,10 +6,10 @@
 #ifndef QOR_DATA_TYPE_PARSER_HPP
 #define QOR_DATA_TYPE_PARSER_HPP
 
-#include "values/data_type.hpp"
-#include "values/native_type.hpp"
 #include "core/ref_counted.hpp"
 #include "core/string_ref.hpp"
+#include "values/data_type.hpp"
+#include "values/native_type.hpp"
 
 #include <map>
 #include <string>

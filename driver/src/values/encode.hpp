@@ -12,8 +12,8 @@
 #ifndef QOR_ENCODE_HPP
 #define QOR_ENCODE_HPP
 
-#include "core/buffer.hpp"
 #include "cass.h"
+#include "core/buffer.hpp"
 #include "core/string_ref.hpp"
 
 #include <cstddef>

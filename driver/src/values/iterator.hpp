@@ -10,8 +10,8 @@
 #define QOR_ITERATOR_HPP
 
 #include "cass.h"
-#include "values/data_type.hpp"
 #include "core/string_ref.hpp"
+#include "values/data_type.hpp"
 #include "values/value.hpp"
 
 #include <cstddef>

@@ -3,8 +3,8 @@
 #ifndef QOR_NATIVE_TYPE_HPP
 #define QOR_NATIVE_TYPE_HPP
 
-#include "values/data_type.hpp"
 #include "core/string_ref.hpp"
+#include "values/data_type.hpp"
 
 #include <map>
 #include <string>

@@ -4,8 +4,8 @@
 #ifndef QOR_TUPLE_HPP
 #define QOR_TUPLE_HPP
 
-#include "core/buffer.hpp"
 #include "cass.h"
+#include "core/buffer.hpp"
 #include "values/data_type.hpp"
 #include "values/encode.hpp"
 #include "values/value_kinds.hpp"

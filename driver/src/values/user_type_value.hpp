@@ -4,10 +4,10 @@
 #ifndef QOR_USER_TYPE_VALUE_HPP
 #define QOR_USER_TYPE_VALUE_HPP
 
-#include "values/abstract_data.hpp"
-#include "values/data_type.hpp"
 #include "core/hash_table.hpp"
 #include "core/string_ref.hpp"
+#include "values/abstract_data.hpp"
+#include "values/data_type.hpp"
 
 namespace cass {
 

@@ -1,7 +1,7 @@
 #include "values/uuids.hpp"
 
-#include "core/loop/get_time.hpp"
 #include "core/logger.hpp"
+#include "core/loop/get_time.hpp"
 #include "core/md5.hpp"
 #include "core/utils.hpp"
 

@@ -6,8 +6,8 @@
 #define QOR_VALUE_HPP
 
 #include "cass.h"
-#include "values/data_type.hpp"
 #include "core/string_ref.hpp"
+#include "values/data_type.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -32,11 +32,11 @@
 #ifndef QOR_VALUE_KINDS_HPP
 #define QOR_VALUE_KINDS_HPP
 
-#include "core/buffer.hpp"
 #include "cass.h"
+#include "core/buffer.hpp"
+#include "core/string_ref.hpp"
 #include "values/data_type.hpp"
 #include "values/encode.hpp"
-#include "core/string_ref.hpp"
 
 #include <cstddef>
 

@@ -7,12 +7,12 @@
 #include "graph/graph_statement.hpp"
 
 #include "core/address.hpp"
-#include "session/future.hpp"
 #include "core/logger.hpp"
-#include "protocol/requests/query_request.hpp"
 #include "protocol/request.hpp"
-#include "session/session.hpp"
+#include "protocol/requests/query_request.hpp"
 #include "protocol/requests/statement.hpp"
+#include "session/future.hpp"
+#include "session/session.hpp"
 
 #include <memory>
 #include <new>

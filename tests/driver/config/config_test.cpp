@@ -1,13 +1,13 @@
 #include "config/cluster.hpp"
 #include "config/config.hpp"
 #include "routing/dc_aware_policy.hpp"
-#include "transport/external_authenticator.hpp"
 #include "routing/host_targeting_policy.hpp"
 #include "routing/latency_aware_policy.hpp"
 #include "routing/list_policy.hpp"
 #include "routing/round_robin_policy.hpp"
-#include "transport/tls/ssl.hpp"
 #include "routing/token_aware_policy.hpp"
+#include "transport/external_authenticator.hpp"
+#include "transport/tls/ssl.hpp"
 
 #include <gtest/gtest.h>
 

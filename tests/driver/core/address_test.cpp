@@ -1,5 +1,5 @@
-#include "core/address.hpp"
 #include "cass.h"
+#include "core/address.hpp"
 #include "core/lock_pool.hpp"
 
 #include <gtest/gtest.h>

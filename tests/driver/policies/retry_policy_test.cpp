@@ -1,6 +1,6 @@
-#include "protocol/responses/error_response.hpp"
 #include "core/logger.hpp"
 #include "policies/retry_policy.hpp"
+#include "protocol/responses/error_response.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/loop/get_time.hpp"
 #include "core/logger.hpp"
+#include "core/loop/get_time.hpp"
 #include "policies/timestamp_generator.hpp"
 
 #include <gtest/gtest.h>

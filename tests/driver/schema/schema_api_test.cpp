@@ -3,10 +3,10 @@
 #include "schema/schema_api.hpp"
 
 #include "cass.h"
-#include "values/data_type.hpp"
-#include "schema/metadata.hpp"
 #include "result_builder.hpp"
+#include "schema/metadata.hpp"
 #include "schema_tables.hpp"
+#include "values/data_type.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Futures shared by threads: one setter and many waiters, setters racing each other, and a
 // callback registered while the future is being set.
 #include "cass.h"
-#include "session/future.hpp"
 #include "protocol/responses/result_response.hpp"
+#include "session/future.hpp"
 
 #include <gtest/gtest.h>
 

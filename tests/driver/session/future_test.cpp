@@ -1,9 +1,9 @@
 #include "cass.h"
-#include "protocol/responses/error_response.hpp"
-#include "session/future.hpp"
-#include "request_test_support.hpp"
 #include "protocol/response_message.hpp"
+#include "protocol/responses/error_response.hpp"
 #include "protocol/responses/result_response.hpp"
+#include "request_test_support.hpp"
+#include "session/future.hpp"
 
 #include <gtest/gtest.h>
 #include <uv.h>

@@ -1,5 +1,5 @@
-#include "transport/auth.hpp"
 #include "config/cluster.hpp"
+#include "transport/auth.hpp"
 #include "transport/external_authenticator.hpp"
 
 #include <gtest/gtest.h>

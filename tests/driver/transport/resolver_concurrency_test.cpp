@@ -1,6 +1,6 @@
 // Name resolution runs on libuv's thread pool, so these tests also run under ThreadSanitizer.
-#include "transport/resolver.hpp"
 #include "core/loop/timer.hpp"
+#include "transport/resolver.hpp"
 
 #include <gtest/gtest.h>
 #include <uv.h>

@@ -4,8 +4,8 @@
 #ifndef QOR_AUTH_REQUESTS_HPP
 #define QOR_AUTH_REQUESTS_HPP
 
-#include "transport/auth.hpp"
 #include "protocol/request.hpp"
+#include "transport/auth.hpp"
 
 #include <map>
 #include <string>

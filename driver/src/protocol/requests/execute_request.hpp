@@ -5,9 +5,9 @@
 #ifndef QOR_EXECUTE_REQUEST_HPP
 #define QOR_EXECUTE_REQUEST_HPP
 
+#include "protocol/requests/statement.hpp"
 #include "protocol/responses/prepared.hpp"
 #include "protocol/responses/result_metadata.hpp"
-#include "protocol/requests/statement.hpp"
 
 namespace cass {
 

@@ -2,8 +2,8 @@
 
 #include "protocol/requests/execute_request.hpp"
 #include "protocol/requests/query_request.hpp"
-#include "transport/request_callback.hpp"
 #include "protocol/responses/result_response.hpp"
+#include "transport/request_callback.hpp"
 #include "values/value_kinds.hpp"
 
 #include <cstring>

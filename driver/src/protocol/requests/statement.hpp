@@ -9,10 +9,10 @@
 #ifndef QOR_STATEMENT_HPP
 #define QOR_STATEMENT_HPP
 
-#include "values/abstract_data.hpp"
-#include "core/buffer.hpp"
 #include "cass.h"
+#include "core/buffer.hpp"
 #include "protocol/request.hpp"
+#include "values/abstract_data.hpp"
 
 #include <cstdint>
 #include <string>

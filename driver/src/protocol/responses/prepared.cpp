@@ -1,7 +1,7 @@
 #include "protocol/responses/prepared.hpp"
 
-#include "protocol/requests/execute_request.hpp"
 #include "core/logger.hpp"
+#include "protocol/requests/execute_request.hpp"
 
 #include <cstring>
 #include <new>

@@ -4,9 +4,9 @@
 #ifndef QOR_RESULT_ITERATOR_HPP
 #define QOR_RESULT_ITERATOR_HPP
 
-#include "values/iterator.hpp"
 #include "protocol/responses/result_response.hpp"
 #include "protocol/responses/row.hpp"
+#include "values/iterator.hpp"
 
 namespace cass {
 

@@ -5,10 +5,10 @@
 #define QOR_RESULT_METADATA_HPP
 
 #include "core/buffer.hpp"
-#include "values/data_type.hpp"
 #include "core/hash_table.hpp"
 #include "core/ref_counted.hpp"
 #include "core/string_ref.hpp"
+#include "values/data_type.hpp"
 
 namespace cass {
 

@@ -2,8 +2,8 @@
 #ifndef QOR_ROW_ITERATOR_HPP
 #define QOR_ROW_ITERATOR_HPP
 
-#include "values/iterator.hpp"
 #include "protocol/responses/row.hpp"
+#include "values/iterator.hpp"
 
 namespace cass {
 

@@ -11,11 +11,11 @@
 #define QOR_REPLICATION_STRATEGY_HPP
 
 #include "core/copy_on_write_ptr.hpp"
-#include "transport/host.hpp"
 #include "core/logger.hpp"
 #include "core/string_ref.hpp"
-#include "routing/token_map/token_map.hpp"
 #include "core/version_number.hpp"
+#include "routing/token_map/token_map.hpp"
+#include "transport/host.hpp"
 
 #include <sparsehash/dense_hash_map>
 #include <sparsehash/dense_hash_set>

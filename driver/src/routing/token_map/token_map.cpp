@@ -1,10 +1,10 @@
 #include "routing/token_map/token_map.hpp"
 
-#include "values/iterator.hpp"
 #include "core/logger.hpp"
 #include "core/md5.hpp"
-#include "routing/token_map/token_map_impl.hpp"
 #include "core/utils.hpp"
+#include "routing/token_map/token_map_impl.hpp"
+#include "values/iterator.hpp"
 #include "values/value.hpp"
 
 #include <cstring>

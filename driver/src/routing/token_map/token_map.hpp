@@ -10,9 +10,9 @@
 #ifndef QOR_TOKEN_MAP_HPP
 #define QOR_TOKEN_MAP_HPP
 
-#include "transport/host.hpp"
 #include "core/string_ref.hpp"
 #include "core/version_number.hpp"
+#include "transport/host.hpp"
 
 #include <string>
 #include <utility>

@@ -5,8 +5,8 @@
 #ifndef QOR_TOKEN_MAP_IMPL_HPP
 #define QOR_TOKEN_MAP_IMPL_HPP
 
-#include "core/loop/get_time.hpp"
 #include "core/logger.hpp"
+#include "core/loop/get_time.hpp"
 #include "routing/token_map/replication_strategy.hpp"
 #include "routing/token_map/token_map.hpp"
 

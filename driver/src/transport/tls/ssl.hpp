@@ -12,10 +12,10 @@
 #define QOR_SSL_SSL_HPP
 
 #include "cass.h"
-#include "transport/host.hpp"
 #include "core/ref_counted.hpp"
 #include "core/ring_buffer.hpp"
 #include "core/string_ref.hpp"
+#include "transport/host.hpp"
 
 #include <cstddef>
 #include <string>

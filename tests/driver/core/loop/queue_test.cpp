@@ -1,6 +1,6 @@
 #include "core/loop/mpmc_queue.hpp"
-#include "core/ref_counted.hpp"
 #include "core/loop/spsc_queue.hpp"
+#include "core/ref_counted.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "protocol/requests/batch_request.hpp"
 #include "cass.h"
+#include "protocol/requests/batch_request.hpp"
 #include "protocol/requests/execute_request.hpp"
-#include "protocol/responses/prepared.hpp"
 #include "protocol/requests/query_request.hpp"
+#include "protocol/responses/prepared.hpp"
 #include "request_test_support.hpp"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // Setting values on every holder: bound parameters (a holder with hand-made parameter metadata,
 // standing in for a prepared statement), tuples, user type values and collections.
+#include "protocol/requests/statement.hpp"
+#include "protocol/responses/prepared.hpp"
+#include "protocol/responses/result_response.hpp"
 #include "values/abstract_data.hpp"
 #include "values/collection.hpp"
 #include "values/data_type.hpp"
 #include "values/iterator.hpp"
-#include "protocol/responses/prepared.hpp"
-#include "protocol/responses/result_response.hpp"
-#include "protocol/requests/statement.hpp"
 #include "values/tuple.hpp"
 #include "values/user_type_value.hpp"
 #include "values/value.hpp"

@@ -1,8 +1,8 @@
 // QUERY and EXECUTE bodies, byte for byte, per protocol version.
 #include "protocol/custom_payload.hpp"
 #include "protocol/requests/execute_request.hpp"
-#include "protocol/responses/prepared.hpp"
 #include "protocol/requests/query_request.hpp"
+#include "protocol/responses/prepared.hpp"
 #include "request_test_support.hpp"
 
 #include <gtest/gtest.h>

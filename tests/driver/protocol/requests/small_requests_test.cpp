@@ -2,8 +2,8 @@
 #include "protocol/requests/options_request.hpp"
 #include "protocol/requests/prepare_request.hpp"
 #include "protocol/requests/register_request.hpp"
-#include "request_test_support.hpp"
 #include "protocol/requests/startup_request.hpp"
+#include "request_test_support.hpp"
 
 #include <gtest/gtest.h>
 

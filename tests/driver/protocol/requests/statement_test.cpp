@@ -2,8 +2,8 @@
 // list.
 #include "cass.h"
 #include "protocol/requests/execute_request.hpp"
-#include "protocol/responses/prepared.hpp"
 #include "protocol/requests/query_request.hpp"
+#include "protocol/responses/prepared.hpp"
 #include "request_test_support.hpp"
 
 #include <gtest/gtest.h>

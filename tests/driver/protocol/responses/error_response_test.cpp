@@ -1,5 +1,5 @@
-#include "protocol/responses/error_response.hpp"
 #include "frame_builder.hpp"
+#include "protocol/responses/error_response.hpp"
 #include "protocol/responses/ready_response.hpp"
 
 #include "cass.h"

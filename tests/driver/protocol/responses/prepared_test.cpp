@@ -1,9 +1,9 @@
 #include "cass.h"
 #include "protocol/requests/execute_request.hpp"
-#include "schema/metadata.hpp"
 #include "protocol/responses/prepared.hpp"
-#include "schema/prepared_schema.hpp"
 #include "request_test_support.hpp"
+#include "schema/metadata.hpp"
+#include "schema/prepared_schema.hpp"
 #include "schema_tables.hpp"
 
 #include <gtest/gtest.h>

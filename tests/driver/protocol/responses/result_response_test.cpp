@@ -1,7 +1,7 @@
 #include "frame_builder.hpp"
-#include "response_walker.hpp"
 #include "protocol/responses/result_iterator.hpp"
 #include "protocol/responses/result_response.hpp"
+#include "response_walker.hpp"
 
 #include "cass.h"
 

@@ -1,8 +1,8 @@
 #include "cass.h"
+#include "tls_certificates.hpp"
 #include "transport/host.hpp"
 #include "transport/tls/ssl.hpp"
 #include "transport/tls/ssl_openssl_impl.hpp"
-#include "tls_certificates.hpp"
 
 #include <gtest/gtest.h>
 #include <openssl/ssl.h>
