@@ -15,6 +15,35 @@ void php_driver_define_exception() {
 
 #define PHP_DRIVER_UNPARENTHESIZE(...) __VA_ARGS__
 
+namespace {
+
+// The codes of each row, to check at compile time that no code is listed twice (the lookup below
+// would silently take the first row).
+#define PHP_DRIVER_EXCEPTION_CODES(name, Class, parent, interface, codes)                          \
+  std::initializer_list<CassError>{PHP_DRIVER_UNPARENTHESIZE codes},
+constexpr std::initializer_list<CassError> mapped_codes[] = {
+    PHP_DRIVER_EXCEPTION_CLASSES(PHP_DRIVER_EXCEPTION_CODES, PHP_DRIVER_EXCEPTION_CODES)};
+#undef PHP_DRIVER_EXCEPTION_CODES
+
+constexpr bool codes_are_unique() {
+  size_t rows = sizeof(mapped_codes) / sizeof(mapped_codes[0]);
+  for (size_t row = 0; row < rows; ++row) {
+    for (const CassError* code = mapped_codes[row].begin(); code != mapped_codes[row].end();
+         ++code) {
+      for (size_t other = row; other < rows; ++other) {
+        const CassError* from = other == row ? code + 1 : mapped_codes[other].begin();
+        for (const CassError* c = from; c != mapped_codes[other].end(); ++c) {
+          if (*c == *code) return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+static_assert(codes_are_unique(), "an error code is mapped to two exception classes");
+
+} // namespace
+
 zend_class_entry* php_driver_exception_ce_for_error(CassError rc) {
   // A walk over the table's rows: errors are rare, and the table stays the one list of codes.
 #define PHP_DRIVER_EXCEPTION_MATCH(name, Class, parent, interface, codes)                          \
