@@ -35,6 +35,7 @@ namespace {
 
 constexpr uint8_t kOpError = 0x00, kOpStartup = 0x01, kOpQuery = 0x07, kOpResult = 0x08,
                   kOpPrepare = 0x09, kOpExecute = 0x0A;
+constexpr uint32_t kMaxBody = 256u << 20; // the protocol's own frame limit
 
 void put16(std::string& b, uint16_t v) {
   b.push_back(static_cast<char>(v >> 8));
@@ -219,14 +220,14 @@ struct Tally {
 };
 
 // Consumes the whole frames at the front of `buf`, appending their stream ids to `streams`.
-// Returns false on a frame that is not a response of protocol v4.
+// Returns false on a frame that is not a response of protocol v4 or is longer than kMaxBody.
 bool consume(std::string& buf, std::vector<uint16_t>& streams, Tally& t, std::string* body_out) {
   size_t pos = 0;
   bool good = true;
   while (buf.size() - pos >= 9) {
     const auto* h = reinterpret_cast<const uint8_t*>(buf.data() + pos);
     uint32_t len = (uint32_t{h[5]} << 24) | (uint32_t{h[6]} << 16) | (uint32_t{h[7]} << 8) | h[8];
-    if (h[0] != 0x84) {
+    if (h[0] != 0x84 || len > kMaxBody) {
       good = false;
       break;
     }
@@ -348,7 +349,7 @@ private:
     }
     buf_.append(tmp, static_cast<size_t>(n));
     if (!consume(buf_, streams, tally_, body)) {
-      error = "not a protocol v4 response";
+      error = "not a protocol v4 response of at most 256 MB";
       return false;
     }
     return true;
