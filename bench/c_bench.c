@@ -181,7 +181,9 @@ static void on_insert_done(CassFuture* future, void* data) {
  * measured one overwrites rows as the simulator's own INSERT limit does (new rows cost it more). */
 static void windowed_inserts(CassSession* session, int inserts, int report_it) {
   const CassPrepared* insert = prepare(session, "INSERT INTO qor_bench.kv (k, v) VALUES (?, ?)");
-  struct window w = {PTHREAD_MUTEX_INITIALIZER, PTHREAD_COND_INITIALIZER, 0, 0};
+  /* Static: a callback may still be leaving the mutex when this function returns. */
+  static struct window w = {PTHREAD_MUTEX_INITIALIZER, PTHREAD_COND_INITIALIZER, 0, 0};
+  w.errors = 0;
   struct sample start = take_sample();
   for (int i = 0; i < inserts; ++i) {
     pthread_mutex_lock(&w.mutex);
