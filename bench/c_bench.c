@@ -12,7 +12,6 @@
  * workload. */
 #include "cass.h"
 
-#include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -156,53 +155,31 @@ static void sync_reads(CassSession* session, int reads) {
   cass_prepared_free(select);
 }
 
-/* W2's window: a completion callback frees its slot, so that WINDOW requests stay in flight
- * whatever order the nodes answer in (waiting on the oldest future instead leaves every slot that
- * finished behind it idle until it returns). */
-struct window {
-  pthread_mutex_t mutex;
-  pthread_cond_t freed;
-  int in_flight;
-  long errors;
-};
-
-static void on_insert_done(CassFuture* future, void* data) {
-  struct window* w = data;
-  int error = cass_future_error_code(future) != CASS_OK;
-  cass_future_free(future);
-  pthread_mutex_lock(&w->mutex);
-  w->errors += error;
-  --w->in_flight;
-  if (w->in_flight == WINDOW - 1 || w->in_flight == 0) pthread_cond_signal(&w->freed);
-  pthread_mutex_unlock(&w->mutex);
-}
-
-/* W2: prepared INSERTs, WINDOW in flight. A first unreported pass writes every key, so that the
- * measured one overwrites rows as the simulator's own INSERT limit does (new rows cost it more). */
+/* W2: prepared INSERTs, WINDOW in flight, the application thread waiting for the oldest before it
+ * sends the next. (A window refilled from completion callbacks measured slower: the callback's
+ * free and wake-up run on the IO thread, which bounds this workload.) A first unreported pass
+ * writes every key, so that the measured one overwrites rows as the simulator's own INSERT limit
+ * does (new rows cost it more). */
 static void windowed_inserts(CassSession* session, int inserts, int report_it) {
   const CassPrepared* insert = prepare(session, "INSERT INTO qor_bench.kv (k, v) VALUES (?, ?)");
-  /* Static: a callback may still be leaving the mutex when this function returns. */
-  static struct window w = {PTHREAD_MUTEX_INITIALIZER, PTHREAD_COND_INITIALIZER, 0, 0};
-  w.errors = 0;
+  CassFuture* window[WINDOW] = {0};
+  long errors = 0;
   struct sample start = take_sample();
-  for (int i = 0; i < inserts; ++i) {
-    pthread_mutex_lock(&w.mutex);
-    while (w.in_flight == WINDOW)
-      pthread_cond_wait(&w.freed, &w.mutex);
-    ++w.in_flight;
-    pthread_mutex_unlock(&w.mutex);
+  for (int i = 0; i < inserts + WINDOW; ++i) {
+    CassFuture** slot = &window[i % WINDOW];
+    if (*slot != NULL) {
+      errors += cass_future_error_code(*slot) != CASS_OK;
+      cass_future_free(*slot);
+      *slot = NULL;
+    }
+    if (i >= inserts) continue;
     CassStatement* statement = cass_prepared_bind(insert);
     cass_statement_bind_int32(statement, 0, 1000 + i);
     cass_statement_bind_string(statement, 1, "inserted value");
-    CassFuture* future = cass_session_execute(session, statement);
+    *slot = cass_session_execute(session, statement);
     cass_statement_free(statement);
-    cass_future_set_callback(future, on_insert_done, &w);
   }
-  pthread_mutex_lock(&w.mutex);
-  while (w.in_flight > 0)
-    pthread_cond_wait(&w.freed, &w.mutex);
-  pthread_mutex_unlock(&w.mutex);
-  if (report_it) report("w2", inserts, start, w.errors);
+  if (report_it) report("w2", inserts, start, errors);
   cass_prepared_free(insert);
 }
 

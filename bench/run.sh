@@ -39,7 +39,7 @@ cleanup() {
 trap cleanup EXIT
 
 cc -O2 -Wall -Wextra -Werror -o "$work/c_bench" bench/c_bench.c -Idriver/include \
-  -Lbuild/release/driver -lqor -lpthread -Wl,-rpath,"$PWD/build/release/driver"
+  -Lbuild/release/driver -lqor -Wl,-rpath,"$PWD/build/release/driver"
 
 build/release/tools/sim/qor-sim --nodes 3 --port 0 --ready-file "$work/ready.json" \
   >"$work/sim.log" 2>&1 &
