@@ -73,20 +73,20 @@ struct Bind {
   int64_t low = 0, high = 0;
 };
 
-Bind parse_bind(const std::string& spec) {
+Bind parse_bind(const std::string& arg) {
   Bind b;
-  if (spec.rfind("text:", 0) == 0) {
+  if (arg.rfind("text:", 0) == 0) {
     b.is_text = true;
-    b.text = spec.substr(5);
+    b.text = arg.substr(5);
     return b;
   }
-  if (spec.rfind("int:", 0) != 0) throw std::invalid_argument("bad --bind " + spec);
-  std::string range = spec.substr(4);
+  if (arg.rfind("int:", 0) != 0) throw std::invalid_argument("bad --bind " + arg);
+  std::string range = arg.substr(4);
   size_t dots = range.find("..");
   b.low = std::stoll(range.substr(0, dots));
   b.high = dots == std::string::npos ? b.low : std::stoll(range.substr(dots + 2));
   if (b.high < b.low || b.low < INT32_MIN || b.high > INT32_MAX)
-    throw std::invalid_argument("bad --bind " + spec);
+    throw std::invalid_argument("bad --bind " + arg);
   return b;
 }
 
