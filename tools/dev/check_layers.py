@@ -35,9 +35,6 @@ ALLOWED = {
     "protocol/requests/prepare_request.cpp -> transport/request_callback.hpp",
     "protocol/requests/query_request.cpp -> transport/request_callback.hpp",
     "protocol/requests/statement.cpp -> transport/request_callback.hpp",
-    "transport/connection.cpp -> config/config.hpp",
-    "transport/pool.cpp -> config/config.hpp",
-    "transport/request_callback.cpp -> config/config.hpp",
     "values/data_type_parser.cpp -> schema/metadata.hpp",
 }
 

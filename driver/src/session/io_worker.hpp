@@ -92,7 +92,8 @@ public:
 
   // IOWorkerInterface (worker thread, except keyspace and protocol_version: any thread).
   uv_loop_t* loop() override { return LoopThread::loop(); }
-  const Config& config() const override { return config_; }
+  const Config& config() const { return config_; }
+  const PoolSettings& pool_settings() const override;
   Metrics* metrics() const override { return metrics_; }
   int protocol_version() const override { return protocol_version_.load(); }
   std::string keyspace() const override;

@@ -1,6 +1,5 @@
 #include "transport/connection.hpp"
 
-#include "config/config.hpp"
 #include "core/logger.hpp"
 #include "core/metrics.hpp"
 #include "core/utils.hpp"
@@ -252,10 +251,11 @@ void Connection::PendingWriteSsl::flush() {
   }
 }
 
-Connection::Connection(uv_loop_t* loop, const Config& config, Metrics* metrics, const HostPtr& host,
-                       const std::string& keyspace, int protocol_version, Listener* listener)
+Connection::Connection(uv_loop_t* loop, const ConnectionSettings& settings, Metrics* metrics,
+                       const HostPtr& host, const std::string& keyspace, int protocol_version,
+                       Listener* listener)
     : state_(CONNECTION_STATE_NEW), error_(CONNECTION_ERROR_NONE), ssl_error_(CASS_OK),
-      pending_writes_size_(0), loop_(loop), config_(config), metrics_(metrics), host_(host),
+      pending_writes_size_(0), loop_(loop), settings_(settings), metrics_(metrics), host_(host),
       keyspace_(keyspace), protocol_version_(protocol_version), listener_(listener),
       response_(new ResponseMessage()), stream_manager_(protocol_version), ssl_in_flight_(0),
       heartbeat_outstanding_(false), timeouts_without_answer_(0) {
@@ -263,15 +263,15 @@ Connection::Connection(uv_loop_t* loop, const Config& config, Metrics* metrics, 
   uv_tcp_init(loop_, &socket_);
   socket_.data = this;
   connect_req_.data = this;
-  if (uv_tcp_nodelay(&socket_, config_.tcp_nodelay_enable() ? 1 : 0) != 0) {
+  if (uv_tcp_nodelay(&socket_, settings_.tcp_nodelay_enable ? 1 : 0) != 0) {
     LOG_WARN("Unable to set tcp nodelay");
   }
-  if (uv_tcp_keepalive(&socket_, config_.tcp_keepalive_enable() ? 1 : 0,
-                       config_.tcp_keepalive_delay_secs()) != 0) {
+  if (uv_tcp_keepalive(&socket_, settings_.tcp_keepalive_enable ? 1 : 0,
+                       settings_.tcp_keepalive_delay_secs) != 0) {
     LOG_WARN("Unable to set tcp keepalive");
   }
-  if (config_.ssl_context()) {
-    ssl_session_.reset(config_.ssl_context()->create_session(host_));
+  if (settings_.ssl_context) {
+    ssl_session_.reset(settings_.ssl_context->create_session(host_));
   }
 }
 
@@ -289,7 +289,7 @@ std::string Connection::use_keyspace_query(const std::string& keyspace) {
 void Connection::connect() {
   if (state_ != CONNECTION_STATE_NEW) return;
   set_state(CONNECTION_STATE_CONNECTING);
-  connect_timer_.start(loop_, config_.connect_timeout_ms(), this, on_connect_timeout);
+  connect_timer_.start(loop_, settings_.connect_timeout_ms, this, on_connect_timeout);
   int rc = uv_tcp_connect(&connect_req_, &socket_, host_->address().addr(), on_connect);
   if (rc != 0) handle_connect(rc);
 }
@@ -371,10 +371,10 @@ int32_t Connection::internal_write(RequestCallback* callback, bool flush) {
   pending_write->callbacks_.add_to_back(callback);
 
   pending_writes_size_ += static_cast<size_t>(result);
-  if (pending_writes_size_ > config_.write_bytes_high_water_mark()) {
+  if (pending_writes_size_ > settings_.write_bytes_high_water_mark) {
     LOG_WARN("Exceeded write bytes water mark (current: %u water mark: %u) on connection to host "
              "%s",
-             static_cast<unsigned>(pending_writes_size_), config_.write_bytes_high_water_mark(),
+             static_cast<unsigned>(pending_writes_size_), settings_.write_bytes_high_water_mark,
              host_->address_text().c_str());
     if (metrics_ != nullptr) metrics_->exceeded_write_bytes_water_mark.inc();
     set_state(CONNECTION_STATE_OVERWHELMED);
@@ -402,7 +402,7 @@ void Connection::on_write(PendingWriteBase* pending_write, int status) {
   }
 
   pending_writes_size_ -= pending_write->size_;
-  if (pending_writes_size_ < config_.write_bytes_low_water_mark() &&
+  if (pending_writes_size_ < settings_.write_bytes_low_water_mark &&
       state_ == CONNECTION_STATE_OVERWHELMED) {
     set_state(CONNECTION_STATE_READY);
   }
@@ -768,14 +768,14 @@ void Connection::on_schema_agreement_timer(Timer* timer) {
 }
 
 void Connection::restart_heartbeat_timer() {
-  unsigned interval = config_.connection_heartbeat_interval_secs();
+  unsigned interval = settings_.connection_heartbeat_interval_secs;
   if (interval == 0 || is_closing()) return;
   heartbeat_timer_.start(loop_, static_cast<uint64_t>(interval) * 1000, this, on_heartbeat);
 }
 
 void Connection::restart_terminate_timer() {
-  unsigned idle = config_.connection_idle_timeout_secs();
-  if (config_.connection_heartbeat_interval_secs() == 0 || idle == 0 || is_closing()) return;
+  unsigned idle = settings_.connection_idle_timeout_secs;
+  if (settings_.connection_heartbeat_interval_secs == 0 || idle == 0 || is_closing()) return;
   terminate_timer_.start(loop_, static_cast<uint64_t>(idle) * 1000, this, on_terminate);
 }
 
@@ -865,7 +865,7 @@ void Connection::on_startup_ready() {
 
 void Connection::send_credentials(const std::string& class_name) {
   ScopedPtr<V1Authenticator> v1_auth(
-      config_.auth_provider()->new_v1_authenticator(host_, class_name));
+      settings_.auth_provider->new_v1_authenticator(host_, class_name));
   if (!v1_auth) {
     on_authenticate(class_name);
     return;
@@ -880,7 +880,7 @@ void Connection::send_credentials(const std::string& class_name) {
 }
 
 void Connection::on_authenticate(const std::string& class_name) {
-  Authenticator::Ptr auth(config_.auth_provider()->new_authenticator(host_, class_name));
+  Authenticator::Ptr auth(settings_.auth_provider->new_authenticator(host_, class_name));
   if (!auth) {
     notify_error("Authentication required but no auth provider set", CONNECTION_ERROR_AUTH);
     return;

@@ -24,6 +24,7 @@
 #include "protocol/response_message.hpp"
 #include "transport/host.hpp"
 #include "transport/request_callback.hpp"
+#include "transport/settings.hpp"
 #include "transport/stream_manager.hpp"
 #include "transport/tls/ssl.hpp"
 
@@ -36,7 +37,6 @@
 namespace cass {
 
 class AuthResponseRequest;
-class Config;
 class EventResponse;
 class Metrics;
 
@@ -130,8 +130,10 @@ public:
     size_t encrypted_size_;
   };
 
-  Connection(uv_loop_t* loop, const Config& config, Metrics* metrics, const HostPtr& host,
-             const std::string& keyspace, int protocol_version, Listener* listener);
+  // The settings are held by reference: their owner outlives the connection.
+  Connection(uv_loop_t* loop, const ConnectionSettings& settings, Metrics* metrics,
+             const HostPtr& host, const std::string& keyspace, int protocol_version,
+             Listener* listener);
 
   // Starts the TCP connect and the start-up exchange; only from CONNECTION_STATE_NEW.
   void connect();
@@ -179,7 +181,7 @@ public:
   int protocol_version() const { return protocol_version_; }
   const HostPtr& host() const { return host_; }
   uv_loop_t* loop() const { return loop_; }
-  const Config& config() const { return config_; }
+  const ConnectionSettings& settings() const { return settings_; }
   Metrics* metrics() const { return metrics_; }
   Listener* listener() const { return listener_; }
 
@@ -278,7 +280,7 @@ private:
   List<RequestCallback> pending_reads_;
   List<PendingSchemaAgreementBase> pending_schema_agreements_;
   uv_loop_t* loop_;
-  const Config& config_;
+  const ConnectionSettings& settings_;
   Metrics* metrics_;
   HostPtr host_;
   std::string keyspace_;
