@@ -27,14 +27,6 @@ LAYERS = {
 
 # Known upward includes still being taken apart; each entry is "file -> header".
 ALLOWED = {
-    "protocol/request.hpp -> policies/retry_policy.hpp",
-    "protocol/requests/auth_requests.cpp -> transport/request_callback.hpp",
-    "protocol/requests/auth_requests.hpp -> transport/auth.hpp",
-    "protocol/requests/batch_request.cpp -> transport/request_callback.hpp",
-    "protocol/requests/execute_request.cpp -> transport/request_callback.hpp",
-    "protocol/requests/prepare_request.cpp -> transport/request_callback.hpp",
-    "protocol/requests/query_request.cpp -> transport/request_callback.hpp",
-    "protocol/requests/statement.cpp -> transport/request_callback.hpp",
     "values/data_type_parser.cpp -> schema/metadata.hpp",
 }
 

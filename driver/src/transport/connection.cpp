@@ -79,10 +79,12 @@ Connection::ConnectionError classify_error(const ErrorResponse* error) {
 } // namespace
 
 // One request of the start-up exchange (OPTIONS, STARTUP, CREDENTIALS, AUTH_RESPONSE, REGISTER
-// or the USE query); its answer moves the exchange on.
+// or the USE query); its answer moves the exchange on. An AUTH_RESPONSE's callback holds the
+// authenticator that produced its token, for the node's challenge or success that answers it.
 class Connection::StartupCallback : public SimpleRequestCallback {
 public:
-  explicit StartupCallback(const Request* request) : SimpleRequestCallback(request) {}
+  StartupCallback(const Request* request, Authenticator* auth)
+      : SimpleRequestCallback(request), auth_(auth) {}
 
 protected:
   void on_internal_set(ResponseMessage* message) override;
@@ -94,6 +96,9 @@ protected:
       connection()->notify_error("Timed out", CONNECTION_ERROR_TIMEOUT);
     }
   }
+
+private:
+  Authenticator::Ptr auth_;
 };
 
 // The OPTIONS request a quiet connection sends to show it is alive.
@@ -145,16 +150,14 @@ void Connection::StartupCallback::on_internal_set(ResponseMessage* message) {
   }
   case CQL_OPCODE_AUTH_CHALLENGE:
   case CQL_OPCODE_AUTH_SUCCESS:
-    // Only an AUTH_RESPONSE carries the authenticator that the token is for; a node that sends
+    // Only an AUTH_RESPONSE has the authenticator that the token is for; a node that sends
     // these in answer to anything else is broken.
     if (request()->opcode() != CQL_OPCODE_AUTH_RESPONSE) {
       conn->notify_error("Invalid opcode", CONNECTION_ERROR_GENERIC);
     } else if (message->opcode() == CQL_OPCODE_AUTH_CHALLENGE) {
-      conn->on_auth_challenge(static_cast<const AuthResponseRequest*>(request()),
-                              static_cast<AuthChallengeResponse*>(response)->token());
+      conn->on_auth_challenge(auth_, static_cast<AuthChallengeResponse*>(response)->token());
     } else {
-      conn->on_auth_success(static_cast<const AuthResponseRequest*>(request()),
-                            static_cast<AuthSuccessResponse*>(response)->token());
+      conn->on_auth_success(auth_, static_cast<AuthSuccessResponse*>(response)->token());
     }
     break;
   case CQL_OPCODE_RESULT:
@@ -356,21 +359,21 @@ int32_t Connection::internal_write(RequestCallback* callback, bool flush) {
   PendingWriteBase* pending_write = pending_writes_.back();
 
   size_t previous_count = pending_write->buffers_.size();
-  int32_t result = callback->encode(protocol_version_, 0, &pending_write->buffers_);
-  if (result < 0) {
+  EncodeResult encoded = callback->encode(protocol_version_, 0, &pending_write->buffers_);
+  if (!encoded.ok()) {
+    // The stream and the buffers are given back before the callback hears of it, so whatever it
+    // writes next starts from a clean pending write.
     pending_write->buffers_.resize(previous_count);
     stream_manager_.release(stream);
-    if (result == ENCODE_ERROR_UNSUPPORTED_PROTOCOL) {
-      callback->on_error(CASS_ERROR_LIB_UNABLE_TO_ENCODE_MESSAGE,
-                         "Operation unsupported by this protocol version");
-    }
+    callback->on_error(encoded.code(), encoded.message());
     callback->dec_ref();
-    return result;
+    return -1;
   }
-  pending_write->size_ += static_cast<size_t>(result);
+  size_t size = static_cast<size_t>(encoded.size());
+  pending_write->size_ += size;
   pending_write->callbacks_.add_to_back(callback);
 
-  pending_writes_size_ += static_cast<size_t>(result);
+  pending_writes_size_ += size;
   if (pending_writes_size_ > settings_.write_bytes_high_water_mark) {
     LOG_WARN("Exceeded write bytes water mark (current: %u water mark: %u) on connection to host "
              "%s",
@@ -836,8 +839,8 @@ void Connection::ssl_handshake() {
   }
 }
 
-void Connection::write_startup_request(Request* request) {
-  SharedRefPtr<StartupCallback> callback(new StartupCallback(request));
+void Connection::write_startup_request(Request* request, Authenticator* auth) {
+  SharedRefPtr<StartupCallback> callback(new StartupCallback(request, auth));
   int32_t result = internal_write(callback.get(), true);
   if (result == -4 && !is_closing()) {
     notify_error(callback_error_text(CASS_ERROR_LIB_NO_STREAMS_AVAILABLE, "No streams available"));
@@ -887,18 +890,17 @@ void Connection::on_authenticate(const std::string& class_name) {
   }
   std::string token;
   if (auth->initial_response(&token)) {
-    write_startup_request(new AuthResponseRequest(token, auth.get()));
+    write_startup_request(new AuthResponseRequest(token), auth.get());
   } else {
     notify_error("Failed creating initial response token: " + auth->error(), CONNECTION_ERROR_AUTH);
   }
   wipe_secret(&token);
 }
 
-void Connection::on_auth_challenge(const AuthResponseRequest* request, StringRef token) {
-  Authenticator::Ptr auth(request->auth());
+void Connection::on_auth_challenge(SharedRefPtr<Authenticator> auth, StringRef token) {
   std::string response;
   if (auth && auth->evaluate_challenge(token, &response)) {
-    write_startup_request(new AuthResponseRequest(response, auth.get()));
+    write_startup_request(new AuthResponseRequest(response), auth.get());
   } else {
     notify_error("Failed evaluating challenge token: " + (auth ? auth->error() : std::string()),
                  CONNECTION_ERROR_AUTH);
@@ -906,8 +908,7 @@ void Connection::on_auth_challenge(const AuthResponseRequest* request, StringRef
   wipe_secret(&response);
 }
 
-void Connection::on_auth_success(const AuthResponseRequest* request, StringRef token) {
-  Authenticator::Ptr auth(request->auth());
+void Connection::on_auth_success(SharedRefPtr<Authenticator> auth, StringRef token) {
   if (auth && auth->success(token)) {
     on_startup_ready();
   } else {

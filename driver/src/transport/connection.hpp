@@ -36,7 +36,7 @@
 
 namespace cass {
 
-class AuthResponseRequest;
+class Authenticator;
 class EventResponse;
 class Metrics;
 
@@ -141,9 +141,9 @@ public:
   // Writes a request and restarts the heartbeat timer. False only when no stream id was free;
   // every other failure has been reported to the callback (or it was already cancelled).
   bool write(RequestCallback* callback, bool flush = true);
-  // Writes without touching the heartbeat timer. 1 written; -4 no free stream id (or the
-  // connection is closing); -5 the callback was already cancelled; other negative values are
-  // the encoder's result.
+  // Writes without touching the heartbeat timer. 1 written; -1 the request could not be
+  // encoded (its callback has been told the encoder's error); -4 no free stream id (or the
+  // connection is closing); -5 the callback was already cancelled.
   int32_t internal_write(RequestCallback* callback, bool flush = true);
   // Flushes the last pending write if it has not been flushed.
   void flush();
@@ -262,13 +262,15 @@ private:
   // Start-up.
   void ssl_handshake();
   void on_connected();
-  void write_startup_request(Request* request);
+  // auth: the authenticator that produced an AUTH_RESPONSE's token (null for the others).
+  void write_startup_request(Request* request, Authenticator* auth = nullptr);
   void on_supported();
   void on_startup_ready();
   void send_credentials(const std::string& class_name);
   void on_authenticate(const std::string& class_name);
-  void on_auth_challenge(const AuthResponseRequest* request, StringRef token);
-  void on_auth_success(const AuthResponseRequest* request, StringRef token);
+  // auth is taken by value: it must outlive the callback that hands it over.
+  void on_auth_challenge(SharedRefPtr<Authenticator> auth, StringRef token);
+  void on_auth_success(SharedRefPtr<Authenticator> auth, StringRef token);
   void on_ready();
 
   ConnectionState state_;
