@@ -63,8 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, StartupSequenceTest, ::testing::Values(1, 2, 
 TEST(StartupRequestTest, BodyIsTheCqlVersionAlone) {
   cass::StartupRequest request;
   cass::BufferVec bufs;
-  int32_t size = request.encode(4, nullptr, &bufs);
-  EXPECT_EQ(22, size);
+  EXPECT_EQ(22, request.encode(4, cass::EncodeContext(request), &bufs).size());
 }
 
 TEST_F(ConnectionTest, KeyspaceIsSentQuoted) {

@@ -207,8 +207,8 @@ protected:
                             int event_types = 0) {
     listener.reset(new TestListener(event_types));
     cass::Connection* connection =
-        new cass::Connection(loop.get(), config, &metrics, make_host(*cluster), keyspace,
-                             protocol_version, listener.get());
+        new cass::Connection(loop.get(), config.connection_settings(), &metrics,
+                             make_host(*cluster), keyspace, protocol_version, listener.get());
     listener->connection = connection;
     connection->connect();
     return connection;

@@ -23,8 +23,8 @@ namespace {
 // real one does.
 class TestIOWorker : public cass::IOWorkerInterface {
 public:
-  TestIOWorker(uv_loop_t* loop, const cass::Config& config, cass::Metrics* metrics)
-      : version(4), loop_(loop), config_(config), metrics_(metrics) {
+  TestIOWorker(uv_loop_t* loop, const cass::PoolSettings& settings, cass::Metrics* metrics)
+      : version(4), loop_(loop), settings_(settings), metrics_(metrics) {
     uv_prepare_init(loop_, &prepare_);
     prepare_.data = this;
     uv_prepare_start(&prepare_, on_prepare);
@@ -32,7 +32,7 @@ public:
   ~TestIOWorker() override { uv_close(reinterpret_cast<uv_handle_t*>(&prepare_), nullptr); }
 
   uv_loop_t* loop() override { return loop_; }
-  const cass::Config& config() const override { return config_; }
+  const cass::PoolSettings& pool_settings() const override { return settings_; }
   cass::Metrics* metrics() const override { return metrics_; }
   int protocol_version() const override { return version; }
   std::string keyspace() const override { return keyspace_value; }
@@ -60,7 +60,7 @@ private:
   }
 
   uv_loop_t* loop_;
-  const cass::Config& config_;
+  const cass::PoolSettings& settings_;
   cass::Metrics* metrics_;
   uv_prepare_t prepare_;
 };
@@ -122,7 +122,7 @@ protected:
     cluster = start_cluster(cc);
     if (!cluster) return false;
     config.set_port(cluster->port());
-    worker.reset(new TestIOWorker(loop.get(), config, &metrics));
+    worker.reset(new TestIOWorker(loop.get(), config.pool_settings(), &metrics));
     return true;
   }
 

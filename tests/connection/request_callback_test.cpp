@@ -1,4 +1,6 @@
-// The request-state transitions in one table and the stream-id order of both stream-field sizes.
+// The request-state transitions in one table, what the encoders read of a callback, how a
+// connection reports a request that cannot be encoded, and the stream-id order of both
+// stream-field sizes.
 #include "transport/request_callback.hpp"
 #include "transport/stream_manager.hpp"
 
@@ -70,6 +72,78 @@ TEST(RequestCallbackTest, StateTransitionTable) {
           << RequestCallback::state_name(callback->state());
     }
   }
+}
+
+// A recording callback whose request has one value and may override the timestamp.
+class StatementCallback : public qor_test::RecordingCallback {
+public:
+  explicit StatementCallback(cass::QueryRequest* statement)
+      : RecordingCallback("unused"), statement_(statement) {}
+
+  const cass::Request* request() const override { return statement_.get(); }
+  int64_t timestamp() const override {
+    return timestamp_ != INT64_MIN ? timestamp_ : RequestCallback::timestamp();
+  }
+
+  int64_t timestamp_ = INT64_MIN;
+
+private:
+  cass::SharedRefPtr<cass::QueryRequest> statement_;
+};
+
+TEST(RequestCallbackTest, EncodeContextIsWhatTheCallbackWouldSend) {
+  cass::QueryRequest* statement = new cass::QueryRequest("SELECT ?", 1);
+  statement->set_consistency(CASS_CONSISTENCY_QUORUM);
+  statement->set_serial_consistency(CASS_CONSISTENCY_LOCAL_SERIAL);
+  statement->set_timestamp(42);
+  cass::SharedRefPtr<StatementCallback> callback(new StatementCallback(statement));
+
+  cass::EncodeContext own = callback->encode_context();
+  EXPECT_EQ(CASS_CONSISTENCY_QUORUM, own.consistency);
+  EXPECT_EQ(CASS_CONSISTENCY_LOCAL_SERIAL, own.serial_consistency);
+  EXPECT_EQ(42, own.timestamp);
+  EXPECT_EQ(callback->encoding_cache(), own.encoding_cache);
+
+  // A retry's consistency and a generated timestamp replace the request's own.
+  callback->set_retry_consistency(CASS_CONSISTENCY_ONE);
+  callback->timestamp_ = 7;
+  cass::EncodeContext retried = callback->encode_context();
+  EXPECT_EQ(CASS_CONSISTENCY_ONE, retried.consistency);
+  EXPECT_EQ(CASS_CONSISTENCY_LOCAL_SERIAL, retried.serial_consistency);
+  EXPECT_EQ(7, retried.timestamp);
+}
+
+using qor_test::ConnectionTest;
+
+// The connection reports the encoder's error itself, and hands back the stream and the buffers
+// first: the node never sees the failed request, and the next one goes out on a clean write.
+TEST_F(ConnectionTest, EncoderErrorIsReportedOnceAndLeavesTheConnectionUsable) {
+  START_OR_SKIP();
+  cass::Connection* connection = connect_and_wait(3);
+  ASSERT_NE(nullptr, connection) << listener->record.message;
+  size_t streams = connection->available_streams();
+
+  cass::SharedRefPtr<StatementCallback> unset(
+      new StatementCallback(new cass::QueryRequest("SELECT unset", 1)));
+  EXPECT_EQ(-1, connection->internal_write(unset.get()));
+  ASSERT_EQ(1u, unset->errors.size());
+  EXPECT_EQ(CASS_ERROR_LIB_PARAMETER_UNSET, unset->errors[0].first);
+  EXPECT_EQ("Query parameter at index 0 was not set", unset->errors[0].second);
+  EXPECT_EQ(streams, connection->available_streams());
+  EXPECT_EQ(0u, connection->pending_writes_size());
+  EXPECT_EQ(1, unset->ref_count()); // the connection kept no reference
+
+  cass::SharedRefPtr<qor_test::RecordingCallback> next(
+      new qor_test::RecordingCallback("SELECT release_version FROM system.local"));
+  ASSERT_TRUE(connection->write(next.get()));
+  ASSERT_TRUE(loop.run_until([&] { return next->done(); }));
+  EXPECT_EQ(1, next->sets);
+  EXPECT_EQ(1u, unset->errors.size());
+
+  std::vector<std::string> queries;
+  for (const qorsim::LogEntry& entry : qor_test::connection_log(*cluster, 1))
+    if (!entry.query.empty()) queries.push_back(entry.query);
+  EXPECT_EQ(std::vector<std::string>{"SELECT release_version FROM system.local"}, queries);
 }
 
 struct Dummy {};

@@ -4,13 +4,13 @@
 #ifndef QOR_TESTS_REQUEST_TEST_SUPPORT_HPP
 #define QOR_TESTS_REQUEST_TEST_SUPPORT_HPP
 
-#include "core/buffer.hpp"
 #include "cass.h"
-#include "frame_builder.hpp"
+#include "core/buffer.hpp"
 #include "core/logger.hpp"
+#include "frame_builder.hpp"
 #include "protocol/responses/prepared.hpp"
-#include "transport/request_callback.hpp"
 #include "protocol/responses/result_response.hpp"
+#include "transport/request_callback.hpp"
 
 #include <gtest/gtest.h>
 
@@ -84,25 +84,39 @@ inline std::string bytes_of(const Bytes& bytes) {
 }
 
 struct Encoded {
-  int32_t result;
+  int32_t result;  // the size, -1 on an error
+  CassError error; // CASS_OK, or the error that fails the request
+  std::string message;
   std::string bytes; // everything appended
   size_t buffer_count;
 };
 
-// The body alone, as the request's encoder appends it.
+// Reports a failed encoding to the callback, as the connection does.
+inline Encoded encoded(const cass::EncodeResult& result, const cass::BufferVec& bufs,
+                       cass::RequestCallback* callback) {
+  if (!result.ok() && callback != nullptr) callback->on_error(result.code(), result.message());
+  return Encoded{result.size(), result.code(), result.message(), flatten(bufs), bufs.size()};
+}
+
+// The body alone, as the request's encoder appends it, read with the callback's context (the
+// request's own settings without a callback).
 inline Encoded encode_body(const cass::Request* request, int protocol_version,
                            cass::RequestCallback* callback) {
   cass::BufferVec bufs;
-  int32_t result = request->encode(protocol_version, callback, &bufs);
-  return Encoded{result, flatten(bufs), bufs.size()};
+  cass::EncodeResult result = request->encode(
+      protocol_version,
+      callback != nullptr ? callback->encode_context() : cass::EncodeContext(*request), &bufs);
+  return encoded(result, bufs, callback);
 }
 
 // The whole frame, as the connection writes it.
 inline Encoded encode_whole_frame(cass::RequestCallback* callback, int protocol_version) {
   cass::BufferVec bufs;
-  int32_t result = callback->encode(protocol_version, 0, &bufs);
-  return Encoded{result, flatten(bufs), bufs.size()};
+  return encoded(callback->encode(protocol_version, 0, &bufs), bufs, callback);
 }
+
+// What every request fails with where its protocol version cannot carry it.
+const char* const UNSUPPORTED_PROTOCOL = "Operation unsupported by this protocol version";
 
 // A parameter or column of a hand-built result: name and plain type id.
 struct Column {

@@ -26,19 +26,7 @@ LAYERS = {
 }
 
 # Known upward includes still being taken apart; each entry is "file -> header".
-ALLOWED = {
-    "protocol/request.hpp -> policies/retry_policy.hpp",
-    "protocol/requests/auth_requests.cpp -> transport/request_callback.hpp",
-    "protocol/requests/auth_requests.hpp -> transport/auth.hpp",
-    "protocol/requests/batch_request.cpp -> transport/request_callback.hpp",
-    "protocol/requests/execute_request.cpp -> transport/request_callback.hpp",
-    "protocol/requests/prepare_request.cpp -> transport/request_callback.hpp",
-    "protocol/requests/query_request.cpp -> transport/request_callback.hpp",
-    "protocol/requests/statement.cpp -> transport/request_callback.hpp",
-    "transport/connection.cpp -> config/config.hpp",
-    "transport/pool.cpp -> config/config.hpp",
-    "transport/request_callback.cpp -> config/config.hpp",
-}
+ALLOWED = set()
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 

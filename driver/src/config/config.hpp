@@ -7,6 +7,10 @@
 // policy, TLS context, timestamp generator, retry policy) rather than clone them; each session
 // makes its own load-balancing chain and speculative-execution policy instance from them.
 //
+// What connections and pools read lives in the PoolSettings member (transport/settings.hpp); the
+// getters and setters of those settings read and write it, and the IO workers and the control
+// connection pass it (from the session's copy) to their pools and connections.
+//
 // The setters here store what they are given. The range checks of the C interface live in
 // cluster.cpp, which refuses bad values before they reach a Config.
 #ifndef QOR_CONFIG_HPP
@@ -19,6 +23,7 @@
 #include "routing/latency_aware_policy.hpp"
 #include "routing/load_balancing.hpp"
 #include "transport/auth.hpp"
+#include "transport/settings.hpp"
 #include "transport/tls/ssl.hpp"
 
 #include <cstdint>
@@ -49,12 +54,18 @@ public:
   Config(const Config&) = default;
   Config& operator=(const Config&) = default;
 
+  // What every connection of a session reads (timeouts, TCP options, heartbeats, write water
+  // marks, TLS, authentication), and with it what each pool reads. The setters below write
+  // into these; a session hands them to its IO workers and control connection.
+  const ConnectionSettings& connection_settings() const { return pool_.connection; }
+  const PoolSettings& pool_settings() const { return pool_; }
+
   int port() const { return port_; }
   void set_port(int port) { port_ = port; }
 
   // The version the control connection tries first.
-  int protocol_version() const { return protocol_version_; }
-  void set_protocol_version(int version) { protocol_version_ = version; }
+  int protocol_version() const { return pool_.connection.protocol_version; }
+  void set_protocol_version(int version) { pool_.connection.protocol_version = version; }
 
   const ContactPointList& contact_points() const { return contact_points_; }
   ContactPointList& contact_points() { return contact_points_; }
@@ -68,54 +79,66 @@ public:
   unsigned queue_size_event() const { return queue_size_event_; }
   void set_queue_size_event(unsigned size) { queue_size_event_ = size; }
 
-  unsigned core_connections_per_host() const { return core_connections_per_host_; }
-  void set_core_connections_per_host(unsigned count) { core_connections_per_host_ = count; }
+  unsigned core_connections_per_host() const { return pool_.core_connections_per_host; }
+  void set_core_connections_per_host(unsigned count) { pool_.core_connections_per_host = count; }
 
-  unsigned max_connections_per_host() const { return max_connections_per_host_; }
-  void set_max_connections_per_host(unsigned count) { max_connections_per_host_ = count; }
+  unsigned max_connections_per_host() const { return pool_.max_connections_per_host; }
+  void set_max_connections_per_host(unsigned count) { pool_.max_connections_per_host = count; }
 
-  unsigned reconnect_wait_time_ms() const { return reconnect_wait_time_ms_; }
-  void set_reconnect_wait_time_ms(unsigned ms) { reconnect_wait_time_ms_ = ms; }
+  unsigned reconnect_wait_time_ms() const { return pool_.reconnect_wait_time_ms; }
+  void set_reconnect_wait_time_ms(unsigned ms) { pool_.reconnect_wait_time_ms = ms; }
 
-  unsigned max_concurrent_creation() const { return max_concurrent_creation_; }
-  void set_max_concurrent_creation(unsigned count) { max_concurrent_creation_ = count; }
+  unsigned max_concurrent_creation() const { return pool_.max_concurrent_creation; }
+  void set_max_concurrent_creation(unsigned count) { pool_.max_concurrent_creation = count; }
 
   unsigned max_requests_per_flush() const { return max_requests_per_flush_; }
   void set_max_requests_per_flush(unsigned count) { max_requests_per_flush_ = count; }
 
-  unsigned max_concurrent_requests_threshold() const { return max_concurrent_requests_threshold_; }
+  unsigned max_concurrent_requests_threshold() const {
+    return pool_.max_concurrent_requests_threshold;
+  }
   void set_max_concurrent_requests_threshold(unsigned count) {
-    max_concurrent_requests_threshold_ = count;
+    pool_.max_concurrent_requests_threshold = count;
   }
 
-  unsigned write_bytes_high_water_mark() const { return write_bytes_high_water_mark_; }
-  void set_write_bytes_high_water_mark(unsigned bytes) { write_bytes_high_water_mark_ = bytes; }
+  unsigned write_bytes_high_water_mark() const {
+    return pool_.connection.write_bytes_high_water_mark;
+  }
+  void set_write_bytes_high_water_mark(unsigned bytes) {
+    pool_.connection.write_bytes_high_water_mark = bytes;
+  }
 
-  unsigned write_bytes_low_water_mark() const { return write_bytes_low_water_mark_; }
-  void set_write_bytes_low_water_mark(unsigned bytes) { write_bytes_low_water_mark_ = bytes; }
+  unsigned write_bytes_low_water_mark() const {
+    return pool_.connection.write_bytes_low_water_mark;
+  }
+  void set_write_bytes_low_water_mark(unsigned bytes) {
+    pool_.connection.write_bytes_low_water_mark = bytes;
+  }
 
-  unsigned pending_requests_high_water_mark() const { return pending_requests_high_water_mark_; }
+  unsigned pending_requests_high_water_mark() const {
+    return pool_.pending_requests_high_water_mark;
+  }
   void set_pending_requests_high_water_mark(unsigned count) {
-    pending_requests_high_water_mark_ = count;
+    pool_.pending_requests_high_water_mark = count;
   }
 
-  unsigned pending_requests_low_water_mark() const { return pending_requests_low_water_mark_; }
+  unsigned pending_requests_low_water_mark() const { return pool_.pending_requests_low_water_mark; }
   void set_pending_requests_low_water_mark(unsigned count) {
-    pending_requests_low_water_mark_ = count;
+    pool_.pending_requests_low_water_mark = count;
   }
 
-  unsigned connect_timeout_ms() const { return connect_timeout_ms_; }
-  void set_connect_timeout_ms(unsigned ms) { connect_timeout_ms_ = ms; }
+  unsigned connect_timeout_ms() const { return pool_.connection.connect_timeout_ms; }
+  void set_connect_timeout_ms(unsigned ms) { pool_.connection.connect_timeout_ms = ms; }
 
   // 0 = no request timeout.
-  unsigned request_timeout_ms() const { return request_timeout_ms_; }
-  void set_request_timeout_ms(unsigned ms) { request_timeout_ms_ = ms; }
+  unsigned request_timeout_ms() const { return pool_.connection.request_timeout_ms; }
+  void set_request_timeout_ms(unsigned ms) { pool_.connection.request_timeout_ms = ms; }
 
   unsigned resolve_timeout_ms() const { return resolve_timeout_ms_; }
   void set_resolve_timeout_ms(unsigned ms) { resolve_timeout_ms_ = ms; }
 
   // Never null: the plain provider (no authentication) stands in for none.
-  const AuthProvider::Ptr& auth_provider() const { return auth_provider_; }
+  const AuthProvider::Ptr& auth_provider() const { return pool_.connection.auth_provider; }
   // A null provider installs a new plain provider. The new provider gains its reference before
   // the previous one is released.
   void set_auth_provider(AuthProvider* provider);
@@ -144,8 +167,8 @@ public:
   }
 
   // Null: no TLS.
-  const SharedRefPtr<SslContext>& ssl_context() const { return ssl_context_; }
-  void set_ssl_context(SslContext* context) { ssl_context_.reset(context); }
+  const SharedRefPtr<SslContext>& ssl_context() const { return pool_.connection.ssl_context; }
+  void set_ssl_context(SslContext* context) { pool_.connection.ssl_context.reset(context); }
 
   bool token_aware_routing() const { return token_aware_routing_; }
   void set_token_aware_routing(bool enabled) { token_aware_routing_ = enabled; }
@@ -174,24 +197,28 @@ public:
   const DcList& blacklist_dc() const { return blacklist_dc_; }
   DcList& blacklist_dc() { return blacklist_dc_; }
 
-  bool tcp_nodelay_enable() const { return tcp_nodelay_enable_; }
-  void set_tcp_nodelay(bool enabled) { tcp_nodelay_enable_ = enabled; }
+  bool tcp_nodelay_enable() const { return pool_.connection.tcp_nodelay_enable; }
+  void set_tcp_nodelay(bool enabled) { pool_.connection.tcp_nodelay_enable = enabled; }
 
-  bool tcp_keepalive_enable() const { return tcp_keepalive_enable_; }
-  unsigned tcp_keepalive_delay_secs() const { return tcp_keepalive_delay_secs_; }
+  bool tcp_keepalive_enable() const { return pool_.connection.tcp_keepalive_enable; }
+  unsigned tcp_keepalive_delay_secs() const { return pool_.connection.tcp_keepalive_delay_secs; }
   void set_tcp_keepalive(bool enabled, unsigned delay_secs) {
-    tcp_keepalive_enable_ = enabled;
-    tcp_keepalive_delay_secs_ = delay_secs;
+    pool_.connection.tcp_keepalive_enable = enabled;
+    pool_.connection.tcp_keepalive_delay_secs = delay_secs;
   }
 
-  unsigned connection_idle_timeout_secs() const { return connection_idle_timeout_secs_; }
-  void set_connection_idle_timeout_secs(unsigned secs) { connection_idle_timeout_secs_ = secs; }
+  unsigned connection_idle_timeout_secs() const {
+    return pool_.connection.connection_idle_timeout_secs;
+  }
+  void set_connection_idle_timeout_secs(unsigned secs) {
+    pool_.connection.connection_idle_timeout_secs = secs;
+  }
 
   unsigned connection_heartbeat_interval_secs() const {
-    return connection_heartbeat_interval_secs_;
+    return pool_.connection.connection_heartbeat_interval_secs;
   }
   void set_connection_heartbeat_interval_secs(unsigned secs) {
-    connection_heartbeat_interval_secs_ = secs;
+    pool_.connection.connection_heartbeat_interval_secs = secs;
   }
 
   // Never null.
@@ -219,28 +246,16 @@ public:
 
 private:
   int port_;
-  int protocol_version_;
+  // What the connections and pools read; the setters above write into it.
+  PoolSettings pool_;
   ContactPointList contact_points_;
   unsigned num_threads_io_;
   unsigned queue_size_io_;
   unsigned queue_size_event_;
-  unsigned core_connections_per_host_;
-  unsigned max_connections_per_host_;
-  unsigned reconnect_wait_time_ms_;
-  unsigned max_concurrent_creation_;
   unsigned max_requests_per_flush_;
-  unsigned max_concurrent_requests_threshold_;
-  unsigned write_bytes_high_water_mark_;
-  unsigned write_bytes_low_water_mark_;
-  unsigned pending_requests_high_water_mark_;
-  unsigned pending_requests_low_water_mark_;
-  unsigned connect_timeout_ms_;
-  unsigned request_timeout_ms_;
   unsigned resolve_timeout_ms_;
-  AuthProvider::Ptr auth_provider_;
   LoadBalancingPolicy::Ptr base_load_balancing_policy_;
   SpeculativeExecutionPolicy::Ptr speculative_execution_policy_;
-  SharedRefPtr<SslContext> ssl_context_;
   bool token_aware_routing_;
   bool latency_aware_routing_;
   bool host_targeting_;
@@ -249,11 +264,6 @@ private:
   ContactPointList blacklist_;
   DcList whitelist_dc_;
   DcList blacklist_dc_;
-  bool tcp_nodelay_enable_;
-  bool tcp_keepalive_enable_;
-  unsigned tcp_keepalive_delay_secs_;
-  unsigned connection_idle_timeout_secs_;
-  unsigned connection_heartbeat_interval_secs_;
   TimestampGenerator::Ptr timestamp_gen_;
   RetryPolicy::Ptr retry_policy_;
   bool use_schema_;

@@ -263,8 +263,9 @@ void ControlConnection::reconnect(bool retry_current_host) {
   }
 
   if (connection_ != nullptr) connection_->close();
-  connection_ = new Connection(session_->loop(), session_->config(), session_->metrics(),
-                               current_host_, std::string(), protocol_version_, this);
+  connection_ =
+      new Connection(session_->loop(), session_->config().connection_settings(),
+                     session_->metrics(), current_host_, std::string(), protocol_version_, this);
   connection_->connect();
 }
 

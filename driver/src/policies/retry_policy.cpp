@@ -1,6 +1,8 @@
 #include "policies/retry_policy.hpp"
 
 #include "core/logger.hpp"
+#include "protocol/requests/batch_request.hpp"
+#include "protocol/requests/statement.hpp"
 #include "protocol/responses/error_response.hpp"
 
 #include <climits>
@@ -263,6 +265,20 @@ CASS_EXPORT CassRetryPolicy* cass_retry_policy_logging_new(CassRetryPolicy* chil
 
 CASS_EXPORT void cass_retry_policy_free(CassRetryPolicy* policy) {
   if (policy != nullptr) to_retry_policy(policy)->dec_ref();
+}
+
+// A statement or batch keeps its own policy only as a RequestRetryPolicy; the handle is turned
+// into one here, where the policy's type is known.
+CassError cass_statement_set_retry_policy(CassStatement* statement, CassRetryPolicy* retry_policy) {
+  if (statement == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
+  to_statement(statement)->set_retry_policy(to_retry_policy(retry_policy));
+  return CASS_OK;
+}
+
+CassError cass_batch_set_retry_policy(CassBatch* batch, CassRetryPolicy* retry_policy) {
+  if (batch == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
+  to_batch(batch)->set_retry_policy(to_retry_policy(retry_policy));
+  return CASS_OK;
 }
 
 } // extern "C"

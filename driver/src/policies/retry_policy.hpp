@@ -9,13 +9,13 @@
 
 #include "cass.h"
 #include "core/ref_counted.hpp"
+#include "protocol/request.hpp"
 
 namespace cass {
 
 class ErrorResponse;
-class Request;
 
-class RetryPolicy : public RefCounted<RetryPolicy> {
+class RetryPolicy : public RequestRetryPolicy {
 public:
   typedef SharedRefPtr<RetryPolicy> Ptr;
 
@@ -49,7 +49,12 @@ public:
   };
 
   explicit RetryPolicy(Type type) : type_(type) {}
-  virtual ~RetryPolicy() {}
+  ~RetryPolicy() override {}
+
+  // The request's own policy; null when it has none.
+  static RetryPolicy* of(const Request& request) {
+    return static_cast<RetryPolicy*>(request.retry_policy().get());
+  }
 
   RetryPolicy(const RetryPolicy&) = delete;
   RetryPolicy& operator=(const RetryPolicy&) = delete;

@@ -2,9 +2,17 @@
 
 namespace cass {
 
-int32_t encode_frame(int protocol_version, int flags, int16_t stream, const Request* request,
-                     RequestCallback* callback, BufferVec* bufs) {
-  if (protocol_version < 1 || protocol_version > 4) return ENCODE_ERROR_UNSUPPORTED_PROTOCOL;
+EncodeContext::EncodeContext(const Request& request)
+    : consistency(request.consistency()), serial_consistency(request.serial_consistency()),
+      timestamp(request.timestamp()), encoding_cache(nullptr) {}
+
+EncodeResult EncodeResult::unsupported_protocol() {
+  return unable_to_encode("Operation unsupported by this protocol version");
+}
+
+EncodeResult encode_frame(int protocol_version, int flags, int16_t stream, const Request* request,
+                          const EncodeContext& context, BufferVec* bufs) {
+  if (protocol_version < 1 || protocol_version > 4) return EncodeResult::unsupported_protocol();
 
   size_t header_index = bufs->size();
   bufs->push_back(Buffer());
@@ -15,13 +23,14 @@ int32_t encode_frame(int protocol_version, int flags, int16_t stream, const Requ
     flags |= CASS_FLAG_CUSTOM_PAYLOAD;
   }
 
-  int32_t body_size = request->encode(protocol_version, callback, bufs);
-  if (body_size < 0) return body_size;
+  EncodeResult body = request->encode(protocol_version, context, bufs);
+  if (!body.ok()) return body;
+  size_t body_size = static_cast<size_t>(body.size());
 
   // The length field is a signed 32-bit value, and the result is the whole frame's size.
   size_t header_size = frame_header_size(protocol_version);
-  size_t length = payload_size + static_cast<size_t>(body_size);
-  if (length > MAX_INT_LENGTH - header_size) return ENCODE_ERROR_UNSUPPORTED_PROTOCOL;
+  size_t length = payload_size + body_size;
+  if (length > MAX_INT_LENGTH - header_size) return EncodeResult::unsupported_protocol();
 
   Buffer header(header_size);
   size_t pos = header.encode_byte(0, static_cast<uint8_t>(protocol_version));
@@ -35,7 +44,7 @@ int32_t encode_frame(int protocol_version, int flags, int16_t stream, const Requ
   header.encode_int32(pos, static_cast<int32_t>(length));
   (*bufs)[header_index] = std::move(header);
 
-  return static_cast<int32_t>(header_size + length);
+  return EncodeResult::of_size(header_size + length);
 }
 
 } // namespace cass

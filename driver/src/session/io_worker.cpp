@@ -19,6 +19,10 @@ IOWorker::IOWorker(IOWorkerListener* listener)
   prepare_.data = this;
 }
 
+const PoolSettings& IOWorker::pool_settings() const {
+  return config_.pool_settings();
+}
+
 IOWorker::~IOWorker() {
   // Handlers still queued (a worker whose thread never ran) are released.
   RequestHandler* handler = nullptr;

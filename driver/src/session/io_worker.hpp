@@ -113,10 +113,12 @@ public:
   State state() const { return state_; }
   IOWorkerListener* listener() const { return listener_; }
   size_t pool_count() const { return pools_.size(); }
+  // The session's copy of the configuration.
+  const Config& config() const { return config_; }
 
   // IOWorkerInterface (worker thread, except keyspace and protocol_version: any thread).
   uv_loop_t* loop() override { return LoopThread::loop(); }
-  const Config& config() const override { return config_; }
+  const PoolSettings& pool_settings() const override;
   Metrics* metrics() const override { return metrics_; }
   int protocol_version() const override { return protocol_version_.load(); }
   std::string keyspace() const override;

@@ -189,8 +189,8 @@ void Session::internal_close() {
 
 ResponseFuture::Ptr Session::execute(const Request* request, const Address* preferred_address) {
   ResponseFuture::Ptr future(new ResponseFuture());
-  RetryPolicy* retry_policy =
-      request->retry_policy() ? request->retry_policy().get() : config_.retry_policy().get();
+  RetryPolicy* retry_policy = RetryPolicy::of(*request);
+  if (retry_policy == nullptr) retry_policy = config_.retry_policy().get();
   RequestHandler::Ptr handler(new RequestHandler(request, future, retry_policy));
   if (preferred_address != nullptr) handler->set_preferred_address(*preferred_address);
   enqueue_request(handler.get());

@@ -1,6 +1,5 @@
 #include "transport/connection.hpp"
 
-#include "config/config.hpp"
 #include "core/logger.hpp"
 #include "core/metrics.hpp"
 #include "core/utils.hpp"
@@ -80,10 +79,12 @@ Connection::ConnectionError classify_error(const ErrorResponse* error) {
 } // namespace
 
 // One request of the start-up exchange (OPTIONS, STARTUP, CREDENTIALS, AUTH_RESPONSE, REGISTER
-// or the USE query); its answer moves the exchange on.
+// or the USE query); its answer moves the exchange on. An AUTH_RESPONSE's callback holds the
+// authenticator that produced its token, for the node's challenge or success that answers it.
 class Connection::StartupCallback : public SimpleRequestCallback {
 public:
-  explicit StartupCallback(const Request* request) : SimpleRequestCallback(request) {}
+  StartupCallback(const Request* request, Authenticator* auth)
+      : SimpleRequestCallback(request), auth_(auth) {}
 
 protected:
   void on_internal_set(ResponseMessage* message) override;
@@ -95,6 +96,9 @@ protected:
       connection()->notify_error("Timed out", CONNECTION_ERROR_TIMEOUT);
     }
   }
+
+private:
+  Authenticator::Ptr auth_;
 };
 
 // The OPTIONS request a quiet connection sends to show it is alive.
@@ -146,16 +150,14 @@ void Connection::StartupCallback::on_internal_set(ResponseMessage* message) {
   }
   case CQL_OPCODE_AUTH_CHALLENGE:
   case CQL_OPCODE_AUTH_SUCCESS:
-    // Only an AUTH_RESPONSE carries the authenticator that the token is for; a node that sends
+    // Only an AUTH_RESPONSE has the authenticator that the token is for; a node that sends
     // these in answer to anything else is broken.
     if (request()->opcode() != CQL_OPCODE_AUTH_RESPONSE) {
       conn->notify_error("Invalid opcode", CONNECTION_ERROR_GENERIC);
     } else if (message->opcode() == CQL_OPCODE_AUTH_CHALLENGE) {
-      conn->on_auth_challenge(static_cast<const AuthResponseRequest*>(request()),
-                              static_cast<AuthChallengeResponse*>(response)->token());
+      conn->on_auth_challenge(auth_, static_cast<AuthChallengeResponse*>(response)->token());
     } else {
-      conn->on_auth_success(static_cast<const AuthResponseRequest*>(request()),
-                            static_cast<AuthSuccessResponse*>(response)->token());
+      conn->on_auth_success(auth_, static_cast<AuthSuccessResponse*>(response)->token());
     }
     break;
   case CQL_OPCODE_RESULT:
@@ -252,10 +254,11 @@ void Connection::PendingWriteSsl::flush() {
   }
 }
 
-Connection::Connection(uv_loop_t* loop, const Config& config, Metrics* metrics, const HostPtr& host,
-                       const std::string& keyspace, int protocol_version, Listener* listener)
+Connection::Connection(uv_loop_t* loop, const ConnectionSettings& settings, Metrics* metrics,
+                       const HostPtr& host, const std::string& keyspace, int protocol_version,
+                       Listener* listener)
     : state_(CONNECTION_STATE_NEW), error_(CONNECTION_ERROR_NONE), ssl_error_(CASS_OK),
-      pending_writes_size_(0), loop_(loop), config_(config), metrics_(metrics), host_(host),
+      pending_writes_size_(0), loop_(loop), settings_(settings), metrics_(metrics), host_(host),
       keyspace_(keyspace), protocol_version_(protocol_version), listener_(listener),
       response_(new ResponseMessage()), stream_manager_(protocol_version), ssl_in_flight_(0),
       heartbeat_outstanding_(false), timeouts_without_answer_(0) {
@@ -263,15 +266,15 @@ Connection::Connection(uv_loop_t* loop, const Config& config, Metrics* metrics, 
   uv_tcp_init(loop_, &socket_);
   socket_.data = this;
   connect_req_.data = this;
-  if (uv_tcp_nodelay(&socket_, config_.tcp_nodelay_enable() ? 1 : 0) != 0) {
+  if (uv_tcp_nodelay(&socket_, settings_.tcp_nodelay_enable ? 1 : 0) != 0) {
     LOG_WARN("Unable to set tcp nodelay");
   }
-  if (uv_tcp_keepalive(&socket_, config_.tcp_keepalive_enable() ? 1 : 0,
-                       config_.tcp_keepalive_delay_secs()) != 0) {
+  if (uv_tcp_keepalive(&socket_, settings_.tcp_keepalive_enable ? 1 : 0,
+                       settings_.tcp_keepalive_delay_secs) != 0) {
     LOG_WARN("Unable to set tcp keepalive");
   }
-  if (config_.ssl_context()) {
-    ssl_session_.reset(config_.ssl_context()->create_session(host_));
+  if (settings_.ssl_context) {
+    ssl_session_.reset(settings_.ssl_context->create_session(host_));
   }
 }
 
@@ -289,7 +292,7 @@ std::string Connection::use_keyspace_query(const std::string& keyspace) {
 void Connection::connect() {
   if (state_ != CONNECTION_STATE_NEW) return;
   set_state(CONNECTION_STATE_CONNECTING);
-  connect_timer_.start(loop_, config_.connect_timeout_ms(), this, on_connect_timeout);
+  connect_timer_.start(loop_, settings_.connect_timeout_ms, this, on_connect_timeout);
   int rc = uv_tcp_connect(&connect_req_, &socket_, host_->address().addr(), on_connect);
   if (rc != 0) handle_connect(rc);
 }
@@ -356,25 +359,25 @@ int32_t Connection::internal_write(RequestCallback* callback, bool flush) {
   PendingWriteBase* pending_write = pending_writes_.back();
 
   size_t previous_count = pending_write->buffers_.size();
-  int32_t result = callback->encode(protocol_version_, 0, &pending_write->buffers_);
-  if (result < 0) {
+  EncodeResult encoded = callback->encode(protocol_version_, 0, &pending_write->buffers_);
+  if (!encoded.ok()) {
+    // The stream and the buffers are given back before the callback hears of it, so whatever it
+    // writes next starts from a clean pending write.
     pending_write->buffers_.resize(previous_count);
     stream_manager_.release(stream);
-    if (result == ENCODE_ERROR_UNSUPPORTED_PROTOCOL) {
-      callback->on_error(CASS_ERROR_LIB_UNABLE_TO_ENCODE_MESSAGE,
-                         "Operation unsupported by this protocol version");
-    }
+    callback->on_error(encoded.code(), encoded.message());
     callback->dec_ref();
-    return result;
+    return -1;
   }
-  pending_write->size_ += static_cast<size_t>(result);
+  size_t size = static_cast<size_t>(encoded.size());
+  pending_write->size_ += size;
   pending_write->callbacks_.add_to_back(callback);
 
-  pending_writes_size_ += static_cast<size_t>(result);
-  if (pending_writes_size_ > config_.write_bytes_high_water_mark()) {
+  pending_writes_size_ += size;
+  if (pending_writes_size_ > settings_.write_bytes_high_water_mark) {
     LOG_WARN("Exceeded write bytes water mark (current: %u water mark: %u) on connection to host "
              "%s",
-             static_cast<unsigned>(pending_writes_size_), config_.write_bytes_high_water_mark(),
+             static_cast<unsigned>(pending_writes_size_), settings_.write_bytes_high_water_mark,
              host_->address_text().c_str());
     if (metrics_ != nullptr) metrics_->exceeded_write_bytes_water_mark.inc();
     set_state(CONNECTION_STATE_OVERWHELMED);
@@ -402,7 +405,7 @@ void Connection::on_write(PendingWriteBase* pending_write, int status) {
   }
 
   pending_writes_size_ -= pending_write->size_;
-  if (pending_writes_size_ < config_.write_bytes_low_water_mark() &&
+  if (pending_writes_size_ < settings_.write_bytes_low_water_mark &&
       state_ == CONNECTION_STATE_OVERWHELMED) {
     set_state(CONNECTION_STATE_READY);
   }
@@ -768,14 +771,14 @@ void Connection::on_schema_agreement_timer(Timer* timer) {
 }
 
 void Connection::restart_heartbeat_timer() {
-  unsigned interval = config_.connection_heartbeat_interval_secs();
+  unsigned interval = settings_.connection_heartbeat_interval_secs;
   if (interval == 0 || is_closing()) return;
   heartbeat_timer_.start(loop_, static_cast<uint64_t>(interval) * 1000, this, on_heartbeat);
 }
 
 void Connection::restart_terminate_timer() {
-  unsigned idle = config_.connection_idle_timeout_secs();
-  if (config_.connection_heartbeat_interval_secs() == 0 || idle == 0 || is_closing()) return;
+  unsigned idle = settings_.connection_idle_timeout_secs;
+  if (settings_.connection_heartbeat_interval_secs == 0 || idle == 0 || is_closing()) return;
   terminate_timer_.start(loop_, static_cast<uint64_t>(idle) * 1000, this, on_terminate);
 }
 
@@ -836,8 +839,8 @@ void Connection::ssl_handshake() {
   }
 }
 
-void Connection::write_startup_request(Request* request) {
-  SharedRefPtr<StartupCallback> callback(new StartupCallback(request));
+void Connection::write_startup_request(Request* request, Authenticator* auth) {
+  SharedRefPtr<StartupCallback> callback(new StartupCallback(request, auth));
   int32_t result = internal_write(callback.get(), true);
   if (result == -4 && !is_closing()) {
     notify_error(callback_error_text(CASS_ERROR_LIB_NO_STREAMS_AVAILABLE, "No streams available"));
@@ -865,7 +868,7 @@ void Connection::on_startup_ready() {
 
 void Connection::send_credentials(const std::string& class_name) {
   ScopedPtr<V1Authenticator> v1_auth(
-      config_.auth_provider()->new_v1_authenticator(host_, class_name));
+      settings_.auth_provider->new_v1_authenticator(host_, class_name));
   if (!v1_auth) {
     on_authenticate(class_name);
     return;
@@ -880,25 +883,24 @@ void Connection::send_credentials(const std::string& class_name) {
 }
 
 void Connection::on_authenticate(const std::string& class_name) {
-  Authenticator::Ptr auth(config_.auth_provider()->new_authenticator(host_, class_name));
+  Authenticator::Ptr auth(settings_.auth_provider->new_authenticator(host_, class_name));
   if (!auth) {
     notify_error("Authentication required but no auth provider set", CONNECTION_ERROR_AUTH);
     return;
   }
   std::string token;
   if (auth->initial_response(&token)) {
-    write_startup_request(new AuthResponseRequest(token, auth.get()));
+    write_startup_request(new AuthResponseRequest(token), auth.get());
   } else {
     notify_error("Failed creating initial response token: " + auth->error(), CONNECTION_ERROR_AUTH);
   }
   wipe_secret(&token);
 }
 
-void Connection::on_auth_challenge(const AuthResponseRequest* request, StringRef token) {
-  Authenticator::Ptr auth(request->auth());
+void Connection::on_auth_challenge(SharedRefPtr<Authenticator> auth, StringRef token) {
   std::string response;
   if (auth && auth->evaluate_challenge(token, &response)) {
-    write_startup_request(new AuthResponseRequest(response, auth.get()));
+    write_startup_request(new AuthResponseRequest(response), auth.get());
   } else {
     notify_error("Failed evaluating challenge token: " + (auth ? auth->error() : std::string()),
                  CONNECTION_ERROR_AUTH);
@@ -906,8 +908,7 @@ void Connection::on_auth_challenge(const AuthResponseRequest* request, StringRef
   wipe_secret(&response);
 }
 
-void Connection::on_auth_success(const AuthResponseRequest* request, StringRef token) {
-  Authenticator::Ptr auth(request->auth());
+void Connection::on_auth_success(SharedRefPtr<Authenticator> auth, StringRef token) {
   if (auth && auth->success(token)) {
     on_startup_ready();
   } else {

@@ -24,6 +24,7 @@
 #include "protocol/response_message.hpp"
 #include "transport/host.hpp"
 #include "transport/request_callback.hpp"
+#include "transport/settings.hpp"
 #include "transport/stream_manager.hpp"
 #include "transport/tls/ssl.hpp"
 
@@ -35,8 +36,7 @@
 
 namespace cass {
 
-class AuthResponseRequest;
-class Config;
+class Authenticator;
 class EventResponse;
 class Metrics;
 
@@ -130,8 +130,10 @@ public:
     size_t encrypted_size_;
   };
 
-  Connection(uv_loop_t* loop, const Config& config, Metrics* metrics, const HostPtr& host,
-             const std::string& keyspace, int protocol_version, Listener* listener);
+  // The settings are held by reference: their owner outlives the connection.
+  Connection(uv_loop_t* loop, const ConnectionSettings& settings, Metrics* metrics,
+             const HostPtr& host, const std::string& keyspace, int protocol_version,
+             Listener* listener);
 
   // Starts the TCP connect and the start-up exchange; only from CONNECTION_STATE_NEW.
   void connect();
@@ -139,9 +141,9 @@ public:
   // Writes a request and restarts the heartbeat timer. False only when no stream id was free;
   // every other failure has been reported to the callback (or it was already cancelled).
   bool write(RequestCallback* callback, bool flush = true);
-  // Writes without touching the heartbeat timer. 1 written; -4 no free stream id (or the
-  // connection is closing); -5 the callback was already cancelled; other negative values are
-  // the encoder's result.
+  // Writes without touching the heartbeat timer. 1 written; -1 the request could not be
+  // encoded (its callback has been told the encoder's error); -4 no free stream id (or the
+  // connection is closing); -5 the callback was already cancelled.
   int32_t internal_write(RequestCallback* callback, bool flush = true);
   // Flushes the last pending write if it has not been flushed.
   void flush();
@@ -179,7 +181,7 @@ public:
   int protocol_version() const { return protocol_version_; }
   const HostPtr& host() const { return host_; }
   uv_loop_t* loop() const { return loop_; }
-  const Config& config() const { return config_; }
+  const ConnectionSettings& settings() const { return settings_; }
   Metrics* metrics() const { return metrics_; }
   Listener* listener() const { return listener_; }
 
@@ -260,13 +262,15 @@ private:
   // Start-up.
   void ssl_handshake();
   void on_connected();
-  void write_startup_request(Request* request);
+  // auth: the authenticator that produced an AUTH_RESPONSE's token (null for the others).
+  void write_startup_request(Request* request, Authenticator* auth = nullptr);
   void on_supported();
   void on_startup_ready();
   void send_credentials(const std::string& class_name);
   void on_authenticate(const std::string& class_name);
-  void on_auth_challenge(const AuthResponseRequest* request, StringRef token);
-  void on_auth_success(const AuthResponseRequest* request, StringRef token);
+  // auth is taken by value: it must outlive the callback that hands it over.
+  void on_auth_challenge(SharedRefPtr<Authenticator> auth, StringRef token);
+  void on_auth_success(SharedRefPtr<Authenticator> auth, StringRef token);
   void on_ready();
 
   ConnectionState state_;
@@ -278,7 +282,7 @@ private:
   List<RequestCallback> pending_reads_;
   List<PendingSchemaAgreementBase> pending_schema_agreements_;
   uv_loop_t* loop_;
-  const Config& config_;
+  const ConnectionSettings& settings_;
   Metrics* metrics_;
   HostPtr host_;
   std::string keyspace_;

@@ -7,6 +7,7 @@
 #define QOR_IO_WORKER_INTERFACE_HPP
 
 #include "core/address.hpp"
+#include "transport/settings.hpp"
 
 #include <uv.h>
 
@@ -14,7 +15,6 @@
 
 namespace cass {
 
-class Config;
 class Metrics;
 class Pool;
 
@@ -23,7 +23,8 @@ public:
   virtual ~IOWorkerInterface() {}
 
   virtual uv_loop_t* loop() = 0;
-  virtual const Config& config() const = 0;
+  // What the pools of the worker and their connections read; it outlives every pool.
+  virtual const PoolSettings& pool_settings() const = 0;
   virtual Metrics* metrics() const = 0;
   // The version the control connection settled, read when a connection is made.
   virtual int protocol_version() const = 0;

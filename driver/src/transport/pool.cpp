@@ -1,6 +1,5 @@
 #include "transport/pool.hpp"
 
-#include "config/config.hpp"
 #include "core/logger.hpp"
 #include "core/metrics.hpp"
 #include "protocol/requests/query_request.hpp"
@@ -56,7 +55,7 @@ private:
 
 Pool::Pool(IOWorkerInterface* io_worker, const HostPtr& host, bool is_initial_connection)
     : Connection::Listener(0), io_worker_(io_worker), host_(host), loop_(io_worker->loop()),
-      config_(io_worker->config()), metrics_(io_worker->metrics()), state_(POOL_STATE_NEW),
+      settings_(io_worker->pool_settings()), metrics_(io_worker->metrics()), state_(POOL_STATE_NEW),
       error_(Connection::CONNECTION_ERROR_NONE), available_connections_(0), is_available_(false),
       is_initial_connection_(is_initial_connection), is_pending_flush_(false),
       cancel_reconnect_(false) {}
@@ -77,7 +76,7 @@ void Pool::connect() {
   LOG_DEBUG("Connect pool(%p) for host %s", static_cast<void*>(this),
             host_->address_text().c_str());
   timer_.stop();
-  for (unsigned i = 0; i < config_.core_connections_per_host(); ++i) {
+  for (unsigned i = 0; i < settings_.core_connections_per_host; ++i) {
     spawn_connection();
   }
   state_ = POOL_STATE_CONNECTING;
@@ -87,7 +86,7 @@ void Pool::connect() {
 void Pool::schedule_reconnect() {
   if (state_ != POOL_STATE_NEW) return;
   state_ = POOL_STATE_WAITING_TO_RECONNECT;
-  timer_.start(loop_, config_.reconnect_wait_time_ms(), this, on_timer);
+  timer_.start(loop_, settings_.reconnect_wait_time_ms, this, on_timer);
 }
 
 void Pool::close(bool cancel_reconnect, const std::string& reason) {
@@ -113,14 +112,14 @@ void Pool::close(bool cancel_reconnect, const std::string& reason) {
 
 Connection* Pool::borrow_connection() {
   if (connections_.empty()) {
-    for (unsigned i = 0; i < config_.core_connections_per_host(); ++i) {
+    for (unsigned i = 0; i < settings_.core_connections_per_host; ++i) {
       maybe_spawn_connection();
     }
     return nullptr;
   }
   Connection* connection = find_least_busy();
   if (connection == nullptr ||
-      connection->in_flight() >= config_.max_concurrent_requests_threshold()) {
+      connection->in_flight() >= settings_.max_concurrent_requests_threshold) {
     maybe_spawn_connection();
   }
   return connection;
@@ -149,7 +148,7 @@ void Pool::wait_for_connection(RequestExecution* execution) {
   execution->inc_ref();
   pending_requests_.add_to_back(execution);
   execution->set_pool(this);
-  execution->pending_timer().start(loop_, config_.connect_timeout_ms(), execution,
+  execution->pending_timer().start(loop_, settings_.connection.connect_timeout_ms, execution,
                                    on_pending_request_timeout);
 
   size_t count = pending_requests_.size();
@@ -157,9 +156,9 @@ void Pool::wait_for_connection(RequestExecution* execution) {
     LOG_DEBUG("%u request%s pending on %s pool(%p)", static_cast<unsigned>(count), "s",
               host_->address_text().c_str(), static_cast<void*>(this));
   }
-  if (count > config_.pending_requests_high_water_mark()) {
+  if (count > settings_.pending_requests_high_water_mark) {
     LOG_WARN("Exceeded pending requests water mark (current: %u water mark: %u) for host %s",
-             static_cast<unsigned>(count), config_.pending_requests_high_water_mark(),
+             static_cast<unsigned>(count), settings_.pending_requests_high_water_mark,
              host_->address_text().c_str());
     set_is_available(false);
     if (metrics_ != nullptr) metrics_->exceeded_pending_requests_water_mark.inc();
@@ -219,7 +218,7 @@ void Pool::on_close(Connection* connection) {
     }
     // Others are still serving: replace this one after the reconnect wait.
     if (!timer_.is_running()) {
-      timer_.start(loop_, config_.reconnect_wait_time_ms(), this, on_timer);
+      timer_.start(loop_, settings_.reconnect_wait_time_ms, this, on_timer);
     }
     maybe_notify_ready();
   } else if (connection->is_defunct()) {
@@ -267,8 +266,9 @@ void Pool::on_availability_change(Connection* connection) {
 
 void Pool::spawn_connection() {
   if (state_ == POOL_STATE_CLOSING || state_ == POOL_STATE_CLOSED) return;
-  Connection* connection = new Connection(loop_, config_, metrics_, host_, io_worker_->keyspace(),
-                                          io_worker_->protocol_version(), this);
+  Connection* connection =
+      new Connection(loop_, settings_.connection, metrics_, host_, io_worker_->keyspace(),
+                     io_worker_->protocol_version(), this);
   LOG_DEBUG("Spawning new connection to host %s for pool(%p)", host_->address_text().c_str(),
             static_cast<void*>(this));
   connection->connect();
@@ -276,8 +276,8 @@ void Pool::spawn_connection() {
 }
 
 void Pool::maybe_spawn_connection() {
-  if (pending_connections_.size() < config_.max_concurrent_creation() &&
-      connections_.size() + pending_connections_.size() < config_.max_connections_per_host() &&
+  if (pending_connections_.size() < settings_.max_concurrent_creation &&
+      connections_.size() + pending_connections_.size() < settings_.max_connections_per_host &&
       state_ == POOL_STATE_READY) {
     spawn_connection();
   }
@@ -326,7 +326,7 @@ void Pool::set_is_available(bool is_available) {
 
 void Pool::maybe_set_available() {
   if (!is_available_ && available_connections_ > 0 &&
-      pending_requests_.size() < config_.pending_requests_low_water_mark()) {
+      pending_requests_.size() < settings_.pending_requests_low_water_mark) {
     set_is_available(true);
   }
 }
@@ -340,7 +340,7 @@ void Pool::on_timer(Timer* timer) {
   }
   // Replace connections that timed out while others kept serving.
   size_t have = pool->connections_.size() + pool->pending_connections_.size();
-  for (size_t i = have; i < pool->config_.core_connections_per_host(); ++i) {
+  for (size_t i = have; i < pool->settings_.core_connections_per_host; ++i) {
     pool->spawn_connection();
   }
 }

@@ -20,13 +20,13 @@
 #include "transport/host.hpp"
 #include "transport/io_worker_interface.hpp"
 #include "transport/request_callback.hpp"
+#include "transport/settings.hpp"
 
 #include <string>
 #include <vector>
 
 namespace cass {
 
-class Config;
 class Metrics;
 class Pool;
 
@@ -128,7 +128,7 @@ private:
   IOWorkerInterface* io_worker_;
   HostPtr host_;
   uv_loop_t* loop_;
-  const Config& config_;
+  const PoolSettings& settings_;
   Metrics* metrics_;
   PoolState state_;
   Connection::ConnectionError error_;

@@ -1,6 +1,5 @@
 #include "transport/request_callback.hpp"
 
-#include "config/config.hpp"
 #include "core/logger.hpp"
 #include "core/metrics.hpp"
 #include "protocol/requests/query_request.hpp"
@@ -72,7 +71,7 @@ const char* RequestCallback::state_name(RequestState state) {
 void SimpleRequestCallback::on_start() {
   Connection* conn = connection();
   if (conn == nullptr) return;
-  uint64_t timeout_ms = request_->request_timeout_ms(conn->config().request_timeout_ms());
+  uint64_t timeout_ms = request_->request_timeout_ms(conn->settings().request_timeout_ms);
   if (timeout_ms == 0) return;
   timer_.start(conn->loop(), timeout_ms, this, on_timeout);
 }

@@ -35,10 +35,6 @@ namespace cass {
 class Connection;
 class ResultResponse;
 
-// What an encoder returns after it has failed the request itself through the callback's
-// on_error (an unset value gives ENCODE_ERROR_PARAMETER_UNSET instead).
-const int32_t ENCODE_ERROR_REPORTED = ENCODE_ERROR_BATCH_WITH_NAMED_VALUES;
-
 class RequestCallback : public RefCounted<RequestCallback>, public List<RequestCallback>::Node {
 public:
   typedef SharedRefPtr<RequestCallback> Ptr;
@@ -68,8 +64,8 @@ public:
   // The answer. The message (and its response) belongs to the connection; keep a reference to
   // the response to use it later.
   virtual void on_set(ResponseMessage* /*response*/) {}
-  // The request failed: it cannot be encoded (reported by the encoder before it returns -2 or
-  // -3, or by the connection for -1), it could not be written, or its connection closed.
+  // The request failed: it cannot be encoded (reported by the connection with the encoder's
+  // error), it could not be written, or its connection closed.
   virtual void on_error(CassError code, const std::string& message) = 0;
   // A cancel has been completed by the connection (or the callback left it cancelled).
   virtual void on_cancel() {}
@@ -120,12 +116,19 @@ public:
     return read_before_write_response_.release();
   }
 
+  // What the encoders read of this callback: its consistency, the request's serial
+  // consistency, its timestamp and its cache.
+  EncodeContext encode_context() {
+    return EncodeContext(consistency(), request()->serial_consistency(), timestamp(),
+                         encoding_cache());
+  }
+
   // The whole frame of the request at the end of bufs (header, the custom payload from protocol
-  // 4, the body); the frame's size, or a negative ENCODE_ERROR_* result after which the caller
-  // removes whatever was appended.
-  int32_t encode(int protocol_version, int flags, BufferVec* bufs) {
-    return encode_frame(protocol_version, flags, static_cast<int16_t>(stream_), request(), this,
-                        bufs);
+  // 4, the body); the frame's size, or the error after which the caller removes whatever was
+  // appended and reports it (the encoders never call on_error themselves).
+  EncodeResult encode(int protocol_version, int flags, BufferVec* bufs) {
+    return encode_frame(protocol_version, flags, static_cast<int16_t>(stream_), request(),
+                        encode_context(), bufs);
   }
 
   // The state's name, for logs and test messages.

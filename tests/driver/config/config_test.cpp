@@ -7,6 +7,7 @@
 #include "routing/round_robin_policy.hpp"
 #include "routing/token_aware_policy.hpp"
 #include "transport/external_authenticator.hpp"
+#include "transport/settings.hpp"
 #include "transport/tls/ssl.hpp"
 
 #include <gtest/gtest.h>
@@ -506,6 +507,79 @@ TEST_F(ClusterTest, CopiesShareThePoliciesAndOutliveTheCluster) {
   ASSERT_TRUE(copy.ssl_context());
   EXPECT_EQ(1, copy.ssl_context()->ref_count());
   EXPECT_TRUE(copy.auth_provider()->new_authenticator(cass::HostPtr(), "x"));
+}
+
+// Each setter a connection or pool depends on, as the transport reads it: from the settings of a
+// session's copy of the configuration, with no Config in between.
+struct TransportSettingCase {
+  const char* label;
+  std::function<void(CassCluster*)> apply;
+  std::function<uint64_t(const cass::PoolSettings&)> read;
+  uint64_t value;
+};
+
+#define SET(expr) [](CassCluster* cl) { expr; }
+#define POOL(expr) [](const cass::PoolSettings& p) -> uint64_t { return p.expr; }
+#define CONN(expr) [](const cass::PoolSettings& p) -> uint64_t { return p.connection.expr; }
+
+const TransportSettingCase kTransportSettingCases[] = {
+    {"protocol_version", SET(cass_cluster_set_protocol_version(cl, 3)), CONN(protocol_version), 3},
+    {"connect_timeout", SET(cass_cluster_set_connect_timeout(cl, 300)), CONN(connect_timeout_ms),
+     300},
+    {"request_timeout_none", SET(cass_cluster_set_request_timeout(cl, 0)), CONN(request_timeout_ms),
+     0},
+    {"tcp_nodelay_off", SET(cass_cluster_set_tcp_nodelay(cl, cass_false)), CONN(tcp_nodelay_enable),
+     0},
+    {"tcp_keepalive_on", SET(cass_cluster_set_tcp_keepalive(cl, cass_true, 7)),
+     CONN(tcp_keepalive_enable), 1},
+    {"tcp_keepalive_delay", SET(cass_cluster_set_tcp_keepalive(cl, cass_true, 7)),
+     CONN(tcp_keepalive_delay_secs), 7},
+    {"heartbeat", SET(cass_cluster_set_connection_heartbeat_interval(cl, 5)),
+     CONN(connection_heartbeat_interval_secs), 5},
+    {"idle_timeout", SET(cass_cluster_set_connection_idle_timeout(cl, 9)),
+     CONN(connection_idle_timeout_secs), 9},
+    {"write_high", SET(cass_cluster_set_write_bytes_high_water_mark(cl, 100000)),
+     CONN(write_bytes_high_water_mark), 100000},
+    {"write_low", SET(cass_cluster_set_write_bytes_low_water_mark(cl, 1000)),
+     CONN(write_bytes_low_water_mark), 1000},
+    {"tls",
+     SET(CassSsl* ssl = cass_ssl_new_no_lib_init(); cass_cluster_set_ssl(cl, ssl);
+         cass_ssl_free(ssl)),
+     CONN(ssl_context.get() != nullptr), 1},
+    {"credentials", SET(cass_cluster_set_credentials(cl, "u", "p")),
+     CONN(auth_provider->new_authenticator(cass::HostPtr(), "x").get() != nullptr), 1},
+    {"core_connections", SET(cass_cluster_set_core_connections_per_host(cl, 3)),
+     POOL(core_connections_per_host), 3},
+    {"max_connections", SET(cass_cluster_set_max_connections_per_host(cl, 4)),
+     POOL(max_connections_per_host), 4},
+    {"reconnect_wait", SET(cass_cluster_set_reconnect_wait_time(cl, 77)),
+     POOL(reconnect_wait_time_ms), 77},
+    {"max_concurrent_creation", SET(cass_cluster_set_max_concurrent_creation(cl, 5)),
+     POOL(max_concurrent_creation), 5},
+    {"requests_threshold", SET(cass_cluster_set_max_concurrent_requests_threshold(cl, 6)),
+     POOL(max_concurrent_requests_threshold), 6},
+    {"pending_high", SET(cass_cluster_set_pending_requests_high_water_mark(cl, 500)),
+     POOL(pending_requests_high_water_mark), 500},
+    {"pending_low", SET(cass_cluster_set_pending_requests_low_water_mark(cl, 10)),
+     POOL(pending_requests_low_water_mark), 10},
+};
+
+#undef SET
+#undef POOL
+#undef CONN
+
+TEST(TransportSettingsTest, EveryTransportSetterReachesTheSettingsASessionHandsDown) {
+  for (const TransportSettingCase& c : kTransportSettingCases) {
+    SCOPED_TRACE(c.label);
+    CassCluster* cluster = cass_cluster_new();
+    c.apply(cluster);
+    Config copy;
+    copy = cass::to_cluster(cluster)->config(); // as a session does at connect
+    cass_cluster_free(cluster);
+    EXPECT_EQ(c.value, c.read(copy.pool_settings()));
+    // The control connection and the pools' connections read one and the same settings.
+    EXPECT_EQ(&copy.pool_settings().connection, &copy.connection_settings());
+  }
 }
 
 const cass::LoadBalancingPolicy* child_of(const cass::LoadBalancingPolicy* policy) {

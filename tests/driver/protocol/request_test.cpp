@@ -26,18 +26,25 @@ Bytes flatten(const cass::BufferVec& bufs) {
 // A request whose body is given bytes, or a given failure.
 class FixedRequest : public cass::Request {
 public:
-  FixedRequest(uint8_t opcode, Bytes body, int32_t result = 0)
-      : Request(opcode), body_(std::move(body)), result_(result) {}
-  int32_t encode(int, cass::RequestCallback*, cass::BufferVec* bufs) const override {
-    if (result_ < 0) return result_;
+  FixedRequest(uint8_t opcode, Bytes body, CassError failure = CASS_OK,
+               const std::string& message = std::string())
+      : Request(opcode), body_(std::move(body)), failure_(failure), message_(message) {}
+  cass::EncodeResult encode(int, const cass::EncodeContext&, cass::BufferVec* bufs) const override {
+    if (failure_ != CASS_OK) return cass::EncodeResult::error(failure_, message_);
     bufs->push_back(cass::Buffer(reinterpret_cast<const char*>(body_.data()), body_.size()));
-    return static_cast<int32_t>(body_.size());
+    return cass::EncodeResult::of_size(body_.size());
   }
 
 private:
   Bytes body_;
-  int32_t result_;
+  CassError failure_;
+  std::string message_;
 };
+
+int32_t frame(int version, int16_t stream, const cass::Request* request, cass::BufferVec* bufs) {
+  return cass::encode_frame(version, 0, stream, request, cass::EncodeContext(*request), bufs)
+      .size();
+}
 
 // STARTUP {"CQL_VERSION": "3.0.0"}
 const Bytes kStartupBody = {0x00, 0x01, 0x00, 0x0B, 'C',  'Q',  'L', '_', 'V', 'E', 'R',
@@ -143,7 +150,7 @@ TEST_P(FrameHeaderTest, WritesTheHeaderInFrontOfTheBody) {
   Bytes body = c.body != nullptr ? *c.body : Bytes();
   cass::SharedRefPtr<FixedRequest> request(new FixedRequest(c.opcode, body));
   cass::BufferVec bufs;
-  int32_t size = cass::encode_frame(c.version, 0, c.stream, request.get(), nullptr, &bufs);
+  int32_t size = frame(c.version, c.stream, request.get(), &bufs);
   Bytes expected = c.header;
   expected.insert(expected.end(), body.begin(), body.end());
   EXPECT_EQ(static_cast<int32_t>(expected.size()), size);
@@ -162,7 +169,7 @@ TEST(FrameWriterTest, CustomPayloadGoesBetweenHeaderAndBodyInProtocol4Only) {
   request->set_custom_payload(payload.get());
 
   cass::BufferVec v4;
-  int32_t size = cass::encode_frame(4, 0, 1, request.get(), nullptr, &v4);
+  int32_t size = frame(4, 1, request.get(), &v4);
   Bytes expected = {0x04, 0x04, 0x00, 0x01, 0x07, 0, 0, 0, 2 + 8 + 15,       // header, flag 0x04
                     0x00, 0x01, 0x00, 0x01, 'k',  0, 0, 0, 1,          'v'}; // [bytes map]
   expected.insert(expected.end(), kQueryBody.begin(), kQueryBody.end());
@@ -170,7 +177,7 @@ TEST(FrameWriterTest, CustomPayloadGoesBetweenHeaderAndBodyInProtocol4Only) {
   EXPECT_EQ(expected, flatten(v4));
 
   cass::BufferVec v3;
-  EXPECT_EQ(9 + 15, cass::encode_frame(3, 0, 1, request.get(), nullptr, &v3));
+  EXPECT_EQ(9 + 15, frame(3, 1, request.get(), &v3));
   Bytes v3_bytes = flatten(v3);
   EXPECT_EQ(0, v3_bytes[1]); // no flag
   EXPECT_EQ(Bytes(v3_bytes.begin() + 9, v3_bytes.end()), kQueryBody);
@@ -179,14 +186,22 @@ TEST(FrameWriterTest, CustomPayloadGoesBetweenHeaderAndBodyInProtocol4Only) {
 TEST(FrameWriterTest, RefusesUnknownVersionsAndPassesBodyFailuresOn) {
   cass::SharedRefPtr<FixedRequest> request(new FixedRequest(cass::CQL_OPCODE_OPTIONS, Bytes()));
   cass::BufferVec bufs;
-  EXPECT_EQ(cass::ENCODE_ERROR_UNSUPPORTED_PROTOCOL,
-            cass::encode_frame(0, 0, 1, request.get(), nullptr, &bufs));
-  EXPECT_EQ(cass::ENCODE_ERROR_UNSUPPORTED_PROTOCOL,
-            cass::encode_frame(5, 0, 1, request.get(), nullptr, &bufs));
-  for (int32_t failure : {-1, -2, -3}) {
+  for (int version : {0, 5}) {
+    cass::EncodeResult result =
+        cass::encode_frame(version, 0, 1, request.get(), cass::EncodeContext(*request), &bufs);
+    EXPECT_FALSE(result.ok()) << version;
+    EXPECT_EQ(CASS_ERROR_LIB_UNABLE_TO_ENCODE_MESSAGE, result.code()) << version;
+    EXPECT_EQ("Operation unsupported by this protocol version", result.message()) << version;
+  }
+  for (CassError failure : {CASS_ERROR_LIB_UNABLE_TO_ENCODE_MESSAGE, CASS_ERROR_LIB_BAD_PARAMETERS,
+                            CASS_ERROR_LIB_PARAMETER_UNSET}) {
     cass::SharedRefPtr<FixedRequest> failing(
-        new FixedRequest(cass::CQL_OPCODE_QUERY, Bytes(), failure));
-    EXPECT_EQ(failure, cass::encode_frame(4, 0, 1, failing.get(), nullptr, &bufs));
+        new FixedRequest(cass::CQL_OPCODE_QUERY, Bytes(), failure, "body failed"));
+    cass::EncodeResult result =
+        cass::encode_frame(4, 0, 1, failing.get(), cass::EncodeContext(*failing), &bufs);
+    EXPECT_EQ(failure, result.code());
+    EXPECT_EQ("body failed", result.message());
+    EXPECT_EQ(-1, result.size());
   }
 }
 

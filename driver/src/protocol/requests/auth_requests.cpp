@@ -1,7 +1,5 @@
 #include "protocol/requests/auth_requests.hpp"
 
-#include "transport/request_callback.hpp"
-
 namespace cass {
 
 namespace {
@@ -21,42 +19,35 @@ CredentialsRequest::~CredentialsRequest() {
     wipe(&entry.second);
 }
 
-int32_t CredentialsRequest::encode(int protocol_version, RequestCallback* callback,
-                                   BufferVec* bufs) const {
-  if (protocol_version != 1) return ENCODE_ERROR_UNSUPPORTED_PROTOCOL;
+EncodeResult CredentialsRequest::encode(int protocol_version, const EncodeContext&,
+                                        BufferVec* bufs) const {
+  if (protocol_version != 1) return EncodeResult::unsupported_protocol();
   size_t size = encoded_string_map_size(credentials_);
   if (size == 0) {
-    if (callback != nullptr) {
-      callback->on_error(CASS_ERROR_LIB_UNABLE_TO_ENCODE_MESSAGE,
-                         "Credentials are too long for a CREDENTIALS request");
-    }
-    return ENCODE_ERROR_REPORTED;
+    return EncodeResult::unable_to_encode("Credentials are too long for a CREDENTIALS request");
   }
   Buffer buffer(size);
   buffer.encode_string_map(0, credentials_);
   bufs->push_back(std::move(buffer));
-  return static_cast<int32_t>(size);
+  return EncodeResult::of_size(size);
 }
 
 AuthResponseRequest::~AuthResponseRequest() {
   wipe(&token_);
 }
 
-int32_t AuthResponseRequest::encode(int protocol_version, RequestCallback* callback,
-                                    BufferVec* bufs) const {
-  if (protocol_version < 2) return ENCODE_ERROR_UNSUPPORTED_PROTOCOL;
+EncodeResult AuthResponseRequest::encode(int protocol_version, const EncodeContext&,
+                                         BufferVec* bufs) const {
+  if (protocol_version < 2) return EncodeResult::unsupported_protocol();
   size_t size = encoded_bytes_size(static_cast<int64_t>(token_.size()));
   if (size == 0) {
-    if (callback != nullptr) {
-      callback->on_error(CASS_ERROR_LIB_UNABLE_TO_ENCODE_MESSAGE,
-                         "Authentication token is too long for an AUTH_RESPONSE request");
-    }
-    return ENCODE_ERROR_REPORTED;
+    return EncodeResult::unable_to_encode(
+        "Authentication token is too long for an AUTH_RESPONSE request");
   }
   Buffer buffer(size);
   buffer.encode_bytes(0, token_.data(), static_cast<int64_t>(token_.size()));
   bufs->push_back(std::move(buffer));
-  return static_cast<int32_t>(size);
+  return EncodeResult::of_size(size);
 }
 
 } // namespace cass

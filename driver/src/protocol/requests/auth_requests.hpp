@@ -5,7 +5,6 @@
 #define QOR_AUTH_REQUESTS_HPP
 
 #include "protocol/request.hpp"
-#include "transport/auth.hpp"
 
 #include <map>
 #include <string>
@@ -22,10 +21,11 @@ public:
 
   const Credentials& credentials() const { return credentials_; }
 
-  // Protocol 1 only (else ENCODE_ERROR_UNSUPPORTED_PROTOCOL): one buffer with the [string map]
-  // in key order. A key or value too long for its [short] length fails the request through the
-  // callback (-2).
-  int32_t encode(int protocol_version, RequestCallback* callback, BufferVec* bufs) const override;
+  // Protocol 1 only (else EncodeResult::unsupported_protocol()): one buffer with the [string
+  // map] in key order. A key or value too long for its [short] length fails the request
+  // (CASS_ERROR_LIB_UNABLE_TO_ENCODE_MESSAGE).
+  EncodeResult encode(int protocol_version, const EncodeContext& context,
+                      BufferVec* bufs) const override;
 
 private:
   Credentials credentials_;
@@ -33,21 +33,21 @@ private:
 
 class AuthResponseRequest : public Request {
 public:
-  // Holds auth, the authenticator that produced the token, for the life of the request.
-  AuthResponseRequest(const std::string& token, Authenticator* auth)
-      : Request(CQL_OPCODE_AUTH_RESPONSE), token_(token), auth_(auth) {}
+  // The token is the bytes sent; the authenticator that produced it stays with the sender.
+  explicit AuthResponseRequest(const std::string& token)
+      : Request(CQL_OPCODE_AUTH_RESPONSE), token_(token) {}
   ~AuthResponseRequest() override;
 
   const std::string& token() const { return token_; }
-  const Authenticator::Ptr& auth() const { return auth_; }
 
-  // Protocol 2 and later (protocol 1: ENCODE_ERROR_UNSUPPORTED_PROTOCOL): one buffer with the
-  // token as [bytes] (an empty token has length 0).
-  int32_t encode(int protocol_version, RequestCallback* callback, BufferVec* bufs) const override;
+  // Protocol 2 and later (protocol 1: EncodeResult::unsupported_protocol()): one buffer with the
+  // token as [bytes] (an empty token has length 0); a token too long for it fails the request
+  // (CASS_ERROR_LIB_UNABLE_TO_ENCODE_MESSAGE).
+  EncodeResult encode(int protocol_version, const EncodeContext& context,
+                      BufferVec* bufs) const override;
 
 private:
   std::string token_;
-  Authenticator::Ptr auth_;
 };
 
 } // namespace cass

@@ -1,7 +1,6 @@
 #include "protocol/requests/batch_request.hpp"
 
 #include "protocol/requests/execute_request.hpp"
-#include "transport/request_callback.hpp"
 
 #include <new>
 
@@ -29,13 +28,12 @@ bool BatchRequest::get_routing_key(std::string* routing_key, EncodingCache* cach
   return false;
 }
 
-int32_t BatchRequest::encode(int protocol_version, RequestCallback* callback,
-                             BufferVec* bufs) const {
-  if (protocol_version == 1) return ENCODE_ERROR_UNSUPPORTED_PROTOCOL;
+EncodeResult BatchRequest::encode(int protocol_version, const EncodeContext& context,
+                                  BufferVec* bufs) const {
+  if (protocol_version == 1) return EncodeResult::unsupported_protocol();
   if (statements_.size() > MAX_SHORT_LENGTH) {
-    callback->on_error(CASS_ERROR_LIB_UNABLE_TO_ENCODE_MESSAGE,
-                       "Too many statements in a batch: " + std::to_string(statements_.size()));
-    return ENCODE_ERROR_REPORTED;
+    return EncodeResult::unable_to_encode("Too many statements in a batch: " +
+                                          std::to_string(statements_.size()));
   }
 
   Buffer first(3);
@@ -46,23 +44,18 @@ int32_t BatchRequest::encode(int protocol_version, RequestCallback* callback,
 
   for (const Statement::Ptr& statement : statements_) {
     if (statement->has_names()) {
-      callback->on_error(CASS_ERROR_LIB_BAD_PARAMETERS,
-                         "Batches cannot contain queries with named values");
-      return ENCODE_ERROR_BATCH_WITH_NAMED_VALUES;
+      return EncodeResult::error(CASS_ERROR_LIB_BAD_PARAMETERS,
+                                 "Batches cannot contain queries with named values");
     }
-    int32_t entry_size = statement->encode_batch(protocol_version, callback, bufs);
-    if (entry_size < 0) return entry_size;
-    total += static_cast<size_t>(entry_size);
-    if (total > MAX_INT_LENGTH) {
-      callback->on_error(CASS_ERROR_LIB_UNABLE_TO_ENCODE_MESSAGE, "Batch request is too large");
-      return ENCODE_ERROR_REPORTED;
-    }
+    EncodeResult entry = statement->encode_batch(protocol_version, context, bufs);
+    if (!entry.ok()) return entry;
+    total += static_cast<size_t>(entry.size());
+    if (total > MAX_INT_LENGTH) return EncodeResult::unable_to_encode("Batch request is too large");
   }
 
-  int64_t timestamp = callback->timestamp();
   uint8_t flags = 0;
-  if (serial_consistency() != 0) flags |= Statement::FLAG_SERIAL_CONSISTENCY;
-  if (timestamp != INT64_MIN) flags |= Statement::FLAG_DEFAULT_TIMESTAMP;
+  if (context.serial_consistency != 0) flags |= Statement::FLAG_SERIAL_CONSISTENCY;
+  if (context.timestamp != INT64_MIN) flags |= Statement::FLAG_DEFAULT_TIMESTAMP;
 
   size_t trailer_size = 2;
   if (protocol_version >= 3) {
@@ -71,21 +64,18 @@ int32_t BatchRequest::encode(int protocol_version, RequestCallback* callback,
     if (flags & Statement::FLAG_DEFAULT_TIMESTAMP) trailer_size += 8;
   }
   Buffer trailer(trailer_size);
-  pos = trailer.encode_uint16(0, static_cast<uint16_t>(callback->consistency()));
+  pos = trailer.encode_uint16(0, static_cast<uint16_t>(context.consistency));
   if (protocol_version >= 3) {
     pos = trailer.encode_byte(pos, flags);
     if (flags & Statement::FLAG_SERIAL_CONSISTENCY) {
-      pos = trailer.encode_uint16(pos, static_cast<uint16_t>(serial_consistency()));
+      pos = trailer.encode_uint16(pos, static_cast<uint16_t>(context.serial_consistency));
     }
-    if (flags & Statement::FLAG_DEFAULT_TIMESTAMP) trailer.encode_int64(pos, timestamp);
+    if (flags & Statement::FLAG_DEFAULT_TIMESTAMP) trailer.encode_int64(pos, context.timestamp);
   }
   bufs->push_back(std::move(trailer));
   total += trailer_size;
-  if (total > MAX_INT_LENGTH) {
-    callback->on_error(CASS_ERROR_LIB_UNABLE_TO_ENCODE_MESSAGE, "Batch request is too large");
-    return ENCODE_ERROR_REPORTED;
-  }
-  return static_cast<int32_t>(total);
+  if (total > MAX_INT_LENGTH) return EncodeResult::unable_to_encode("Batch request is too large");
+  return EncodeResult::of_size(total);
 }
 
 } // namespace cass
@@ -136,12 +126,6 @@ CassError cass_batch_set_request_timeout(CassBatch* batch, cass_uint64_t timeout
 CassError cass_batch_set_is_idempotent(CassBatch* batch, cass_bool_t is_idempotent) {
   if (batch == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   cass::to_batch(batch)->set_is_idempotent(is_idempotent == cass_true);
-  return CASS_OK;
-}
-
-CassError cass_batch_set_retry_policy(CassBatch* batch, CassRetryPolicy* retry_policy) {
-  if (batch == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
-  cass::to_batch(batch)->set_retry_policy(cass::to_retry_policy(retry_policy));
   return CASS_OK;
 }
 

@@ -38,10 +38,11 @@ public:
   // The first routing key that one of the statements, in order, can give.
   bool get_routing_key(std::string* routing_key, EncodingCache* cache) const override;
 
-  // Protocol 1: ENCODE_ERROR_UNSUPPORTED_PROTOCOL. A statement with values bound by name fails
-  // the request through the callback with CASS_ERROR_LIB_BAD_PARAMETERS "Batches cannot contain
-  // queries with named values" (ENCODE_ERROR_BATCH_WITH_NAMED_VALUES).
-  int32_t encode(int protocol_version, RequestCallback* callback, BufferVec* bufs) const override;
+  // Protocol 1: EncodeResult::unsupported_protocol(). A statement with values bound by name
+  // fails the request with CASS_ERROR_LIB_BAD_PARAMETERS "Batches cannot contain queries with
+  // named values".
+  EncodeResult encode(int protocol_version, const EncodeContext& context,
+                      BufferVec* bufs) const override;
 
 private:
   int type_;

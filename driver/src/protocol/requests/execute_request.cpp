@@ -1,7 +1,5 @@
 #include "protocol/requests/execute_request.hpp"
 
-#include "transport/request_callback.hpp"
-
 namespace cass {
 
 ExecuteRequest::ExecuteRequest(const Prepared* prepared)
@@ -36,13 +34,14 @@ Buffer ExecuteRequest::encode_id(size_t extra, size_t* pos) const {
   return buffer;
 }
 
-int32_t ExecuteRequest::encode(int protocol_version, RequestCallback* callback,
-                               BufferVec* bufs) const {
+EncodeResult ExecuteRequest::encode(int protocol_version, const EncodeContext& context,
+                                    BufferVec* bufs) const {
   // The id came as [short bytes], so it always fits one.
   size_t id_size = 2 + prepared_->id().size();
   size_t value_count = elements_count();
   if (value_count > MAX_SHORT_LENGTH) {
-    return fail_encoding(callback, "Too many query parameters: " + std::to_string(value_count));
+    return EncodeResult::unable_to_encode("Too many query parameters: " +
+                                          std::to_string(value_count));
   }
 
   if (protocol_version == 1) {
@@ -50,43 +49,45 @@ int32_t ExecuteRequest::encode(int protocol_version, RequestCallback* callback,
     Buffer first = encode_id(2, &pos);
     first.encode_uint16(pos, static_cast<uint16_t>(value_count));
     bufs->push_back(std::move(first));
-    int32_t values_size = encode_values(protocol_version, callback, bufs);
-    if (values_size < 0) return values_size;
+    EncodeResult values = encode_values(protocol_version, context, bufs);
+    if (!values.ok()) return values;
     Buffer consistency(2);
-    consistency.encode_uint16(0, static_cast<uint16_t>(callback->consistency()));
+    consistency.encode_uint16(0, static_cast<uint16_t>(context.consistency));
     bufs->push_back(std::move(consistency));
-    size_t total = id_size + 2 + static_cast<size_t>(values_size) + 2;
-    if (total > MAX_INT_LENGTH) return fail_encoding(callback, "Execute request is too large");
-    return static_cast<int32_t>(total);
+    size_t total = id_size + 2 + static_cast<size_t>(values.size()) + 2;
+    if (total > MAX_INT_LENGTH)
+      return EncodeResult::unable_to_encode("Execute request is too large");
+    return EncodeResult::of_size(total);
   }
 
-  uint8_t flags = query_flags(protocol_version, callback, true);
+  uint8_t flags = query_flags(protocol_version, context, true);
   bool has_values = (flags & FLAG_VALUES) != 0;
   size_t pos = 0;
   Buffer first = encode_id(2 + 1 + (has_values ? 2 : 0), &pos);
-  pos = first.encode_uint16(pos, static_cast<uint16_t>(callback->consistency()));
+  pos = first.encode_uint16(pos, static_cast<uint16_t>(context.consistency));
   pos = first.encode_byte(pos, flags);
   if (has_values) first.encode_uint16(pos, static_cast<uint16_t>(value_count));
   size_t total = first.size();
   bufs->push_back(std::move(first));
 
   if (has_values) {
-    int32_t values_size = encode_values(protocol_version, callback, bufs);
-    if (values_size < 0) return values_size;
-    total += static_cast<size_t>(values_size);
+    EncodeResult values = encode_values(protocol_version, context, bufs);
+    if (!values.ok()) return values;
+    total += static_cast<size_t>(values.size());
   }
-  int32_t trailer_size = encode_trailer(protocol_version, callback, flags, bufs);
-  if (trailer_size < 0) return trailer_size;
-  total += static_cast<size_t>(trailer_size);
-  if (total > MAX_INT_LENGTH) return fail_encoding(callback, "Execute request is too large");
-  return static_cast<int32_t>(total);
+  EncodeResult trailer = encode_trailer(protocol_version, context, flags, bufs);
+  if (!trailer.ok()) return trailer;
+  total += static_cast<size_t>(trailer.size());
+  if (total > MAX_INT_LENGTH) return EncodeResult::unable_to_encode("Execute request is too large");
+  return EncodeResult::of_size(total);
 }
 
-int32_t ExecuteRequest::encode_batch(int protocol_version, RequestCallback* callback,
-                                     BufferVec* bufs) const {
+EncodeResult ExecuteRequest::encode_batch(int protocol_version, const EncodeContext& context,
+                                          BufferVec* bufs) const {
   size_t value_count = elements_count();
   if (value_count > MAX_SHORT_LENGTH) {
-    return fail_encoding(callback, "Too many query parameters: " + std::to_string(value_count));
+    return EncodeResult::unable_to_encode("Too many query parameters: " +
+                                          std::to_string(value_count));
   }
   const std::string& id = prepared_->id();
   Buffer first(1 + 2 + id.size() + 2);
@@ -98,12 +99,12 @@ int32_t ExecuteRequest::encode_batch(int protocol_version, RequestCallback* call
   bufs->push_back(std::move(first));
 
   if (value_count > 0) {
-    int32_t values_size = encode_values(protocol_version, callback, bufs);
-    if (values_size < 0) return values_size;
-    total += static_cast<size_t>(values_size);
+    EncodeResult values = encode_values(protocol_version, context, bufs);
+    if (!values.ok()) return values;
+    total += static_cast<size_t>(values.size());
   }
-  if (total > MAX_INT_LENGTH) return fail_encoding(callback, "Batch entry is too large");
-  return static_cast<int32_t>(total);
+  if (total > MAX_INT_LENGTH) return EncodeResult::unable_to_encode("Batch entry is too large");
+  return EncodeResult::of_size(total);
 }
 
 } // namespace cass

@@ -24,10 +24,11 @@ public:
 
   // Protocol 1: id, values, consistency. From protocol 2: id, consistency, flags, the values,
   // then the trailer (a page size of 0 is sent).
-  int32_t encode(int protocol_version, RequestCallback* callback, BufferVec* bufs) const override;
+  EncodeResult encode(int protocol_version, const EncodeContext& context,
+                      BufferVec* bufs) const override;
   // Kind 1, the id, the values.
-  int32_t encode_batch(int protocol_version, RequestCallback* callback,
-                       BufferVec* bufs) const override;
+  EncodeResult encode_batch(int protocol_version, const EncodeContext& context,
+                            BufferVec* bufs) const override;
 
 private:
   // [short bytes] id, then the rest of the first buffer (extra bytes) left to the caller.

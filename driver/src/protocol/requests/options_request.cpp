@@ -2,9 +2,9 @@
 
 namespace cass {
 
-int32_t OptionsRequest::encode(int, RequestCallback*, BufferVec* bufs) const {
+EncodeResult OptionsRequest::encode(int, const EncodeContext&, BufferVec* bufs) const {
   bufs->push_back(Buffer());
-  return 0;
+  return EncodeResult::of_size(0);
 }
 
 } // namespace cass

@@ -12,7 +12,8 @@ public:
   OptionsRequest() : Request(CQL_OPCODE_OPTIONS) {}
 
   // Appends one empty buffer; 0.
-  int32_t encode(int protocol_version, RequestCallback* callback, BufferVec* bufs) const override;
+  EncodeResult encode(int protocol_version, const EncodeContext& context,
+                      BufferVec* bufs) const override;
 };
 
 } // namespace cass

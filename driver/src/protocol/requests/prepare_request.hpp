@@ -15,7 +15,8 @@ public:
   const std::string& query() const { return query_; }
 
   // One buffer: the text as [long string]. Any protocol version.
-  int32_t encode(int protocol_version, RequestCallback* callback, BufferVec* bufs) const override;
+  EncodeResult encode(int protocol_version, const EncodeContext& context,
+                      BufferVec* bufs) const override;
 
 private:
   std::string query_;

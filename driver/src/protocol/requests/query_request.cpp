@@ -1,7 +1,6 @@
 #include "protocol/requests/query_request.hpp"
 
 #include "core/logger.hpp"
-#include "transport/request_callback.hpp"
 
 #include <vector>
 
@@ -39,74 +38,77 @@ void QueryRequest::reset_parameters(size_t count) {
   value_names_.set_entries(kept);
 }
 
-int32_t QueryRequest::encode(int protocol_version, RequestCallback* callback,
-                             BufferVec* bufs) const {
+EncodeResult QueryRequest::encode(int protocol_version, const EncodeContext& context,
+                                  BufferVec* bufs) const {
   size_t query_size = encoded_long_string_size(query_);
-  if (query_size == 0) return fail_encoding(callback, "Query text is too long");
+  if (query_size == 0) return EncodeResult::unable_to_encode("Query text is too long");
 
   if (protocol_version == 1) {
     Buffer buffer(query_size + 2);
     size_t pos = buffer.encode_long_string(0, query_);
-    buffer.encode_uint16(pos, static_cast<uint16_t>(callback->consistency()));
+    buffer.encode_uint16(pos, static_cast<uint16_t>(context.consistency));
     bufs->push_back(std::move(buffer));
-    return static_cast<int32_t>(query_size + 2);
+    return EncodeResult::of_size(query_size + 2);
   }
 
   if (has_names() && protocol_version < 3) {
     LOG_ERROR("Protocol version %d does not support named values", protocol_version);
-    return ENCODE_ERROR_UNSUPPORTED_PROTOCOL;
+    return EncodeResult::unsupported_protocol();
   }
 
-  uint8_t flags = query_flags(protocol_version, callback, false);
+  uint8_t flags = query_flags(protocol_version, context, false);
   bool has_values = (flags & FLAG_VALUES) != 0;
   size_t value_count = has_names() ? value_names_.size() : elements_count();
   if (has_values && value_count > MAX_SHORT_LENGTH) {
-    return fail_encoding(callback, "Too many query parameters: " + std::to_string(value_count));
+    return EncodeResult::unable_to_encode("Too many query parameters: " +
+                                          std::to_string(value_count));
   }
 
   size_t first_size = query_size + 2 + 1 + (has_values ? 2 : 0);
   Buffer first(first_size);
   size_t pos = first.encode_long_string(0, query_);
-  pos = first.encode_uint16(pos, static_cast<uint16_t>(callback->consistency()));
+  pos = first.encode_uint16(pos, static_cast<uint16_t>(context.consistency));
   pos = first.encode_byte(pos, flags);
   if (has_values) first.encode_uint16(pos, static_cast<uint16_t>(value_count));
   bufs->push_back(std::move(first));
 
   size_t total = first_size;
   if (has_values) {
-    int32_t values_size = has_names() ? encode_named_values(protocol_version, callback, bufs)
-                                      : encode_values(protocol_version, callback, bufs);
-    if (values_size < 0) return values_size;
-    total += static_cast<size_t>(values_size);
+    EncodeResult values = has_names() ? encode_named_values(protocol_version, context, bufs)
+                                      : encode_values(protocol_version, context, bufs);
+    if (!values.ok()) return values;
+    total += static_cast<size_t>(values.size());
   }
-  int32_t trailer_size = encode_trailer(protocol_version, callback, flags, bufs);
-  if (trailer_size < 0) return trailer_size;
-  total += static_cast<size_t>(trailer_size);
-  if (total > MAX_INT_LENGTH) return fail_encoding(callback, "Query request is too large");
-  return static_cast<int32_t>(total);
+  EncodeResult trailer = encode_trailer(protocol_version, context, flags, bufs);
+  if (!trailer.ok()) return trailer;
+  total += static_cast<size_t>(trailer.size());
+  if (total > MAX_INT_LENGTH) return EncodeResult::unable_to_encode("Query request is too large");
+  return EncodeResult::of_size(total);
 }
 
-int32_t QueryRequest::encode_named_values(int protocol_version, RequestCallback* callback,
-                                          BufferVec* bufs) const {
+EncodeResult QueryRequest::encode_named_values(int protocol_version, const EncodeContext& context,
+                                               BufferVec* bufs) const {
   size_t total = 0;
   for (const ValueName& entry : value_names_) {
     bufs->push_back(entry.string_form);
     size_t size = 0;
-    int32_t rc = encode_value(protocol_version, entry.index, callback, bufs, &size);
-    if (rc < 0) return rc;
+    EncodeResult value = encode_value(protocol_version, entry.index, context, bufs, &size);
+    if (!value.ok()) return value;
     total += entry.string_form.size() + size;
-    if (total > MAX_INT_LENGTH) return fail_encoding(callback, "Query parameters are too large");
+    if (total > MAX_INT_LENGTH)
+      return EncodeResult::unable_to_encode("Query parameters are too large");
   }
-  return static_cast<int32_t>(total);
+  return EncodeResult::of_size(total);
 }
 
-int32_t QueryRequest::encode_batch(int protocol_version, RequestCallback* callback,
-                                   BufferVec* bufs) const {
+EncodeResult QueryRequest::encode_batch(int protocol_version, const EncodeContext& context,
+                                        BufferVec* bufs) const {
   size_t query_size = encoded_long_string_size(query_);
-  if (query_size == 0) return fail_encoding(callback, "Query text is too long");
+  if (query_size == 0) return EncodeResult::unable_to_encode("Query text is too long");
   size_t value_count = elements_count();
   if (value_count > MAX_SHORT_LENGTH) {
-    return fail_encoding(callback, "Too many query parameters: " + std::to_string(value_count));
+    return EncodeResult::unable_to_encode("Too many query parameters: " +
+                                          std::to_string(value_count));
   }
 
   size_t first_size = 1 + query_size + 2;
@@ -118,12 +120,12 @@ int32_t QueryRequest::encode_batch(int protocol_version, RequestCallback* callba
 
   size_t total = first_size;
   if (value_count > 0) {
-    int32_t values_size = encode_values(protocol_version, callback, bufs);
-    if (values_size < 0) return values_size;
-    total += static_cast<size_t>(values_size);
+    EncodeResult values = encode_values(protocol_version, context, bufs);
+    if (!values.ok()) return values;
+    total += static_cast<size_t>(values.size());
   }
-  if (total > MAX_INT_LENGTH) return fail_encoding(callback, "Batch entry is too large");
-  return static_cast<int32_t>(total);
+  if (total > MAX_INT_LENGTH) return EncodeResult::unable_to_encode("Batch entry is too large");
+  return EncodeResult::of_size(total);
 }
 
 } // namespace cass

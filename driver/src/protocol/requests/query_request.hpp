@@ -34,12 +34,13 @@ public:
 
   // Protocol 1: the text and the consistency (values are not sent). From protocol 2: text,
   // consistency, flags, the values (named ones from protocol 3 only: below it ERROR "Protocol
-  // version %d does not support named values" and ENCODE_ERROR_UNSUPPORTED_PROTOCOL), then the
+  // version %d does not support named values" and EncodeResult::unsupported_protocol()), then the
   // trailer.
-  int32_t encode(int protocol_version, RequestCallback* callback, BufferVec* bufs) const override;
+  EncodeResult encode(int protocol_version, const EncodeContext& context,
+                      BufferVec* bufs) const override;
   // Kind 0, the text, the positional values.
-  int32_t encode_batch(int protocol_version, RequestCallback* callback,
-                       BufferVec* bufs) const override;
+  EncodeResult encode_batch(int protocol_version, const EncodeContext& context,
+                            BufferVec* bufs) const override;
 
 private:
   struct ValueName : public HashTableEntry<ValueName> {
@@ -47,8 +48,8 @@ private:
     Buffer string_form; // the name as a [string]
   };
 
-  int32_t encode_named_values(int protocol_version, RequestCallback* callback,
-                              BufferVec* bufs) const;
+  EncodeResult encode_named_values(int protocol_version, const EncodeContext& context,
+                                   BufferVec* bufs) const;
 
   std::string query_;
   CaseInsensitiveHashTable<ValueName> value_names_;

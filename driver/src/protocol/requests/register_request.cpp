@@ -5,7 +5,7 @@
 
 namespace cass {
 
-int32_t RegisterRequest::encode(int, RequestCallback*, BufferVec* bufs) const {
+EncodeResult RegisterRequest::encode(int, const EncodeContext&, BufferVec* bufs) const {
   std::vector<std::string> events;
   if (event_types_ & CASS_EVENT_TOPOLOGY_CHANGE) events.push_back("TOPOLOGY_CHANGE");
   if (event_types_ & CASS_EVENT_STATUS_CHANGE) events.push_back("STATUS_CHANGE");
@@ -15,7 +15,7 @@ int32_t RegisterRequest::encode(int, RequestCallback*, BufferVec* bufs) const {
   Buffer buffer(size);
   buffer.encode_string_list(0, events);
   bufs->push_back(std::move(buffer));
-  return static_cast<int32_t>(size);
+  return EncodeResult::of_size(size);
 }
 
 } // namespace cass

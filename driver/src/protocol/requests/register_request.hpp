@@ -23,7 +23,8 @@ public:
 
   // Appends one buffer: the names of the set bits in the order "TOPOLOGY_CHANGE",
   // "STATUS_CHANGE", "SCHEMA_CHANGE" (other bits are ignored). Any protocol version.
-  int32_t encode(int protocol_version, RequestCallback* callback, BufferVec* bufs) const override;
+  EncodeResult encode(int protocol_version, const EncodeContext& context,
+                      BufferVec* bufs) const override;
 
 private:
   int event_types_;

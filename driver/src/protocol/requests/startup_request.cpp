@@ -4,7 +4,7 @@
 
 namespace cass {
 
-int32_t StartupRequest::encode(int, RequestCallback*, BufferVec* bufs) const {
+EncodeResult StartupRequest::encode(int, const EncodeContext&, BufferVec* bufs) const {
   std::map<std::string, std::string> options;
   if (!compression_.empty()) options["COMPRESSION"] = compression_;
   if (!cql_version_.empty()) options["CQL_VERSION"] = cql_version_;
@@ -13,7 +13,7 @@ int32_t StartupRequest::encode(int, RequestCallback*, BufferVec* bufs) const {
   Buffer buffer(size);
   buffer.encode_string_map(0, options);
   bufs->push_back(std::move(buffer));
-  return static_cast<int32_t>(size);
+  return EncodeResult::of_size(size);
 }
 
 } // namespace cass

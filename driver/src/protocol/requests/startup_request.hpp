@@ -18,7 +18,8 @@ public:
 
   // Appends one buffer: "COMPRESSION" when the compression text is not empty, then
   // "CQL_VERSION" when that text is not empty. Any protocol version.
-  int32_t encode(int protocol_version, RequestCallback* callback, BufferVec* bufs) const override;
+  EncodeResult encode(int protocol_version, const EncodeContext& context,
+                      BufferVec* bufs) const override;
 
 private:
   std::string cql_version_;

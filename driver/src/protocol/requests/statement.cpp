@@ -3,7 +3,6 @@
 #include "protocol/requests/execute_request.hpp"
 #include "protocol/requests/query_request.hpp"
 #include "protocol/responses/result_response.hpp"
-#include "transport/request_callback.hpp"
 #include "values/value_kinds.hpp"
 
 #include <cstring>
@@ -61,79 +60,74 @@ bool Statement::get_routing_key(std::string* routing_key, EncodingCache* cache) 
   return true;
 }
 
-int32_t Statement::fail_encoding(RequestCallback* callback, const std::string& message) {
-  callback->on_error(CASS_ERROR_LIB_UNABLE_TO_ENCODE_MESSAGE, message);
-  return ENCODE_ERROR_REPORTED;
-}
-
-int32_t Statement::encode_value(int protocol_version, size_t index, RequestCallback* callback,
-                                BufferVec* bufs, size_t* size) const {
+EncodeResult Statement::encode_value(int protocol_version, size_t index,
+                                     const EncodeContext& context, BufferVec* bufs,
+                                     size_t* size) const {
   const Element& element = elements_[index];
   if (element.is_unset()) {
     if (protocol_version < 4) {
-      callback->on_error(CASS_ERROR_LIB_PARAMETER_UNSET,
-                         "Query parameter at index " + std::to_string(index) + " was not set");
-      return ENCODE_ERROR_PARAMETER_UNSET;
+      return EncodeResult::error(CASS_ERROR_LIB_PARAMETER_UNSET, "Query parameter at index " +
+                                                                     std::to_string(index) +
+                                                                     " was not set");
     }
     Buffer unset(LENGTH_SIZE);
     unset.encode_int32(0, -2);
     bufs->push_back(std::move(unset));
     *size = LENGTH_SIZE;
-    return 0;
+    return EncodeResult::of_size(LENGTH_SIZE);
   }
 
   // The cache holds collections in the protocol-3 form (the routing key's); protocol 4 writes
   // them the same way, but protocols 1 and 2 use 2-byte counts and sizes, so they encode anew.
   Buffer bytes = element.get_buffer_cached(
-      protocol_version, protocol_version >= 3 ? callback->encoding_cache() : nullptr, false);
+      protocol_version, protocol_version >= 3 ? context.encoding_cache : nullptr, false);
   if (bytes.size() == 0) {
-    return fail_encoding(callback, "Query parameter at index " + std::to_string(index) +
-                                       " cannot be encoded in protocol version " +
-                                       std::to_string(protocol_version));
+    return EncodeResult::unable_to_encode("Query parameter at index " + std::to_string(index) +
+                                          " cannot be encoded in protocol version " +
+                                          std::to_string(protocol_version));
   }
   *size = bytes.size();
   bufs->push_back(std::move(bytes));
-  return 0;
+  return EncodeResult::of_size(*size);
 }
 
-int32_t Statement::encode_values(int protocol_version, RequestCallback* callback,
-                                 BufferVec* bufs) const {
+EncodeResult Statement::encode_values(int protocol_version, const EncodeContext& context,
+                                      BufferVec* bufs) const {
   size_t total = 0;
   for (size_t i = 0; i < elements_.size(); ++i) {
     size_t size = 0;
-    int32_t rc = encode_value(protocol_version, i, callback, bufs, &size);
-    if (rc < 0) return rc;
+    EncodeResult value = encode_value(protocol_version, i, context, bufs, &size);
+    if (!value.ok()) return value;
     total += size;
-    if (total > MAX_INT_LENGTH) return fail_encoding(callback, "Query parameters are too large");
+    if (total > MAX_INT_LENGTH)
+      return EncodeResult::unable_to_encode("Query parameters are too large");
   }
-  return static_cast<int32_t>(total);
+  return EncodeResult::of_size(total);
 }
 
-uint8_t Statement::query_flags(int protocol_version, RequestCallback* callback,
+uint8_t Statement::query_flags(int protocol_version, const EncodeContext& context,
                                bool page_size_zero_sent) const {
   uint8_t flags = flags_;
   if (!elements_.empty()) flags |= FLAG_VALUES;
   if (page_size_ > 0 || (page_size_zero_sent && page_size_ == 0)) flags |= FLAG_PAGE_SIZE;
   if (!paging_state_.empty()) flags |= FLAG_PAGING_STATE;
-  if (serial_consistency() != 0) flags |= FLAG_SERIAL_CONSISTENCY;
-  if (protocol_version >= 3 && callback->timestamp() != INT64_MIN) {
-    flags |= FLAG_DEFAULT_TIMESTAMP;
-  }
+  if (context.serial_consistency != 0) flags |= FLAG_SERIAL_CONSISTENCY;
+  if (protocol_version >= 3 && context.timestamp != INT64_MIN) flags |= FLAG_DEFAULT_TIMESTAMP;
   return flags;
 }
 
-int32_t Statement::encode_trailer(int, RequestCallback* callback, uint8_t flags,
-                                  BufferVec* bufs) const {
+EncodeResult Statement::encode_trailer(int, const EncodeContext& context, uint8_t flags,
+                                       BufferVec* bufs) const {
   size_t size = 0;
   if (flags & FLAG_PAGE_SIZE) size += 4;
   if (flags & FLAG_PAGING_STATE) {
     size_t paging_size = encoded_bytes_size(static_cast<int64_t>(paging_state_.size()));
-    if (paging_size == 0) return fail_encoding(callback, "Paging state is too large");
+    if (paging_size == 0) return EncodeResult::unable_to_encode("Paging state is too large");
     size += paging_size;
   }
   if (flags & FLAG_SERIAL_CONSISTENCY) size += 2;
   if (flags & FLAG_DEFAULT_TIMESTAMP) size += 8;
-  if (size == 0) return 0;
+  if (size == 0) return EncodeResult::of_size(0);
 
   Buffer buffer(size);
   size_t pos = 0;
@@ -143,11 +137,11 @@ int32_t Statement::encode_trailer(int, RequestCallback* callback, uint8_t flags,
         buffer.encode_bytes(pos, paging_state_.data(), static_cast<int64_t>(paging_state_.size()));
   }
   if (flags & FLAG_SERIAL_CONSISTENCY) {
-    pos = buffer.encode_uint16(pos, static_cast<uint16_t>(serial_consistency()));
+    pos = buffer.encode_uint16(pos, static_cast<uint16_t>(context.serial_consistency));
   }
-  if (flags & FLAG_DEFAULT_TIMESTAMP) buffer.encode_int64(pos, callback->timestamp());
+  if (flags & FLAG_DEFAULT_TIMESTAMP) buffer.encode_int64(pos, context.timestamp);
   bufs->push_back(std::move(buffer));
-  return static_cast<int32_t>(size);
+  return EncodeResult::of_size(size);
 }
 
 } // namespace cass
@@ -268,12 +262,6 @@ CassError cass_statement_set_request_timeout(CassStatement* statement, cass_uint
 CassError cass_statement_set_is_idempotent(CassStatement* statement, cass_bool_t is_idempotent) {
   if (statement == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   to_statement(statement)->set_is_idempotent(is_idempotent == cass_true);
-  return CASS_OK;
-}
-
-CassError cass_statement_set_retry_policy(CassStatement* statement, CassRetryPolicy* retry_policy) {
-  if (statement == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
-  to_statement(statement)->set_retry_policy(cass::to_retry_policy(retry_policy));
   return CASS_OK;
 }
 

@@ -20,8 +20,6 @@
 
 namespace cass {
 
-class RequestCallback;
-
 // A request that the load-balancing policies can route: a keyspace and, when the values allow,
 // a routing key.
 class RoutableRequest : public Request {
@@ -86,41 +84,34 @@ public:
   // the value count, or (with several) is too long for its [short] length.
   bool get_routing_key(std::string* routing_key, EncodingCache* cache) const override;
 
-  // This statement as an entry of a BATCH body; the entry size or a negative ENCODE_ERROR_*.
-  virtual int32_t encode_batch(int protocol_version, RequestCallback* callback,
-                               BufferVec* bufs) const = 0;
+  // This statement as an entry of a BATCH body; the entry size or the error.
+  virtual EncodeResult encode_batch(int protocol_version, const EncodeContext& context,
+                                    BufferVec* bufs) const = 0;
 
   // Appends one buffer per value, in element order, and returns their total size. Below
-  // protocol 4 an unset value fails the request through the callback with
-  // CASS_ERROR_LIB_PARAMETER_UNSET and gives ENCODE_ERROR_PARAMETER_UNSET; from protocol 4 it
+  // protocol 4 an unset value is the error CASS_ERROR_LIB_PARAMETER_UNSET; from protocol 4 it
   // is sent as unset ([bytes] length -2). A collection that cannot be written in the protocol
-  // version fails the request with CASS_ERROR_LIB_UNABLE_TO_ENCODE_MESSAGE
-  // (ENCODE_ERROR_REPORTED).
-  int32_t encode_values(int protocol_version, RequestCallback* callback, BufferVec* bufs) const;
+  // version is the error CASS_ERROR_LIB_UNABLE_TO_ENCODE_MESSAGE.
+  EncodeResult encode_values(int protocol_version, const EncodeContext& context,
+                             BufferVec* bufs) const;
 
 protected:
   void add_flags(uint8_t flags) { flags_ |= flags; }
 
   // Appends the [bytes] of the value at index for the protocol version to bufs and stores its
-  // size; 0, or a negative ENCODE_ERROR_* as encode_values when it is unset below protocol 4 or
-  // cannot be encoded.
-  int32_t encode_value(int protocol_version, size_t index, RequestCallback* callback,
-                       BufferVec* bufs, size_t* size) const;
+  // size; the error as encode_values when it is unset below protocol 4 or cannot be encoded.
+  EncodeResult encode_value(int protocol_version, size_t index, const EncodeContext& context,
+                            BufferVec* bufs, size_t* size) const;
 
   // The flags byte of QUERY and EXECUTE from protocol 2: the statement's own flags plus the
   // ones its values and settings call for. page_size_zero_sent: EXECUTE sends a page size of 0,
   // QUERY does not.
-  uint8_t query_flags(int protocol_version, RequestCallback* callback,
+  uint8_t query_flags(int protocol_version, const EncodeContext& context,
                       bool page_size_zero_sent) const;
   // The trailing buffer of QUERY and EXECUTE that flags announce (page size, paging state,
-  // serial consistency, timestamp), appended only when it is not empty; its size, or a negative
-  // ENCODE_ERROR_*.
-  int32_t encode_trailer(int protocol_version, RequestCallback* callback, uint8_t flags,
-                         BufferVec* bufs) const;
-
-  // Fails the request through the callback with CASS_ERROR_LIB_UNABLE_TO_ENCODE_MESSAGE and
-  // returns ENCODE_ERROR_REPORTED.
-  static int32_t fail_encoding(RequestCallback* callback, const std::string& message);
+  // serial consistency, timestamp), appended only when it is not empty; its size, or the error.
+  EncodeResult encode_trailer(int protocol_version, const EncodeContext& context, uint8_t flags,
+                              BufferVec* bufs) const;
 
 private:
   uint8_t flags_;

@@ -29,7 +29,7 @@ TEST(BatchRequestTest, EmptyBatchTrailers) {
   EXPECT_EQ(v2.result, 5);
   EXPECT_EQ(hex(v2.bytes), "01 00 00 00 0A");
   EXPECT_EQ(hex(encode_batch(batch, 3, &callback).bytes), "01 00 00 00 0A 00");
-  EXPECT_EQ(encode_batch(batch, 1, &callback).result, cass::ENCODE_ERROR_UNSUPPORTED_PROTOCOL);
+  EXPECT_EQ(encode_batch(batch, 1, &callback).message, UNSUPPORTED_PROTOCOL);
 }
 
 TEST(BatchRequestTest, TrailerWithSerialConsistencyAndTimestampFromProtocolThree) {
@@ -82,8 +82,7 @@ TEST(BatchRequestTest, StatementWithNamedValuesFailsTheBatchInEveryVersion) {
   batch->add_statement(named.get());
   for (int version = 2; version <= 4; ++version) {
     TestCallback callback(batch.get());
-    EXPECT_EQ(encode_batch(batch, version, &callback).result,
-              cass::ENCODE_ERROR_BATCH_WITH_NAMED_VALUES);
+    EXPECT_EQ(encode_batch(batch, version, &callback).result, -1);
     ASSERT_EQ(callback.errors.size(), 1u);
     EXPECT_EQ(callback.errors[0].first, CASS_ERROR_LIB_BAD_PARAMETERS);
     EXPECT_EQ(callback.errors[0].second, "Batches cannot contain queries with named values");
@@ -95,7 +94,7 @@ TEST(BatchRequestTest, UnsetValueBelowProtocolFourFailsTheBatch) {
   BatchPtr batch(new cass::BatchRequest(CASS_BATCH_TYPE_LOGGED));
   batch->add_statement(statement.get());
   TestCallback callback(batch.get());
-  EXPECT_EQ(encode_batch(batch, 3, &callback).result, cass::ENCODE_ERROR_PARAMETER_UNSET);
+  EXPECT_EQ(encode_batch(batch, 3, &callback).error, CASS_ERROR_LIB_PARAMETER_UNSET);
   ASSERT_EQ(callback.errors.size(), 1u);
   EXPECT_EQ(callback.errors[0].second, "Query parameter at index 0 was not set");
   EXPECT_GT(encode_batch(batch, 4, &callback).result, 0);

@@ -138,9 +138,9 @@ TEST(QueryRequestTest, NamedValuesBelowProtocolThreeAreRefusedWithTheLogText) {
   LogCapture log(CASS_LOG_ERROR);
 
   Encoded body = encode_body(request.get(), 2, &callback);
-  EXPECT_EQ(body.result, cass::ENCODE_ERROR_UNSUPPORTED_PROTOCOL);
+  EXPECT_EQ(body.error, CASS_ERROR_LIB_UNABLE_TO_ENCODE_MESSAGE);
+  EXPECT_EQ(body.message, UNSUPPORTED_PROTOCOL);
   EXPECT_EQ(log.count(CASS_LOG_ERROR, "Protocol version 2 does not support named values"), 1u);
-  EXPECT_TRUE(callback.errors.empty());
 }
 
 TEST(QueryRequestTest, NamedValuesAreSentInTheOrderTheNamesWereFirstBound) {
@@ -160,7 +160,7 @@ TEST(QueryRequestTest, UnsetValueFailsBelowProtocolFourAndIsSentAsUnsetFromIt) {
 
   TestCallback v3(request.get());
   Encoded failed = encode_body(request.get(), 3, &v3);
-  EXPECT_EQ(failed.result, cass::ENCODE_ERROR_PARAMETER_UNSET);
+  EXPECT_EQ(failed.error, CASS_ERROR_LIB_PARAMETER_UNSET);
   ASSERT_EQ(v3.errors.size(), 1u);
   EXPECT_EQ(v3.errors[0].first, 0x1000019);
   EXPECT_EQ(v3.errors[0].second, "Query parameter at index 1 was not set");
@@ -176,7 +176,7 @@ TEST(QueryRequestTest, UnsetNamedValueIsHandledLikeAPositionalOne) {
   cass::IndexVec indices;
   request->get_indices(cass::StringRef("x"), &indices); // names x without a value
   TestCallback v3(request.get());
-  EXPECT_EQ(encode_body(request.get(), 3, &v3).result, cass::ENCODE_ERROR_PARAMETER_UNSET);
+  EXPECT_EQ(encode_body(request.get(), 3, &v3).error, CASS_ERROR_LIB_PARAMETER_UNSET);
   ASSERT_EQ(v3.errors.size(), 1u);
   EXPECT_EQ(v3.errors[0].second, "Query parameter at index 0 was not set");
   TestCallback v4(request.get());

@@ -86,17 +86,17 @@ TEST(CredentialsRequestTest, ProtocolOneSendsTheMapInKeyOrder) {
 }
 
 TEST(AuthResponseRequestTest, TokenIsSentAsBytesFromProtocolTwo) {
-  cass::AuthResponseRequest request(std::string("\0user\0pass", 10), nullptr);
+  cass::AuthResponseRequest request(std::string("\0user\0pass", 10));
   Encoded body = encode_body(&request, 2, nullptr);
   EXPECT_EQ(body.result, 14);
   EXPECT_EQ(hex(body.bytes), "00 00 00 0A 00 75 73 65 72 00 70 61 73 73");
 
-  cass::AuthResponseRequest empty("", nullptr);
+  cass::AuthResponseRequest empty("");
   EXPECT_EQ(hex(encode_body(&empty, 4, nullptr).bytes), "00 00 00 00");
 }
 
 TEST(AuthRequestsTest, WrongProtocolVersionFailsBeforeAnythingIsAppended) {
-  cass::AuthResponseRequest auth_response("token", nullptr);
+  cass::AuthResponseRequest auth_response("token");
   cass::CredentialsRequest credentials(cass::CredentialsRequest::Credentials{{"username", "u"}});
   struct {
     const cass::Request* request;
@@ -104,7 +104,8 @@ TEST(AuthRequestsTest, WrongProtocolVersionFailsBeforeAnythingIsAppended) {
   } cases[] = {{&auth_response, 1}, {&credentials, 2}, {&credentials, 4}};
   for (const auto& c : cases) {
     Encoded body = encode_body(c.request, c.version, nullptr);
-    EXPECT_EQ(body.result, cass::ENCODE_ERROR_UNSUPPORTED_PROTOCOL);
+    EXPECT_EQ(body.error, CASS_ERROR_LIB_UNABLE_TO_ENCODE_MESSAGE);
+    EXPECT_EQ(body.message, UNSUPPORTED_PROTOCOL);
     EXPECT_EQ(body.buffer_count, 0u);
   }
 }
@@ -114,7 +115,7 @@ TEST(CredentialsRequestTest, CredentialTooLongForItsLengthFailsTheRequest) {
       cass::CredentialsRequest::Credentials{{"password", std::string(70000, 'x')}}));
   TestCallback callback(request.get());
   Encoded body = encode_body(request.get(), 1, &callback);
-  EXPECT_EQ(body.result, cass::ENCODE_ERROR_REPORTED);
+  EXPECT_EQ(body.result, -1);
   ASSERT_EQ(callback.errors.size(), 1u);
   EXPECT_EQ(callback.errors[0].first, CASS_ERROR_LIB_UNABLE_TO_ENCODE_MESSAGE);
 }

@@ -1,6 +1,7 @@
 // Statements through the C interface: settings, names of values, routing keys and the values
 // list.
 #include "cass.h"
+#include "policies/retry_policy.hpp"
 #include "protocol/requests/execute_request.hpp"
 #include "protocol/requests/query_request.hpp"
 #include "protocol/responses/prepared.hpp"
@@ -34,8 +35,9 @@ cass::QueryRequest* query_impl(const StatementHandle& statement) {
 // The values list at a protocol version, through a callback of the statement's own.
 Encoded values(const StatementHandle& statement, int protocol_version, TestCallback* callback) {
   cass::BufferVec bufs;
-  int32_t result = impl(statement)->encode_values(protocol_version, callback, &bufs);
-  return Encoded{result, flatten(bufs), bufs.size()};
+  return encoded(
+      impl(statement)->encode_values(protocol_version, callback->encode_context(), &bufs), bufs,
+      callback);
 }
 
 std::string routing_key(const StatementHandle& statement, cass::EncodingCache* cache = nullptr) {
@@ -319,7 +321,7 @@ TEST(StatementTest, UnsetValuesInTheValuesList) {
   cass_statement_bind_int32(statement.get(), 0, 1);
   TestCallback callback(impl(statement));
   Encoded v3 = values(statement, 3, &callback);
-  EXPECT_EQ(v3.result, cass::ENCODE_ERROR_PARAMETER_UNSET);
+  EXPECT_EQ(v3.error, CASS_ERROR_LIB_PARAMETER_UNSET);
   ASSERT_EQ(callback.errors.size(), 1u);
   EXPECT_EQ(callback.errors[0].first, CASS_ERROR_LIB_PARAMETER_UNSET);
   EXPECT_EQ(callback.errors[0].second, "Query parameter at index 1 was not set");
