@@ -76,6 +76,10 @@ public:
              std::string* response);
 
 private:
+  // The endpoints: a table of method, path pattern and handler (control_routes.cpp).
+  struct Routes;
+  bool replace_cluster(int nodes, std::string* error);
+
   Factory factory_;
   std::unique_ptr<Cluster> cluster_;
   int listen_fd_ = -1;
