@@ -108,179 +108,188 @@ bool follows_term(const std::vector<Token>& out) {
   }
 }
 
+// Skips white space and comments at `*i`; false when there is none to skip.
+bool skip_blank(const std::string& s, size_t* i) {
+  const char c = s[*i];
+  if (std::isspace(static_cast<unsigned char>(c))) {
+    ++*i;
+    return true;
+  }
+  if ((c == '-' || c == '/') && *i + 1 < s.size() && s[*i + 1] == c) {
+    while (*i < s.size() && s[*i] != '\n')
+      ++*i;
+    return true;
+  }
+  if (c == '/' && *i + 1 < s.size() && s[*i + 1] == '*') {
+    size_t e = s.find("*/", *i + 2);
+    if (e == std::string::npos) syntax("line 1:" + std::to_string(*i) + " unterminated comment");
+    *i = e + 2;
+    return true;
+  }
+  return false;
+}
+
+size_t skip_digits(const std::string& s, size_t j) {
+  while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])))
+    ++j;
+  return j;
+}
+
+// A duration (1h30m, P1D), an integer or a float (1.5, 2e3) at `i`.
+size_t lex_number(const std::string& s, size_t i, Token* t) {
+  size_t dl = duration_length_at(s, i);
+  if (dl > 0) {
+    t->kind = Token::kDuration;
+    t->text = s.substr(i, dl);
+    return i + dl;
+  }
+  bool is_float = false;
+  size_t j = skip_digits(s, i);
+  if (j < s.size() && s[j] == '.' && j + 1 < s.size() &&
+      std::isdigit(static_cast<unsigned char>(s[j + 1]))) {
+    is_float = true;
+    j = skip_digits(s, j + 1);
+  }
+  if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
+    size_t k = j + 1;
+    if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
+    if (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]))) {
+      is_float = true;
+      j = skip_digits(s, k);
+    }
+  }
+  if (j < s.size() && ident_char(s[j])) {
+    syntax("line 1:" + std::to_string(i) + " no viable alternative at input '" +
+           s.substr(i, j + 1 - i) + "'");
+  }
+  t->kind = is_float ? Token::kFloat : Token::kInteger;
+  t->text = s.substr(i, j - i);
+  return j;
+}
+
+// The text between two `quote`s at `i`, a doubled quote standing for one.
+size_t lex_quoted(const std::string& s, size_t i, char quote, const char* what, Token* t) {
+  std::string v;
+  size_t j = i + 1;
+  for (;;) {
+    if (j >= s.size()) syntax("line 1:" + std::to_string(i) + " unterminated " + what);
+    if (s[j] == quote) {
+      if (j + 1 < s.size() && s[j + 1] == quote) {
+        v.push_back(quote);
+        j += 2;
+        continue;
+      }
+      break;
+    }
+    v.push_back(s[j++]);
+  }
+  t->text = v;
+  return j + 1;
+}
+
+// :name or :"Name" at `i`.
+size_t lex_named_marker(const std::string& s, size_t i, Token* t) {
+  size_t j = i + 1;
+  std::string name;
+  if (s[j] == '"') {
+    size_t e = s.find('"', j + 1);
+    if (e == std::string::npos)
+      syntax("line 1:" + std::to_string(i) + " unterminated quoted identifier");
+    name = s.substr(j + 1, e - j - 1);
+    j = e + 1;
+  } else {
+    while (j < s.size() && ident_char(s[j]))
+      ++j;
+    name = s.substr(i + 1, j - i - 1);
+    for (auto& ch : name)
+      ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  }
+  t->kind = Token::kNamedMarker;
+  t->text = name;
+  return j;
+}
+
+size_t lex_symbol(const std::string& s, size_t i, Token* t) {
+  static const char* two[] = {"<=", ">=", "!=", nullptr};
+  t->kind = Token::kSymbol;
+  for (int k = 0; two[k]; ++k) {
+    if (s.compare(i, 2, two[k]) == 0) {
+      t->text = two[k];
+      return i + 2;
+    }
+  }
+  const char c = s[i];
+  if (std::strchr("(),;.*=<>[]{}:+-", c) == nullptr) {
+    syntax("line 1:" + std::to_string(i) + " token recognition error at: '" + std::string(1, c) +
+           "'");
+  }
+  t->text = std::string(1, c);
+  return i + 1;
+}
+
+// The token that starts at `i` (not a blank); returns where it ends.
+size_t lex_token(const std::string& s, size_t i, const std::vector<Token>& before, Token* t) {
+  const char c = s[i];
+  if (is_uuid_at(s, i)) {
+    t->kind = Token::kUuid;
+    t->text = s.substr(i, 36);
+    return i + 36;
+  }
+  if (c == '0' && i + 1 < s.size() && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+    size_t j = i + 2;
+    while (j < s.size() && std::isxdigit(static_cast<unsigned char>(s[j])))
+      ++j;
+    t->kind = Token::kBlob;
+    t->text = s.substr(i + 2, j - i - 2);
+    return j;
+  }
+  if (std::isdigit(static_cast<unsigned char>(c)) || (c == 'P' && duration_length_at(s, i) > 0))
+    return lex_number(s, i, t);
+  if (ident_start(c)) {
+    size_t j = i;
+    while (j < s.size() && ident_char(s[j]))
+      ++j;
+    t->kind = Token::kIdent;
+    t->text = s.substr(i, j - i);
+    return j;
+  }
+  if (c == '"') {
+    t->kind = Token::kQuotedIdent;
+    return lex_quoted(s, i, '"', "quoted identifier", t);
+  }
+  if (c == '\'') {
+    t->kind = Token::kString;
+    return lex_quoted(s, i, '\'', "string literal", t);
+  }
+  if (c == '$' && i + 1 < s.size() && s[i + 1] == '$') {
+    size_t e = s.find("$$", i + 2);
+    if (e == std::string::npos)
+      syntax("line 1:" + std::to_string(i) + " unterminated string literal");
+    t->kind = Token::kString;
+    t->text = s.substr(i + 2, e - i - 2);
+    return e + 2;
+  }
+  if (c == '?') {
+    t->kind = Token::kMarker;
+    t->text = "?";
+    return i + 1;
+  }
+  // :name. A ':' right after a term separates a map key or udt field from its value
+  // ({f:null}); a bind marker only follows an operator, a bracket or LIMIT/TTL/TIMESTAMP/IN.
+  if (c == ':' && i + 1 < s.size() && (ident_start(s[i + 1]) || s[i + 1] == '"') &&
+      !follows_term(before))
+    return lex_named_marker(s, i, t);
+  return lex_symbol(s, i, t);
+}
+
 std::vector<Token> tokenize(const std::string& s) {
   std::vector<Token> out;
   size_t i = 0;
   while (i < s.size()) {
-    char c = s[i];
-    if (std::isspace(static_cast<unsigned char>(c))) {
-      ++i;
-      continue;
-    }
-    if (c == '-' && i + 1 < s.size() && s[i + 1] == '-') {
-      while (i < s.size() && s[i] != '\n')
-        ++i;
-      continue;
-    }
-    if (c == '/' && i + 1 < s.size() && s[i + 1] == '/') {
-      while (i < s.size() && s[i] != '\n')
-        ++i;
-      continue;
-    }
-    if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
-      size_t e = s.find("*/", i + 2);
-      if (e == std::string::npos) syntax("line 1:" + std::to_string(i) + " unterminated comment");
-      i = e + 2;
-      continue;
-    }
+    if (skip_blank(s, &i)) continue;
     Token t;
     t.begin = i;
-    if (is_uuid_at(s, i)) {
-      t.kind = Token::kUuid;
-      t.text = s.substr(i, 36);
-      i += 36;
-    } else if (c == '0' && i + 1 < s.size() && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
-      size_t j = i + 2;
-      while (j < s.size() && std::isxdigit(static_cast<unsigned char>(s[j])))
-        ++j;
-      t.kind = Token::kBlob;
-      t.text = s.substr(i + 2, j - i - 2);
-      i = j;
-    } else if (std::isdigit(static_cast<unsigned char>(c)) ||
-               (c == 'P' && duration_length_at(s, i) > 0)) {
-      size_t dl = duration_length_at(s, i);
-      if (dl > 0) {
-        t.kind = Token::kDuration;
-        t.text = s.substr(i, dl);
-        i += dl;
-      } else {
-        size_t j = i;
-        bool is_float = false;
-        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])))
-          ++j;
-        if (j < s.size() && s[j] == '.' && j + 1 < s.size() &&
-            std::isdigit(static_cast<unsigned char>(s[j + 1]))) {
-          is_float = true;
-          ++j;
-          while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])))
-            ++j;
-        }
-        if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
-          size_t k = j + 1;
-          if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
-          if (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]))) {
-            is_float = true;
-            j = k;
-            while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])))
-              ++j;
-          }
-        }
-        if (j < s.size() && ident_char(s[j])) {
-          syntax("line 1:" + std::to_string(i) + " no viable alternative at input '" +
-                 s.substr(i, j + 1 - i) + "'");
-        }
-        t.kind = is_float ? Token::kFloat : Token::kInteger;
-        t.text = s.substr(i, j - i);
-        i = j;
-      }
-    } else if (ident_start(c)) {
-      size_t j = i;
-      while (j < s.size() && ident_char(s[j]))
-        ++j;
-      t.kind = Token::kIdent;
-      t.text = s.substr(i, j - i);
-      i = j;
-    } else if (c == '"') {
-      std::string v;
-      size_t j = i + 1;
-      for (;;) {
-        if (j >= s.size())
-          syntax("line 1:" + std::to_string(i) + " unterminated quoted identifier");
-        if (s[j] == '"') {
-          if (j + 1 < s.size() && s[j + 1] == '"') {
-            v.push_back('"');
-            j += 2;
-            continue;
-          }
-          break;
-        }
-        v.push_back(s[j++]);
-      }
-      t.kind = Token::kQuotedIdent;
-      t.text = v;
-      i = j + 1;
-    } else if (c == '\'') {
-      std::string v;
-      size_t j = i + 1;
-      for (;;) {
-        if (j >= s.size()) syntax("line 1:" + std::to_string(i) + " unterminated string literal");
-        if (s[j] == '\'') {
-          if (j + 1 < s.size() && s[j + 1] == '\'') {
-            v.push_back('\'');
-            j += 2;
-            continue;
-          }
-          break;
-        }
-        v.push_back(s[j++]);
-      }
-      t.kind = Token::kString;
-      t.text = v;
-      i = j + 1;
-    } else if (c == '$' && i + 1 < s.size() && s[i + 1] == '$') {
-      size_t e = s.find("$$", i + 2);
-      if (e == std::string::npos)
-        syntax("line 1:" + std::to_string(i) + " unterminated string literal");
-      t.kind = Token::kString;
-      t.text = s.substr(i + 2, e - i - 2);
-      i = e + 2;
-    } else if (c == '?') {
-      t.kind = Token::kMarker;
-      t.text = "?";
-      ++i;
-    } else if (c == ':' && i + 1 < s.size() && (ident_start(s[i + 1]) || s[i + 1] == '"') &&
-               !follows_term(out)) {
-      // :name. A ':' right after a term separates a map key or udt field from its value
-      // ({f:null}); a bind marker only follows an operator, a bracket or LIMIT/TTL/TIMESTAMP/IN.
-      size_t j = i + 1;
-      std::string name;
-      if (s[j] == '"') {
-        size_t e = s.find('"', j + 1);
-        if (e == std::string::npos)
-          syntax("line 1:" + std::to_string(i) + " unterminated quoted identifier");
-        name = s.substr(j + 1, e - j - 1);
-        j = e + 1;
-      } else {
-        while (j < s.size() && ident_char(s[j]))
-          ++j;
-        name = s.substr(i + 1, j - i - 1);
-        for (auto& ch : name)
-          ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-      }
-      t.kind = Token::kNamedMarker;
-      t.text = name;
-      i = j;
-    } else {
-      static const char* two[] = {"<=", ">=", "!=", nullptr};
-      t.kind = Token::kSymbol;
-      bool matched = false;
-      for (int k = 0; two[k]; ++k) {
-        if (s.compare(i, 2, two[k]) == 0) {
-          t.text = two[k];
-          i += 2;
-          matched = true;
-          break;
-        }
-      }
-      if (!matched) {
-        if (std::strchr("(),;.*=<>[]{}:+-", c) == nullptr) {
-          syntax("line 1:" + std::to_string(i) + " token recognition error at: '" +
-                 std::string(1, c) + "'");
-        }
-        t.text = std::string(1, c);
-        ++i;
-      }
-    }
+    i = lex_token(s, i, out, &t);
     t.end = i;
     out.push_back(t);
   }
@@ -710,150 +719,149 @@ private:
   TermPtr term() {
     DepthGuard guard(&depth_);
     const Token& t = peek();
-    auto r = std::make_shared<Term>();
     switch (t.kind) {
     case Token::kMarker: next(); return marker_term("");
     case Token::kNamedMarker: next(); return marker_term(t.text);
-    case Token::kString:
-      r->kind = Term::kString;
-      r->text = next().text;
-      return r;
-    case Token::kInteger:
-      r->kind = Term::kInteger;
-      r->text = next().text;
-      return r;
-    case Token::kFloat:
-      r->kind = Term::kFloat;
-      r->text = next().text;
-      return r;
-    case Token::kUuid:
-      r->kind = Term::kUuid;
-      r->text = next().text;
-      return r;
-    case Token::kBlob:
-      r->kind = Term::kBlob;
-      r->text = next().text;
-      return r;
-    case Token::kDuration:
-      r->kind = Term::kDuration;
-      r->text = next().text;
-      return r;
+    case Token::kString: return literal(Term::kString);
+    case Token::kInteger: return literal(Term::kInteger);
+    case Token::kFloat: return literal(Term::kFloat);
+    case Token::kUuid: return literal(Term::kUuid);
+    case Token::kBlob: return literal(Term::kBlob);
+    case Token::kDuration: return literal(Term::kDuration);
     case Token::kSymbol:
-      if (t.text == "-") {
-        next();
-        const Token& n = peek();
-        if (n.kind == Token::kInteger || n.kind == Token::kFloat || n.kind == Token::kDuration) {
-          r->kind = n.kind == Token::kInteger ? Term::kInteger
-                    : n.kind == Token::kFloat ? Term::kFloat
-                                              : Term::kDuration;
-          r->text = "-" + next().text;
-          return r;
-        }
-        if (n.kind == Token::kIdent && (iequals(n.text, "NaN") || iequals(n.text, "Infinity"))) {
-          r->kind = Term::kFloat;
-          r->text = "-" + next().text;
-          return r;
-        }
-        unexpected();
-      }
-      if (t.text == "[") {
-        next();
-        r->kind = Term::kList;
-        if (!accept_symbol("]")) {
-          do
-            r->items.push_back(term());
-          while (accept_symbol(","));
-          expect_symbol("]");
-        }
-        return r;
-      }
-      if (t.text == "(") {
-        next();
-        r->kind = Term::kTuple;
-        do
-          r->items.push_back(term());
-        while (accept_symbol(","));
-        expect_symbol(")");
-        return r;
-      }
-      if (t.text == "{") {
-        next();
-        if (accept_symbol("}")) {
-          r->kind = Term::kMapOrUdt; // empty: a set or a map, decided by the receiver
-          return r;
-        }
-        // A udt literal has bare identifiers as keys: {street: 'x', "Zip": 1}.
-        bool udt = (peek().kind == Token::kIdent || peek().kind == Token::kQuotedIdent) &&
-                   peek(1).kind == Token::kSymbol && peek(1).text == ":" &&
-                   !(peek().kind == Token::kIdent &&
-                     (iequals(peek().text, "true") || iequals(peek().text, "false") ||
-                      iequals(peek().text, "null") || iequals(peek().text, "NaN") ||
-                      iequals(peek().text, "Infinity")));
-        if (udt) {
-          r->kind = Term::kMapOrUdt;
-          do {
-            std::string field = identifier();
-            expect_symbol(":");
-            auto key = std::make_shared<Term>();
-            key->kind = Term::kString;
-            key->text = field;
-            r->field_names.push_back(field);
-            r->entries.emplace_back(key, term());
-          } while (accept_symbol(","));
-          expect_symbol("}");
-          return r;
-        }
-        TermPtr first = term();
-        if (accept_symbol(":")) {
-          r->kind = Term::kMapOrUdt;
-          r->entries.emplace_back(first, term());
-          while (accept_symbol(",")) {
-            TermPtr k = term();
-            expect_symbol(":");
-            r->entries.emplace_back(k, term());
-          }
-        } else {
-          r->kind = Term::kSet;
-          r->items.push_back(first);
-          while (accept_symbol(","))
-            r->items.push_back(term());
-        }
-        expect_symbol("}");
-        return r;
-      }
+      if (t.text == "-") return negative_term();
+      if (t.text == "[") return list_term();
+      if (t.text == "(") return tuple_term();
+      if (t.text == "{") return brace_term();
       unexpected();
-    case Token::kIdent: {
-      if (iequals(t.text, "null")) {
-        next();
-        r->kind = Term::kNull;
-        return r;
-      }
-      if (iequals(t.text, "true") || iequals(t.text, "false")) {
-        r->kind = Term::kBool;
-        r->text = lower(next().text);
-        return r;
-      }
-      if (iequals(t.text, "NaN") || iequals(t.text, "Infinity")) {
-        r->kind = Term::kFloat;
-        r->text = next().text;
-        return r;
-      }
-      if (peek(1).kind == Token::kSymbol && peek(1).text == "(") {
-        r->kind = Term::kFunction;
-        r->text = lower(next().text);
-        next();
-        if (!accept_symbol(")")) {
-          do
-            r->items.push_back(term());
-          while (accept_symbol(","));
-          expect_symbol(")");
-        }
-        return r;
-      }
-      unexpected();
-    }
+    case Token::kIdent: return word_term();
     default: unexpected();
     }
+  }
+
+  // The next token's text as a term of `kind`.
+  TermPtr literal(Term::Kind kind) {
+    auto r = std::make_shared<Term>();
+    r->kind = kind;
+    r->text = next().text;
+    return r;
+  }
+
+  // -1, -1.5, -1h, -NaN, -Infinity.
+  TermPtr negative_term() {
+    next();
+    auto r = std::make_shared<Term>();
+    const Token& n = peek();
+    if (n.kind == Token::kInteger || n.kind == Token::kFloat || n.kind == Token::kDuration) {
+      r->kind = n.kind == Token::kInteger ? Term::kInteger
+                : n.kind == Token::kFloat ? Term::kFloat
+                                          : Term::kDuration;
+      r->text = "-" + next().text;
+      return r;
+    }
+    if (n.kind == Token::kIdent && (iequals(n.text, "NaN") || iequals(n.text, "Infinity"))) {
+      r->kind = Term::kFloat;
+      r->text = "-" + next().text;
+      return r;
+    }
+    unexpected();
+  }
+
+  // Terms up to `close`, separated by commas, into `items` (the opening bracket is read).
+  void term_list(const char* close, std::vector<TermPtr>* items) {
+    do
+      items->push_back(term());
+    while (accept_symbol(","));
+    expect_symbol(close);
+  }
+
+  TermPtr list_term() {
+    next();
+    auto r = std::make_shared<Term>();
+    r->kind = Term::kList;
+    if (!accept_symbol("]")) term_list("]", &r->items);
+    return r;
+  }
+
+  TermPtr tuple_term() {
+    next();
+    auto r = std::make_shared<Term>();
+    r->kind = Term::kTuple;
+    term_list(")", &r->items);
+    return r;
+  }
+
+  // {...}: a udt literal, a map or a set.
+  TermPtr brace_term() {
+    next();
+    auto r = std::make_shared<Term>();
+    if (accept_symbol("}")) {
+      r->kind = Term::kMapOrUdt; // empty: a set or a map, decided by the receiver
+      return r;
+    }
+    // A udt literal has bare identifiers as keys: {street: 'x', "Zip": 1}.
+    bool udt = (peek().kind == Token::kIdent || peek().kind == Token::kQuotedIdent) &&
+               peek(1).kind == Token::kSymbol && peek(1).text == ":" &&
+               !(peek().kind == Token::kIdent &&
+                 (iequals(peek().text, "true") || iequals(peek().text, "false") ||
+                  iequals(peek().text, "null") || iequals(peek().text, "NaN") ||
+                  iequals(peek().text, "Infinity")));
+    if (udt) {
+      r->kind = Term::kMapOrUdt;
+      do {
+        std::string field = identifier();
+        expect_symbol(":");
+        auto key = std::make_shared<Term>();
+        key->kind = Term::kString;
+        key->text = field;
+        r->field_names.push_back(field);
+        r->entries.emplace_back(key, term());
+      } while (accept_symbol(","));
+      expect_symbol("}");
+      return r;
+    }
+    TermPtr first = term();
+    if (accept_symbol(":")) {
+      r->kind = Term::kMapOrUdt;
+      r->entries.emplace_back(first, term());
+      while (accept_symbol(",")) {
+        TermPtr k = term();
+        expect_symbol(":");
+        r->entries.emplace_back(k, term());
+      }
+    } else {
+      r->kind = Term::kSet;
+      r->items.push_back(first);
+      while (accept_symbol(","))
+        r->items.push_back(term());
+    }
+    expect_symbol("}");
+    return r;
+  }
+
+  // null, true, false, NaN, Infinity or a function call.
+  TermPtr word_term() {
+    const Token& t = peek();
+    auto r = std::make_shared<Term>();
+    if (iequals(t.text, "null")) {
+      next();
+      r->kind = Term::kNull;
+      return r;
+    }
+    if (iequals(t.text, "true") || iequals(t.text, "false")) {
+      r->kind = Term::kBool;
+      r->text = lower(next().text);
+      return r;
+    }
+    if (iequals(t.text, "NaN") || iequals(t.text, "Infinity")) return literal(Term::kFloat);
+    if (peek(1).kind == Token::kSymbol && peek(1).text == "(") {
+      r->kind = Term::kFunction;
+      r->text = lower(next().text);
+      next();
+      if (!accept_symbol(")")) term_list(")", &r->items);
+      return r;
+    }
+    unexpected();
   }
 
   void using_clause(Statement* st) {
