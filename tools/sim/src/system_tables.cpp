@@ -179,6 +179,13 @@ void Engine::Impl::table_params(RowBuilder& b, const TableDef& t) {
 }
 
 void Engine::Impl::install_system_tables() {
+  create_system_tables();
+  install_system_generators();
+  install_legacy_tables();
+}
+
+// The tables of system and system_schema as a 3.x node has them.
+void Engine::Impl::create_system_tables() {
   add_system_keyspace(
       "system",
       {"CREATE TABLE local (key text PRIMARY KEY, bootstrapped text, broadcast_address inet, "
@@ -234,7 +241,9 @@ void Engine::Impl::install_system_tables() {
        "CREATE TABLE dropped_columns (keyspace_name text, table_name text, column_name text, "
        "dropped_time timestamp, type text, PRIMARY KEY (keyspace_name, table_name, "
        "column_name))"});
+}
 
+void Engine::Impl::install_system_generators() {
   set_generator("system", "local", [this](const ExecContext& ctx) {
     std::vector<Row> rows;
     if (ctx.self && !ctx.self->no_local_row)
@@ -247,124 +256,6 @@ void Engine::Impl::install_system_tables() {
       rows.push_back(peer_row(*keyspaces["system"]->tables["peers"], p));
     return rows;
   });
-  set_generator("system_schema", "keyspaces", [this](const ExecContext&) {
-    std::vector<Row> rows;
-    const TableDef& t = *keyspaces["system_schema"]->tables["keyspaces"];
-    for (const auto& ks : keyspaces) {
-      RowBuilder b(t);
-      b.set("keyspace_name", ks.first)
-          .set("durable_writes", bool_value(ks.second->durable_writes))
-          .set("replication", text_map(ks.second->replication));
-      rows.push_back(b.take());
-    }
-    return rows;
-  });
-  set_generator("system_schema", "tables", [this](const ExecContext&) {
-    std::vector<Row> rows;
-    const TableDef& t = *keyspaces["system_schema"]->tables["tables"];
-    for (const auto& ks : keyspaces) {
-      for (const auto& tb : ks.second->tables) {
-        if (tb.first.find('@') != std::string::npos) continue; // another generation's table
-        RowBuilder b(t);
-        b.set("keyspace_name", ks.first).set("table_name", tb.first);
-        table_params(b, *tb.second);
-        b.set("flags", text_set({tb.second->counter ? "counter" : "compound"}));
-        if (tb.second->counter) b.set("flags", text_set({"compound", "counter"}));
-        rows.push_back(b.take());
-      }
-    }
-    return rows;
-  });
-  set_generator("system_schema", "columns", [this](const ExecContext&) {
-    std::vector<Row> rows;
-    const TableDef& t = *keyspaces["system_schema"]->tables["columns"];
-    for (const auto& ks : keyspaces) {
-      for (const auto& tb : ks.second->tables) {
-        if (tb.first.find('@') != std::string::npos) continue; // another generation's table
-        std::vector<const ColumnDefn*> cols;
-        for (const auto& c : tb.second->columns)
-          cols.push_back(&c);
-        std::sort(cols.begin(), cols.end(),
-                  [](const ColumnDefn* a, const ColumnDefn* b) { return a->name < b->name; });
-        for (const ColumnDefn* c : cols) {
-          static const char* kinds[] = {"partition_key", "clustering", "regular", "static"};
-          RowBuilder b(t);
-          b.set("keyspace_name", ks.first)
-              .set("table_name", tb.first)
-              .set("column_name", c->name)
-              .set("clustering_order",
-                   Bytes(c->kind == ColumnDefn::kClustering ? (c->desc ? "desc" : "asc") : "none"))
-              .set("column_name_bytes", c->name)
-              .set("kind", Bytes(kinds[c->kind]))
-              .set("position", be32(c->position))
-              .set("type", c->type->cql());
-          rows.push_back(b.take());
-        }
-      }
-      for (const auto& v : ks.second->views) {
-        auto base = ks.second->tables.find(v.base_table);
-        if (base == ks.second->tables.end()) continue;
-        auto cols = view_columns(v, *base->second);
-        std::sort(cols.begin(), cols.end(),
-                  [](const ColumnDefn& a, const ColumnDefn& b) { return a.name < b.name; });
-        for (const ColumnDefn& c : cols) {
-          static const char* kinds[] = {"partition_key", "clustering", "regular", "static"};
-          RowBuilder b(t);
-          b.set("keyspace_name", ks.first)
-              .set("table_name", v.name)
-              .set("column_name", c.name)
-              .set("clustering_order",
-                   Bytes(c.kind == ColumnDefn::kClustering ? (c.desc ? "desc" : "asc") : "none"))
-              .set("column_name_bytes", c.name)
-              .set("kind", Bytes(kinds[c.kind]))
-              .set("position", be32(c.position))
-              .set("type", c.type->cql());
-          rows.push_back(b.take());
-        }
-      }
-    }
-    return rows;
-  });
-  set_generator("system_schema", "indexes", [this](const ExecContext&) {
-    std::vector<Row> rows;
-    const TableDef& t = *keyspaces["system_schema"]->tables["indexes"];
-    for (const auto& ks : keyspaces) {
-      for (const auto& tb : ks.second->tables) {
-        if (tb.first.find('@') != std::string::npos) continue; // another generation's table
-        auto idx = tb.second->indexes;
-        std::sort(idx.begin(), idx.end(),
-                  [](const IndexDef& a, const IndexDef& b) { return a.name < b.name; });
-        for (const auto& i : idx) {
-          RowBuilder b(t);
-          b.set("keyspace_name", ks.first)
-              .set("table_name", tb.first)
-              .set("index_name", i.name)
-              .set("kind", i.kind)
-              .set("options", text_map(i.options));
-          rows.push_back(b.take());
-        }
-      }
-    }
-    return rows;
-  });
-  set_generator("system_schema", "types", [this](const ExecContext&) {
-    std::vector<Row> rows;
-    const TableDef& t = *keyspaces["system_schema"]->tables["types"];
-    for (const auto& ks : keyspaces) {
-      for (const auto& ty : ks.second->types) {
-        std::vector<std::string> types;
-        for (const auto& p : ty.second->params)
-          types.push_back(p->cql());
-        RowBuilder b(t);
-        b.set("keyspace_name", ks.first)
-            .set("type_name", ty.first)
-            .set("field_names", text_list(ty.second->field_names))
-            .set("field_types", text_list(types));
-        rows.push_back(b.take());
-      }
-    }
-    return rows;
-  });
   for (const char* empty : {"triggers", "dropped_columns"}) {
     set_generator("system_schema", empty, [](const ExecContext&) { return std::vector<Row>(); });
   }
@@ -374,27 +265,150 @@ void Engine::Impl::install_system_tables() {
   set_generator("system_schema", "aggregates", [this](const ExecContext&) {
     return aggregate_rows(*keyspaces["system_schema"]->tables["aggregates"], 30);
   });
-  set_generator("system_schema", "views", [this](const ExecContext&) {
-    std::vector<Row> rows;
-    const TableDef& t = *keyspaces["system_schema"]->tables["views"];
-    for (const auto& ks : keyspaces) {
-      for (const auto& v : ks.second->views) {
-        auto base = ks.second->tables.find(v.base_table);
-        if (base == ks.second->tables.end()) continue;
+  set_generator("system_schema", "keyspaces",
+                [this](const ExecContext&) { return schema_keyspace_rows(); });
+  set_generator("system_schema", "tables",
+                [this](const ExecContext&) { return schema_table_rows(); });
+  set_generator("system_schema", "columns",
+                [this](const ExecContext&) { return schema_column_rows(); });
+  set_generator("system_schema", "indexes",
+                [this](const ExecContext&) { return schema_index_rows(); });
+  set_generator("system_schema", "types",
+                [this](const ExecContext&) { return schema_type_rows(); });
+  set_generator("system_schema", "views",
+                [this](const ExecContext&) { return schema_view_rows(); });
+}
+
+std::vector<Row> Engine::Impl::schema_keyspace_rows() {
+  std::vector<Row> rows;
+  const TableDef& t = *keyspaces["system_schema"]->tables["keyspaces"];
+  for (const auto& ks : keyspaces) {
+    RowBuilder b(t);
+    b.set("keyspace_name", ks.first)
+        .set("durable_writes", bool_value(ks.second->durable_writes))
+        .set("replication", text_map(ks.second->replication));
+    rows.push_back(b.take());
+  }
+  return rows;
+}
+
+std::vector<Row> Engine::Impl::schema_table_rows() {
+  std::vector<Row> rows;
+  const TableDef& t = *keyspaces["system_schema"]->tables["tables"];
+  for (const auto& ks : keyspaces) {
+    for (const auto& tb : ks.second->tables) {
+      if (tb.first.find('@') != std::string::npos) continue; // another generation's table
+      RowBuilder b(t);
+      b.set("keyspace_name", ks.first).set("table_name", tb.first);
+      table_params(b, *tb.second);
+      b.set("flags", text_set({tb.second->counter ? "counter" : "compound"}));
+      if (tb.second->counter) b.set("flags", text_set({"compound", "counter"}));
+      rows.push_back(b.take());
+    }
+  }
+  return rows;
+}
+
+std::vector<Row> Engine::Impl::schema_index_rows() {
+  std::vector<Row> rows;
+  const TableDef& t = *keyspaces["system_schema"]->tables["indexes"];
+  for (const auto& ks : keyspaces) {
+    for (const auto& tb : ks.second->tables) {
+      if (tb.first.find('@') != std::string::npos) continue; // another generation's table
+      auto idx = tb.second->indexes;
+      std::sort(idx.begin(), idx.end(),
+                [](const IndexDef& a, const IndexDef& b) { return a.name < b.name; });
+      for (const auto& i : idx) {
         RowBuilder b(t);
-        b.set("keyspace_name", ks.first).set("view_name", v.name);
-        table_params(b, *base->second);
-        b.set("id", view_id(v))
-            .set("base_table_id", base->second->id)
-            .set("base_table_name", v.base_table)
-            .set("include_all_columns", bool_value(v.include_all_columns))
-            .set("where_clause", v.where_clause);
+        b.set("keyspace_name", ks.first)
+            .set("table_name", tb.first)
+            .set("index_name", i.name)
+            .set("kind", i.kind)
+            .set("options", text_map(i.options));
         rows.push_back(b.take());
       }
     }
-    return rows;
-  });
-  install_legacy_tables();
+  }
+  return rows;
+}
+
+std::vector<Row> Engine::Impl::schema_type_rows() {
+  std::vector<Row> rows;
+  const TableDef& t = *keyspaces["system_schema"]->tables["types"];
+  for (const auto& ks : keyspaces) {
+    for (const auto& ty : ks.second->types) {
+      std::vector<std::string> types;
+      for (const auto& p : ty.second->params)
+        types.push_back(p->cql());
+      RowBuilder b(t);
+      b.set("keyspace_name", ks.first)
+          .set("type_name", ty.first)
+          .set("field_names", text_list(ty.second->field_names))
+          .set("field_types", text_list(types));
+      rows.push_back(b.take());
+    }
+  }
+  return rows;
+}
+
+std::vector<Row> Engine::Impl::schema_view_rows() {
+  std::vector<Row> rows;
+  const TableDef& t = *keyspaces["system_schema"]->tables["views"];
+  for (const auto& ks : keyspaces) {
+    for (const auto& v : ks.second->views) {
+      auto base = ks.second->tables.find(v.base_table);
+      if (base == ks.second->tables.end()) continue;
+      RowBuilder b(t);
+      b.set("keyspace_name", ks.first).set("view_name", v.name);
+      table_params(b, *base->second);
+      b.set("id", view_id(v))
+          .set("base_table_id", base->second->id)
+          .set("base_table_name", v.base_table)
+          .set("include_all_columns", bool_value(v.include_all_columns))
+          .set("where_clause", v.where_clause);
+      rows.push_back(b.take());
+    }
+  }
+  return rows;
+}
+
+std::vector<Row> Engine::Impl::schema_column_rows() {
+  std::vector<Row> rows;
+  const TableDef& t = *keyspaces["system_schema"]->tables["columns"];
+  for (const auto& ks : keyspaces) {
+    for (const auto& tb : ks.second->tables) {
+      if (tb.first.find('@') != std::string::npos) continue; // another generation's table
+      add_column_rows(t, ks.first, tb.first, tb.second->columns, &rows);
+    }
+    for (const auto& v : ks.second->views) {
+      auto base = ks.second->tables.find(v.base_table);
+      if (base == ks.second->tables.end()) continue;
+      add_column_rows(t, ks.first, v.name, view_columns(v, *base->second), &rows);
+    }
+  }
+  return rows;
+}
+
+// The rows of one table's or view's columns, by name.
+void Engine::Impl::add_column_rows(const TableDef& t, const std::string& keyspace,
+                                   const std::string& table, std::vector<ColumnDefn> cols,
+                                   std::vector<Row>* rows) {
+  static const char* kinds[] = {"partition_key", "clustering", "regular", "static"};
+  std::sort(cols.begin(), cols.end(),
+            [](const ColumnDefn& a, const ColumnDefn& b) { return a.name < b.name; });
+  for (const ColumnDefn& c : cols) {
+    RowBuilder b(t);
+    b.set("keyspace_name", keyspace)
+        .set("table_name", table)
+        .set("column_name", c.name)
+        .set("clustering_order",
+             Bytes(c.kind == ColumnDefn::kClustering ? (c.desc ? "desc" : "asc") : "none"))
+        .set("column_name_bytes", c.name)
+        .set("kind", Bytes(kinds[c.kind]))
+        .set("position", be32(c.position))
+        .set("type", c.type->cql());
+    rows->push_back(b.take());
+  }
 }
 
 Bytes Engine::Impl::view_id(const ViewDef& v) {
