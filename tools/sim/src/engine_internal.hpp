@@ -189,6 +189,15 @@ struct Engine::Impl : TypeResolver {
   static std::string key_validator(const TableDef& t, int gen);
   static std::string columnfamilies_ddl(int gen);
   void install_legacy_tables();
+  // The legacy schema tables of a generation, kept under the suffix `g` ("@21").
+  static std::vector<std::string> legacy_ddl(int gen);
+  std::vector<Row> legacy_keyspace_rows(const std::string& g);
+  std::vector<Row> columnfamily_rows(int gen, const std::string& g);
+  static Row columnfamily_row(const TableDef& t, const std::string& keyspace,
+                              const std::string& name, const TableDef& d, int gen);
+  std::vector<Row> legacy_column_rows(int gen, const std::string& g);
+  static void legacy_index_fields(RowBuilder& b, const TableDef& d, const ColumnDefn& c);
+  std::vector<Row> usertype_rows(int gen, const std::string& g);
 };
 
 } // namespace qorsim
