@@ -22,8 +22,8 @@ std::unique_ptr<Cluster> make_cluster(int nodes, int port, std::string* error) {
   return c;
 }
 
-std::string http(int port, const std::string& method, const std::string& path,
-                 const std::string& body = "") {
+// Sends `request` as it is and returns the whole response.
+std::string raw_http(int port, const std::string& req) {
   int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
   a.sin_family = AF_INET;
@@ -33,9 +33,6 @@ std::string http(int port, const std::string& method, const std::string& path,
     ::close(fd);
     return "";
   }
-  std::string req = method + " " + path +
-                    " HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(body.size()) +
-                    "\r\n\r\n" + body;
   ::send(fd, req.data(), req.size(), MSG_NOSIGNAL);
   std::string out;
   char buf[4096];
@@ -44,6 +41,12 @@ std::string http(int port, const std::string& method, const std::string& path,
     out.append(buf, static_cast<size_t>(n));
   ::close(fd);
   return out;
+}
+
+std::string http(int port, const std::string& method, const std::string& path,
+                 const std::string& body = "") {
+  return raw_http(port, method + " " + path + " HTTP/1.1\r\nHost: x\r\nContent-Length: " +
+                            std::to_string(body.size()) + "\r\n\r\n" + body);
 }
 
 TEST(ControlServer, DrivesTheClusterAndShutsDown) {
@@ -90,6 +93,18 @@ TEST(ControlServer, DrivesTheClusterAndShutsDown) {
   EXPECT_NE(replaced.find("127.0.0.3"), std::string::npos) << replaced;
   EXPECT_EQ(server.cluster()->port(), port) << "a new cluster keeps the port";
   EXPECT_EQ(server.handle("POST", "/cluster", "{}", &r), 400);
+
+  // Content-Length is read from its own header line only, never from a header that merely
+  // ends in that name; a length that is not a number is refused.
+  const std::string body = R"({"nodes": 2})";
+  std::string decoy = raw_http(server.port(), "POST /cluster HTTP/1.1\r\nX-Content-Length: 999\r\n"
+                                              "content-length: " +
+                                                  std::to_string(body.size()) + "\r\n\r\n" + body);
+  EXPECT_NE(decoy.find("200 OK"), std::string::npos) << decoy;
+  EXPECT_EQ(server.cluster()->size(), 2);
+  EXPECT_NE(raw_http(server.port(), "POST /cluster HTTP/1.1\r\nContent-Length: 1x\r\n\r\n")
+                .find("400 Bad Request"),
+            std::string::npos);
 
   EXPECT_NE(http(server.port(), "POST", "/shutdown").find("200 OK"), std::string::npos);
   serving.join();

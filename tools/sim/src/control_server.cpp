@@ -47,8 +47,34 @@ struct HttpRequest {
   std::string method, path, body;
 };
 
-// Reads one request from `fd`: 200 with `request` filled, 400 for a malformed request line, 413
-// when it is too large or ends early.
+// The Content-Length of a request's header lines (0 when there is none); false when it is not a
+// decimal number. Header names are matched whole and in any case.
+bool body_length(const std::string& headers, size_t* length) {
+  *length = 0;
+  size_t at = headers.find("\r\n"); // past the request line
+  while (at != std::string::npos) {
+    size_t begin = at + 2;
+    at = headers.find("\r\n", begin);
+    std::string line =
+        headers.substr(begin, at == std::string::npos ? std::string::npos : at - begin);
+    size_t colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    std::string name = line.substr(0, colon);
+    for (auto& ch : name)
+      ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (name != "content-length") continue;
+    size_t v = line.find_first_not_of(" \t", colon + 1);
+    size_t e = line.find_last_not_of(" \t");
+    if (v == std::string::npos || e - v + 1 > 9) return false;
+    std::string digits = line.substr(v, e - v + 1);
+    if (digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    *length = std::strtoul(digits.c_str(), nullptr, 10);
+  }
+  return true;
+}
+
+// Reads one request from `fd`: 200 with `request` filled, 400 for a malformed request line or
+// Content-Length, 413 when it is too large or ends early.
 int read_request(int fd, HttpRequest* request) {
   std::string req;
   char buf[8192];
@@ -58,12 +84,7 @@ int read_request(int fd, HttpRequest* request) {
     if (header_end == std::string::npos) {
       header_end = req.find("\r\n\r\n");
       if (header_end != std::string::npos) {
-        std::string headers = req.substr(0, header_end);
-        for (auto& ch : headers)
-          ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        size_t cl = headers.find("content-length:");
-        if (cl != std::string::npos)
-          content_length = std::strtoul(headers.c_str() + cl + 15, nullptr, 10);
+        if (!body_length(req.substr(0, header_end), &content_length)) return 400;
       }
     }
     if (header_end != std::string::npos && req.size() >= header_end + 4 + content_length) break;
@@ -150,7 +171,7 @@ void ControlServer::run() {
     if (code == 200)
       code = handle(request.method, request.path, request.body, &response);
     else if (code == 400)
-      response = "{\"error\":\"malformed request line\"}";
+      response = "{\"error\":\"malformed request line or Content-Length\"}";
     else
       response = "{\"error\":\"request too large or incomplete\"}";
     std::string out =
