@@ -21,7 +21,6 @@ struct Refusal {
 // One request as a handler sees it: the numbers of the path's "{n}" segments in order, the query
 // string (after '?'), the body and the response to fill.
 struct Call {
-  const std::string& method;
   std::vector<uint64_t> numbers;
   std::string query;
   const std::string& body;
@@ -366,7 +365,7 @@ int ControlServer::handle(const std::string& method, const std::string& target,
   const size_t q = target.find('?');
   const std::string path = target.substr(0, q);
   for (const auto& route : Routes::kRoutes) {
-    Call call{method, {}, q == std::string::npos ? "" : target.substr(q + 1), body, response};
+    Call call{{}, q == std::string::npos ? "" : target.substr(q + 1), body, response};
     if (method != route.method || !match_path(route.pattern, path, &call.numbers)) continue;
     try {
       return route.handler(*this, call);
