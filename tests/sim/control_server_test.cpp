@@ -22,8 +22,8 @@ std::unique_ptr<Cluster> make_cluster(int nodes, int port, std::string* error) {
   return c;
 }
 
-std::string http(int port, const std::string& method, const std::string& path,
-                 const std::string& body = "") {
+// Sends `request` as it is and returns the whole response.
+std::string raw_http(int port, const std::string& req) {
   int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
   a.sin_family = AF_INET;
@@ -33,9 +33,6 @@ std::string http(int port, const std::string& method, const std::string& path,
     ::close(fd);
     return "";
   }
-  std::string req = method + " " + path +
-                    " HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(body.size()) +
-                    "\r\n\r\n" + body;
   ::send(fd, req.data(), req.size(), MSG_NOSIGNAL);
   std::string out;
   char buf[4096];
@@ -44,6 +41,12 @@ std::string http(int port, const std::string& method, const std::string& path,
     out.append(buf, static_cast<size_t>(n));
   ::close(fd);
   return out;
+}
+
+std::string http(int port, const std::string& method, const std::string& path,
+                 const std::string& body = "") {
+  return raw_http(port, method + " " + path + " HTTP/1.1\r\nHost: x\r\nContent-Length: " +
+                            std::to_string(body.size()) + "\r\n\r\n" + body);
 }
 
 TEST(ControlServer, DrivesTheClusterAndShutsDown) {
@@ -90,6 +93,18 @@ TEST(ControlServer, DrivesTheClusterAndShutsDown) {
   EXPECT_NE(replaced.find("127.0.0.3"), std::string::npos) << replaced;
   EXPECT_EQ(server.cluster()->port(), port) << "a new cluster keeps the port";
   EXPECT_EQ(server.handle("POST", "/cluster", "{}", &r), 400);
+
+  // Content-Length is read from its own header line only, never from a header that merely
+  // ends in that name; a length that is not a number is refused.
+  const std::string body = R"({"nodes": 2})";
+  std::string decoy = raw_http(server.port(), "POST /cluster HTTP/1.1\r\nX-Content-Length: 999\r\n"
+                                              "content-length: " +
+                                                  std::to_string(body.size()) + "\r\n\r\n" + body);
+  EXPECT_NE(decoy.find("200 OK"), std::string::npos) << decoy;
+  EXPECT_EQ(server.cluster()->size(), 2);
+  EXPECT_NE(raw_http(server.port(), "POST /cluster HTTP/1.1\r\nContent-Length: 1x\r\n\r\n")
+                .find("400 Bad Request"),
+            std::string::npos);
 
   EXPECT_NE(http(server.port(), "POST", "/shutdown").find("200 OK"), std::string::npos);
   serving.join();
@@ -222,6 +237,100 @@ TEST(ControlServer, RulesNodeControlFaultsAndEventsOverJson) {
   EXPECT_EQ(server.handle("POST", "/nodes/2/close-connections", "", &r), 200);
   EXPECT_EQ(r, R"({"closed":1})");
   cluster.shutdown();
+}
+
+// Every body is read as JSON with typed fields: a field of the wrong type, a body that is not a
+// JSON object, or a key that merely appears somewhere else in the body is refused with a reason,
+// and nothing is applied.
+TEST(ControlServer, BodiesWithWrongFieldsAreRefused) {
+  ControlServer server(make_cluster);
+  std::string error;
+  ASSERT_TRUE(server.start(2, 0, 0, &error)) << error;
+  struct Case {
+    const char* method;
+    const char* path;
+    const char* body;
+  };
+  const Case cases[] = {
+      {"POST", "/cluster", R"({"label": "nodes", "other": 2})"},
+      {"POST", "/cluster", R"({"nodes": "3"})"},
+      {"POST", "/cluster", R"({"nodes": 2.5})"},
+      {"POST", "/cluster", R"(["nodes", 2])"},
+      {"POST", "/nodes/1/accept", R"({"mode": 5})"},
+      {"POST", "/nodes/1/accept", "mode=refuse"},
+      {"POST", "/nodes/1/faults", R"({"empty_local": "yes"})"},
+      {"POST", "/nodes/1/faults", R"({"ghost_peers": "127.0.0.9"})"},
+      {"POST", "/nodes/1/pause", R"({"paused": "no"})"},
+      {"POST", "/nodes/1/location", R"({"data_center": 2})"},
+      {"POST", "/nodes/1/move", R"({"tokens": "1"})"},
+      {"POST", "/nodes/1/schema-version", R"({"version": 5})"},
+      {"GET", "/nodes/1/log?connection=x", ""},
+      {"POST", "/nodes", R"({"data_center": ["dc2"]})"},
+      {"POST", "/nodes", R"({"release_version": 3})"},
+      {"POST", "/events", R"({"about": 1, "type": 7})"},
+      {"POST", "/events", R"({"node": 1, "body_hex": 12})"},
+      {"POST", "/functions", R"({"keyspace": "qor_demo", "name": 1})"},
+      {"POST", "/aggregates", R"({"keyspace": "qor_demo", "name": "a", "initcond": 0})"},
+      {"POST", "/views", R"({"keyspace": "qor_demo", "name": "v", "include_all_columns": "yes"})"},
+      {"POST", "/rules", R"({"when": "QUERY"})"},
+      {"POST", "/rules", R"({"when": {"query": 1}})"},
+      {"POST", "/rules", R"({"when": {"opcode": true}})"},
+      {"POST", "/rules", R"({"then": {"kind": 1}})"},
+      {"POST", "/rules", R"({"then": {"out_of_order": 1}})"},
+      {"POST", "/rules", R"({"then": {"error": "timeout"}})"},
+      {"POST", "/rules", R"({"then": {"payload": {"k": 1}}})"},
+      {"POST", "/rules", R"({"then": {"kind": "rows", "columns": "a"}})"},
+      {"POST", "/rules", R"({"then": {"kind": "rows", "columns": [{"name": 1}]}})"},
+      {"POST", "/rules",
+       R"({"then": {"kind": "rows", "columns": [{"name": "a"}], "rows": [[{"hex": 1}]]}})"},
+      {"POST", "/rules", R"({"when": {"or": []}})"},
+      {"POST", "/rules", R"({"when": {"and": {"node": 1}}})"},
+      {"POST", "/rules", R"({"when": {"not": [{"node": 1}]}})"},
+      {"POST", "/rules", R"({"when": {"and": [{"node": 1, "last_attempt": 1}]}})"},
+      {"POST", "/rules", R"({"when": {"not": {"query": "(", "match": "regex"}}})"},
+  };
+  std::string r;
+  for (const Case& c : cases) {
+    EXPECT_EQ(server.handle(c.method, c.path, c.body, &r), 400) << c.path << " " << c.body;
+    EXPECT_NE(r.find("\"error\":\""), std::string::npos) << r;
+  }
+  EXPECT_EQ(server.cluster()->size(), 2) << "no node was added nor the cluster replaced";
+  EXPECT_TRUE(server.cluster()->rules().empty());
+  ASSERT_EQ(server.handle("POST", "/cluster", R"({"label": "x", "nodes": 1})", &r), 200) << r;
+  EXPECT_EQ(server.cluster()->size(), 1);
+  server.cluster()->shutdown();
+}
+
+// The JSON form of And / Or / Not, over the wire.
+TEST(ControlServer, RuleConditionsCombineInJson) {
+  ControlServer server(make_cluster);
+  std::string error;
+  ASSERT_TRUE(server.start(1, 0, 0, &error)) << error;
+  const std::string rule = R"({"when": {"opcode": "QUERY", "or": [
+                                  {"query": "PING"},
+                                  {"and": [{"query": "SELECT", "match": "prefix"},
+                                           {"not": {"query": "system\\.", "match": "regex"}}]}]},
+                               "then": {"kind": "error", "error": {"code": 4096,
+                                                                   "message": "unavailable"}}})";
+  std::string r;
+  ASSERT_EQ(server.handle("POST", "/rules", rule, &r), 200) << r;
+  qorsim_test::RawClient c;
+  ASSERT_TRUE(c.connect("127.0.0.1", server.cluster()->port()));
+  ASSERT_TRUE(c.startup());
+  const std::pair<const char*, int> queries[] = {
+      {"PING", 0x1000},
+      {"SELECT * FROM qor_demo.users", 0x1000},
+      {"SELECT * FROM system.local", -1},
+      {"INSERT INTO qor_demo.users (id) VALUES (9)", -1},
+  };
+  for (const auto& q : queries) {
+    EXPECT_EQ(qorsim_test::error_code(c.call(kOpQuery, qorsim_test::query_body(q.first, 4))),
+              q.second)
+        << q.first;
+  }
+  EXPECT_EQ(server.handle("GET", "/rules/1", "", &r), 200);
+  EXPECT_EQ(r, R"({"id":1,"attempts":2,"matches":2})");
+  server.cluster()->shutdown();
 }
 
 } // namespace

@@ -454,4 +454,115 @@ TEST_F(RulesTest, AnErrorForASystemQueryAndABadRegex) {
   EXPECT_EQ(cluster_->add_rule(on_query("(", Reaction{}, RuleCondition::kRegex)), 0u);
 }
 
+// And / Or / Not over the request's facts, without a cluster: each row names what it shows.
+RuleCondition on_node(int n) {
+  RuleCondition c;
+  c.node = n;
+  return c;
+}
+
+RuleCondition on_text(const std::string& q, RuleCondition::QueryMatch m) {
+  RuleCondition c;
+  c.query_match = m;
+  c.query = q;
+  return c;
+}
+
+struct CombinationCase {
+  const char* name;
+  std::function<RuleCondition()> condition;
+  int node;
+  const char* query; // null: a request without a statement (OPTIONS, REGISTER)
+  bool holds;
+};
+
+void PrintTo(const CombinationCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class CombinationTable : public ::testing::TestWithParam<CombinationCase> {};
+
+TEST_P(CombinationTable, ConditionHoldsAsItsLogicSays) {
+  const CombinationCase& p = GetParam();
+  RuleCondition c = p.condition();
+  std::string error;
+  ASSERT_TRUE(c.compile(&error)) << error;
+  std::string query = p.query ? p.query : "";
+  RequestFacts facts;
+  facts.node = p.node;
+  facts.opcode = p.query ? kOpQuery : kOpOptions;
+  facts.query = p.query ? &query : nullptr;
+  EXPECT_EQ(c.holds(facts), p.holds);
+}
+
+std::vector<CombinationCase> combination_cases() {
+  auto and_ = [] {
+    return RuleCondition::And({on_node(2), on_text("SELECT", RuleCondition::kPrefix)});
+  };
+  auto or_ = [] { return RuleCondition::Or({on_node(1), on_node(3)}); };
+  auto not_regex = [] {
+    return RuleCondition::Not(on_text("^SELECT .* k = 1$", RuleCondition::kRegex));
+  };
+  auto fields_and_not = [] {
+    // Fields beside a combination hold together with it: node 2 and not the exact text.
+    RuleCondition c = RuleCondition::Not(on_text(kSelect, RuleCondition::kExact));
+    c.node = 2;
+    return c;
+  };
+  auto nested = [] {
+    return RuleCondition::Or(
+        {RuleCondition::And(
+             {on_node(1), RuleCondition::Not(on_text("INSERT", RuleCondition::kPrefix))}),
+         on_node(3)});
+  };
+  return {
+      {"and_holds_when_both_hold", and_, 2, "SELECT k FROM ks.t", true},
+      {"and_fails_on_the_other_node", and_, 1, "SELECT k FROM ks.t", false},
+      {"and_fails_on_the_other_text", and_, 2, "INSERT INTO ks.t", false},
+      {"or_holds_for_either", or_, 3, "SELECT k FROM ks.t", true},
+      {"or_fails_for_neither", or_, 2, "SELECT k FROM ks.t", false},
+      {"not_of_a_regex_fails_on_its_match", not_regex, 1, kSelect, false},
+      {"not_of_a_regex_holds_on_other_text", not_regex, 1, "SELECT v FROM ks.t WHERE k = 2", true},
+      // A query condition never holds for a request without a statement, so its Not does.
+      {"not_of_a_query_holds_without_a_statement", not_regex, 1, nullptr, true},
+      {"fields_beside_not_both_hold", fields_and_not, 2, "SELECT k FROM ks.t", true},
+      {"fields_beside_not_field_fails", fields_and_not, 1, "SELECT k FROM ks.t", false},
+      {"fields_beside_not_not_fails", fields_and_not, 2, kSelect, false},
+      {"nested_inner_and_holds", nested, 1, "SELECT k FROM ks.t", true},
+      {"nested_inner_not_fails", nested, 1, "INSERT INTO ks.t", false},
+      {"nested_other_branch", nested, 3, "INSERT INTO ks.t", true},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, CombinationTable, ::testing::ValuesIn(combination_cases()),
+                         [](const ::testing::TestParamInfo<CombinationCase>& i) {
+                           return std::string(i.param.name);
+                         });
+
+// On a cluster: a combined condition counts attempts for the rule as a whole, and a regular
+// expression deep inside a combination is compiled (or refused) when the rule is added.
+TEST_F(RulesTest, CombinedConditionsCountAttemptsAndCompileNestedRegexes) {
+  Rule rule;
+  rule.when = RuleCondition::Or(
+      {on_text(kSelect, RuleCondition::kExact),
+       RuleCondition::And({on_node(1), on_text("k = 2$", RuleCondition::kRegex)})});
+  rule.when.last_attempt = 2;
+  rule.then = error_reaction(err(0x1001, "overloaded"));
+  uint64_t id = cluster_->add_rule(rule);
+  ASSERT_NE(id, 0u);
+  auto c = client(1);
+  EXPECT_EQ(error_code(c->call(kOpQuery, query_cl("SELECT v FROM ks.t WHERE k = 2", 1))), 0x1001);
+  EXPECT_EQ(error_code(c->call(kOpQuery, query_cl("SELECT k FROM ks.t", 1))), -1);
+  EXPECT_EQ(error_code(c->call(kOpQuery, query_cl(kSelect, 1))), 0x1001);
+  EXPECT_EQ(error_code(c->call(kOpQuery, query_cl(kSelect, 1))), -1) << "past last_attempt";
+  RuleStatus st = cluster_->rule_status(id);
+  EXPECT_EQ(st.attempts, 3u);
+  EXPECT_EQ(st.matches, 2u);
+
+  Rule bad;
+  bad.when =
+      RuleCondition::Not(RuleCondition::Or({on_node(1), on_text("(", RuleCondition::kRegex)}));
+  EXPECT_EQ(cluster_->add_rule(bad), 0u);
+}
+
 } // namespace

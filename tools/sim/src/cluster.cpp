@@ -931,25 +931,16 @@ std::optional<Reaction> Cluster::find_reaction(const Node& n, const Request& req
                                                const std::string& query, uint64_t* rule_id) {
   std::lock_guard<std::mutex> lock(rules_mutex_);
   const uint8_t op = req.header.opcode;
-  const bool has_consistency = op == kOpQuery || op == kOpExecute || op == kOpBatch;
+  RequestFacts facts;
+  facts.node = n.index;
+  facts.opcode = op;
+  if (op == kOpQuery || op == kOpPrepare || op == kOpExecute) facts.query = &query;
+  if (op == kOpExecute) facts.prepared_id = &req.prepared_id;
+  if (op == kOpQuery || op == kOpExecute || op == kOpBatch)
+    facts.consistency = req.params.consistency;
   for (auto& r : rules_) {
     const RuleCondition& w = r.rule.when;
-    if (w.node != 0 && w.node != n.index) continue;
-    if (w.opcode >= 0 && w.opcode != op) continue;
-    if (w.query_match != RuleCondition::kAnyQuery) {
-      if (op != kOpQuery && op != kOpPrepare && op != kOpExecute) continue;
-      bool ok = false;
-      switch (w.query_match) {
-      case RuleCondition::kExact: ok = query == w.query; break;
-      case RuleCondition::kPrefix: ok = query.compare(0, w.query.size(), w.query) == 0; break;
-      case RuleCondition::kRegex: ok = r.regex && std::regex_search(query, *r.regex); break;
-      default: break;
-      }
-      if (!ok) continue;
-    }
-    if (!w.prepared_id.empty() && (op != kOpExecute || req.prepared_id != w.prepared_id)) continue;
-    if (w.consistency >= 0 && (!has_consistency || req.params.consistency != w.consistency))
-      continue;
+    if (!w.holds(facts)) continue;
     ++r.attempts;
     if (r.attempts < static_cast<uint64_t>(std::max(1, w.first_attempt))) continue;
     if (w.last_attempt > 0 && r.attempts > static_cast<uint64_t>(w.last_attempt)) continue;

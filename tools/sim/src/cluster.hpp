@@ -237,7 +237,21 @@ private:
   bool bind_node(Node& n, int port, std::string* error);
   void close_node(Node& n);
   void process(Connection& c);
+  // One request frame: version check, decoding and logging, the rule reaction, then the
+  // opcode's handler; the answer is recorded and sent by finish().
+  struct Exchange;
   void handle_frame(Connection& c, const FrameHeader& h, const Bytes& body);
+  bool accept_version(Exchange& x);
+  bool decode_and_log(Exchange& x, const Bytes& body);
+  bool react(Exchange& x);
+  void dispatch(Exchange& x);
+  void finish(Exchange& x);
+  void on_startup(Exchange& x);
+  void on_register(Exchange& x);
+  void on_query(Exchange& x);
+  void on_prepare(Exchange& x);
+  void on_execute(Exchange& x);
+  void on_batch(Exchange& x);
   void broadcast_schema_change(const SchemaChange& change);
   void broadcast_node_event(const Node& about, const std::string& type, const std::string& change,
                             bool others_only = true);
@@ -266,7 +280,6 @@ private:
   struct RuleEntry {
     uint64_t id = 0;
     Rule rule;
-    std::shared_ptr<std::regex> regex;
     uint64_t attempts = 0;
     uint64_t matches = 0;
   };

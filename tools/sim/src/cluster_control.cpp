@@ -9,13 +9,8 @@ namespace qorsim {
 
 uint64_t Cluster::add_rule(Rule rule) {
   RuleEntry entry;
-  if (rule.when.query_match == RuleCondition::kRegex) {
-    try {
-      entry.regex = std::make_shared<std::regex>(rule.when.query);
-    } catch (const std::regex_error&) {
-      return 0;
-    }
-  }
+  std::string error;
+  if (!rule.when.compile(&error)) return 0;
   std::lock_guard<std::mutex> lock(rules_mutex_);
   entry.id = next_rule_id_++;
   entry.rule = std::move(rule);

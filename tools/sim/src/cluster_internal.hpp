@@ -87,6 +87,30 @@ struct Cluster::Connection {
   }
 };
 
+// One request frame on its way through Cluster::handle_frame: what is logged about it, the rule
+// reaction that shapes its answer, and the answer once it is made.
+struct Cluster::Exchange {
+  Exchange(Connection& connection, const FrameHeader& header)
+      : c(connection), h(header), n(*connection.node) {}
+
+  // The answer, in `version` (the request's unless the version itself is refused).
+  void reply(int version, uint8_t opcode, Bytes body);
+  void reply(uint8_t opcode, Bytes body) { reply(version, opcode, std::move(body)); }
+  void error(int version, const CqlError& err);
+  void error(const CqlError& err) { error(version, err); }
+
+  Connection& c;
+  const FrameHeader& h;
+  Node& n;
+  int version = 0; // settled once the frame's version is accepted
+  Request req;
+  LogEntry e;
+  std::optional<Reaction> rx;
+  bool close = false;
+  Bytes answer;
+  std::optional<SchemaChange> change; // announced once the answer is on its way
+};
+
 int64_t now_us();
 void on_handle_closed_delete_tcp(uv_handle_t* h);
 void close_connection(Cluster::Connection* c);

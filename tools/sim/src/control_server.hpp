@@ -11,10 +11,16 @@
 //   POST   /query               body: one CQL statement, run on the shared engine
 //   POST   /shutdown            stops everything; run() returns
 //
-// Scripted answers (bodies are JSON objects; see rules.hpp for what each field means):
+// Every body but /query's is a JSON object (empty: {}); a body that is not, or a field of the
+// wrong type, is refused with 400 and {"error": reason}. Unknown fields are ignored.
+//
+// Scripted answers (see rules.hpp for what each field means):
 //   POST   /rules               {"when": {"node", "opcode" (name or number), "query", "match"
 //                               (exact|prefix|regex), "prepared_id" (hex), "consistency",
-//                               "first_attempt", "last_attempt"},
+//                               "first_attempt", "last_attempt", "and": [cond...], "or":
+//                               [cond...], "not": cond},
+//                               a cond being an object of the same fields but the attempt range;
+//                               fields beside "and" / "or" / "not" must hold too;
 //                                "then": {"kind" (pass|rows|void|error|frame|raw|no_answer|close),
 //                               "error": {"code", "message", "consistency", "required", "alive",
 //                               "received", "block_for", "num_failures", "data_present",
@@ -76,6 +82,10 @@ public:
              std::string* response);
 
 private:
+  // The endpoints: a table of method, path pattern and handler (control_routes.cpp).
+  struct Routes;
+  bool replace_cluster(int nodes, std::string* error);
+
   Factory factory_;
   std::unique_ptr<Cluster> cluster_;
   int listen_fd_ = -1;

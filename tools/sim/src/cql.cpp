@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "cql_lexer.hpp"
+
 namespace qorsim {
 
 void throw_invalid(const std::string& message) {
@@ -11,285 +13,9 @@ void throw_invalid(const std::string& message) {
 
 namespace {
 
-struct Token {
-  enum Kind {
-    kIdent,
-    kQuotedIdent,
-    kString,
-    kInteger,
-    kFloat,
-    kUuid,
-    kBlob,
-    kDuration,
-    kSymbol,
-    kMarker,
-    kNamedMarker,
-    kEnd
-  } kind;
-  std::string text;
-  size_t begin = 0;
-  size_t end = 0;
-};
-
-bool ident_start(char c) {
-  return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
-}
-bool ident_char(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-}
-
-[[noreturn]] void syntax(const std::string& message) {
-  throw CqlError{kErrSyntax, message, "", "", ""};
-}
-
-bool is_uuid_at(const std::string& s, size_t i) {
-  if (i + 36 > s.size()) return false;
-  for (size_t k = 0; k < 36; ++k) {
-    char c = s[i + k];
-    if (k == 8 || k == 13 || k == 18 || k == 23) {
-      if (c != '-') return false;
-    } else if (!std::isxdigit(static_cast<unsigned char>(c))) {
-      return false;
-    }
-  }
-  return i + 36 == s.size() || !ident_char(s[i + 36]);
-}
-
-// A duration literal such as 1h30m or 12mo3d (the ISO forms begin with P and are read too).
-size_t duration_length_at(const std::string& s, size_t i) {
-  size_t j = i;
-  if (j < s.size() && (s[j] == 'P' || s[j] == 'p')) {
-    size_t k = j + 1;
-    bool digit = false;
-    while (k < s.size() && std::isalnum(static_cast<unsigned char>(s[k]))) {
-      char u = static_cast<char>(std::toupper(static_cast<unsigned char>(s[k])));
-      if (std::isdigit(static_cast<unsigned char>(u)))
-        digit = true;
-      else if (!std::strchr("YMWDTHS", u))
-        return 0;
-      ++k;
-    }
-    return digit && (k == s.size() || !ident_char(s[k])) ? k - i : 0;
-  }
-  bool any = false;
-  while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) {
-    while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])))
-      ++j;
-    size_t u = j;
-    while (u < s.size() && std::isalpha(static_cast<unsigned char>(s[u])))
-      ++u;
-    std::string unit = s.substr(j, u - j);
-    for (auto& c : unit)
-      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    static const char* units[] = {"y", "mo", "w", "d", "h", "m", "s", "ms", "us", "ns"};
-    bool ok = false;
-    for (auto* un : units)
-      ok = ok || unit == un;
-    if (!ok) return 0;
-    any = true;
-    j = u;
-  }
-  if (!any || (j < s.size() && ident_char(s[j]))) return 0;
-  return j - i;
-}
-
-bool follows_term(const std::vector<Token>& out) {
-  if (out.empty()) return false;
-  const Token& p = out.back();
-  switch (p.kind) {
-  case Token::kSymbol: return p.text == ")" || p.text == "]" || p.text == "}";
-  case Token::kIdent: {
-    std::string u;
-    for (char ch : p.text)
-      u.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(ch))));
-    return !(u == "LIMIT" || u == "TTL" || u == "TIMESTAMP" || u == "IN");
-  }
-  default: return true;
-  }
-}
-
-std::vector<Token> tokenize(const std::string& s) {
-  std::vector<Token> out;
-  size_t i = 0;
-  while (i < s.size()) {
-    char c = s[i];
-    if (std::isspace(static_cast<unsigned char>(c))) {
-      ++i;
-      continue;
-    }
-    if (c == '-' && i + 1 < s.size() && s[i + 1] == '-') {
-      while (i < s.size() && s[i] != '\n')
-        ++i;
-      continue;
-    }
-    if (c == '/' && i + 1 < s.size() && s[i + 1] == '/') {
-      while (i < s.size() && s[i] != '\n')
-        ++i;
-      continue;
-    }
-    if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
-      size_t e = s.find("*/", i + 2);
-      if (e == std::string::npos) syntax("line 1:" + std::to_string(i) + " unterminated comment");
-      i = e + 2;
-      continue;
-    }
-    Token t;
-    t.begin = i;
-    if (is_uuid_at(s, i)) {
-      t.kind = Token::kUuid;
-      t.text = s.substr(i, 36);
-      i += 36;
-    } else if (c == '0' && i + 1 < s.size() && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
-      size_t j = i + 2;
-      while (j < s.size() && std::isxdigit(static_cast<unsigned char>(s[j])))
-        ++j;
-      t.kind = Token::kBlob;
-      t.text = s.substr(i + 2, j - i - 2);
-      i = j;
-    } else if (std::isdigit(static_cast<unsigned char>(c)) ||
-               (c == 'P' && duration_length_at(s, i) > 0)) {
-      size_t dl = duration_length_at(s, i);
-      if (dl > 0) {
-        t.kind = Token::kDuration;
-        t.text = s.substr(i, dl);
-        i += dl;
-      } else {
-        size_t j = i;
-        bool is_float = false;
-        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])))
-          ++j;
-        if (j < s.size() && s[j] == '.' && j + 1 < s.size() &&
-            std::isdigit(static_cast<unsigned char>(s[j + 1]))) {
-          is_float = true;
-          ++j;
-          while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])))
-            ++j;
-        }
-        if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
-          size_t k = j + 1;
-          if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
-          if (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]))) {
-            is_float = true;
-            j = k;
-            while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])))
-              ++j;
-          }
-        }
-        if (j < s.size() && ident_char(s[j])) {
-          syntax("line 1:" + std::to_string(i) + " no viable alternative at input '" +
-                 s.substr(i, j + 1 - i) + "'");
-        }
-        t.kind = is_float ? Token::kFloat : Token::kInteger;
-        t.text = s.substr(i, j - i);
-        i = j;
-      }
-    } else if (ident_start(c)) {
-      size_t j = i;
-      while (j < s.size() && ident_char(s[j]))
-        ++j;
-      t.kind = Token::kIdent;
-      t.text = s.substr(i, j - i);
-      i = j;
-    } else if (c == '"') {
-      std::string v;
-      size_t j = i + 1;
-      for (;;) {
-        if (j >= s.size())
-          syntax("line 1:" + std::to_string(i) + " unterminated quoted identifier");
-        if (s[j] == '"') {
-          if (j + 1 < s.size() && s[j + 1] == '"') {
-            v.push_back('"');
-            j += 2;
-            continue;
-          }
-          break;
-        }
-        v.push_back(s[j++]);
-      }
-      t.kind = Token::kQuotedIdent;
-      t.text = v;
-      i = j + 1;
-    } else if (c == '\'') {
-      std::string v;
-      size_t j = i + 1;
-      for (;;) {
-        if (j >= s.size()) syntax("line 1:" + std::to_string(i) + " unterminated string literal");
-        if (s[j] == '\'') {
-          if (j + 1 < s.size() && s[j + 1] == '\'') {
-            v.push_back('\'');
-            j += 2;
-            continue;
-          }
-          break;
-        }
-        v.push_back(s[j++]);
-      }
-      t.kind = Token::kString;
-      t.text = v;
-      i = j + 1;
-    } else if (c == '$' && i + 1 < s.size() && s[i + 1] == '$') {
-      size_t e = s.find("$$", i + 2);
-      if (e == std::string::npos)
-        syntax("line 1:" + std::to_string(i) + " unterminated string literal");
-      t.kind = Token::kString;
-      t.text = s.substr(i + 2, e - i - 2);
-      i = e + 2;
-    } else if (c == '?') {
-      t.kind = Token::kMarker;
-      t.text = "?";
-      ++i;
-    } else if (c == ':' && i + 1 < s.size() && (ident_start(s[i + 1]) || s[i + 1] == '"') &&
-               !follows_term(out)) {
-      // :name. A ':' right after a term separates a map key or udt field from its value
-      // ({f:null}); a bind marker only follows an operator, a bracket or LIMIT/TTL/TIMESTAMP/IN.
-      size_t j = i + 1;
-      std::string name;
-      if (s[j] == '"') {
-        size_t e = s.find('"', j + 1);
-        if (e == std::string::npos)
-          syntax("line 1:" + std::to_string(i) + " unterminated quoted identifier");
-        name = s.substr(j + 1, e - j - 1);
-        j = e + 1;
-      } else {
-        while (j < s.size() && ident_char(s[j]))
-          ++j;
-        name = s.substr(i + 1, j - i - 1);
-        for (auto& ch : name)
-          ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-      }
-      t.kind = Token::kNamedMarker;
-      t.text = name;
-      i = j;
-    } else {
-      static const char* two[] = {"<=", ">=", "!=", nullptr};
-      t.kind = Token::kSymbol;
-      bool matched = false;
-      for (int k = 0; two[k]; ++k) {
-        if (s.compare(i, 2, two[k]) == 0) {
-          t.text = two[k];
-          i += 2;
-          matched = true;
-          break;
-        }
-      }
-      if (!matched) {
-        if (std::strchr("(),;.*=<>[]{}:+-", c) == nullptr) {
-          syntax("line 1:" + std::to_string(i) + " token recognition error at: '" +
-                 std::string(1, c) + "'");
-        }
-        t.text = std::string(1, c);
-        ++i;
-      }
-    }
-    t.end = i;
-    out.push_back(t);
-  }
-  Token end;
-  end.kind = Token::kEnd;
-  end.begin = end.end = s.size();
-  out.push_back(end);
-  return out;
-}
+using cql::syntax;
+using cql::Token;
+using cql::tokenize;
 
 bool iequals(const std::string& a, const char* b) {
   size_t n = std::strlen(b);
@@ -710,150 +436,149 @@ private:
   TermPtr term() {
     DepthGuard guard(&depth_);
     const Token& t = peek();
-    auto r = std::make_shared<Term>();
     switch (t.kind) {
     case Token::kMarker: next(); return marker_term("");
     case Token::kNamedMarker: next(); return marker_term(t.text);
-    case Token::kString:
-      r->kind = Term::kString;
-      r->text = next().text;
-      return r;
-    case Token::kInteger:
-      r->kind = Term::kInteger;
-      r->text = next().text;
-      return r;
-    case Token::kFloat:
-      r->kind = Term::kFloat;
-      r->text = next().text;
-      return r;
-    case Token::kUuid:
-      r->kind = Term::kUuid;
-      r->text = next().text;
-      return r;
-    case Token::kBlob:
-      r->kind = Term::kBlob;
-      r->text = next().text;
-      return r;
-    case Token::kDuration:
-      r->kind = Term::kDuration;
-      r->text = next().text;
-      return r;
+    case Token::kString: return literal(Term::kString);
+    case Token::kInteger: return literal(Term::kInteger);
+    case Token::kFloat: return literal(Term::kFloat);
+    case Token::kUuid: return literal(Term::kUuid);
+    case Token::kBlob: return literal(Term::kBlob);
+    case Token::kDuration: return literal(Term::kDuration);
     case Token::kSymbol:
-      if (t.text == "-") {
-        next();
-        const Token& n = peek();
-        if (n.kind == Token::kInteger || n.kind == Token::kFloat || n.kind == Token::kDuration) {
-          r->kind = n.kind == Token::kInteger ? Term::kInteger
-                    : n.kind == Token::kFloat ? Term::kFloat
-                                              : Term::kDuration;
-          r->text = "-" + next().text;
-          return r;
-        }
-        if (n.kind == Token::kIdent && (iequals(n.text, "NaN") || iequals(n.text, "Infinity"))) {
-          r->kind = Term::kFloat;
-          r->text = "-" + next().text;
-          return r;
-        }
-        unexpected();
-      }
-      if (t.text == "[") {
-        next();
-        r->kind = Term::kList;
-        if (!accept_symbol("]")) {
-          do
-            r->items.push_back(term());
-          while (accept_symbol(","));
-          expect_symbol("]");
-        }
-        return r;
-      }
-      if (t.text == "(") {
-        next();
-        r->kind = Term::kTuple;
-        do
-          r->items.push_back(term());
-        while (accept_symbol(","));
-        expect_symbol(")");
-        return r;
-      }
-      if (t.text == "{") {
-        next();
-        if (accept_symbol("}")) {
-          r->kind = Term::kMapOrUdt; // empty: a set or a map, decided by the receiver
-          return r;
-        }
-        // A udt literal has bare identifiers as keys: {street: 'x', "Zip": 1}.
-        bool udt = (peek().kind == Token::kIdent || peek().kind == Token::kQuotedIdent) &&
-                   peek(1).kind == Token::kSymbol && peek(1).text == ":" &&
-                   !(peek().kind == Token::kIdent &&
-                     (iequals(peek().text, "true") || iequals(peek().text, "false") ||
-                      iequals(peek().text, "null") || iequals(peek().text, "NaN") ||
-                      iequals(peek().text, "Infinity")));
-        if (udt) {
-          r->kind = Term::kMapOrUdt;
-          do {
-            std::string field = identifier();
-            expect_symbol(":");
-            auto key = std::make_shared<Term>();
-            key->kind = Term::kString;
-            key->text = field;
-            r->field_names.push_back(field);
-            r->entries.emplace_back(key, term());
-          } while (accept_symbol(","));
-          expect_symbol("}");
-          return r;
-        }
-        TermPtr first = term();
-        if (accept_symbol(":")) {
-          r->kind = Term::kMapOrUdt;
-          r->entries.emplace_back(first, term());
-          while (accept_symbol(",")) {
-            TermPtr k = term();
-            expect_symbol(":");
-            r->entries.emplace_back(k, term());
-          }
-        } else {
-          r->kind = Term::kSet;
-          r->items.push_back(first);
-          while (accept_symbol(","))
-            r->items.push_back(term());
-        }
-        expect_symbol("}");
-        return r;
-      }
+      if (t.text == "-") return negative_term();
+      if (t.text == "[") return list_term();
+      if (t.text == "(") return tuple_term();
+      if (t.text == "{") return brace_term();
       unexpected();
-    case Token::kIdent: {
-      if (iequals(t.text, "null")) {
-        next();
-        r->kind = Term::kNull;
-        return r;
-      }
-      if (iequals(t.text, "true") || iequals(t.text, "false")) {
-        r->kind = Term::kBool;
-        r->text = lower(next().text);
-        return r;
-      }
-      if (iequals(t.text, "NaN") || iequals(t.text, "Infinity")) {
-        r->kind = Term::kFloat;
-        r->text = next().text;
-        return r;
-      }
-      if (peek(1).kind == Token::kSymbol && peek(1).text == "(") {
-        r->kind = Term::kFunction;
-        r->text = lower(next().text);
-        next();
-        if (!accept_symbol(")")) {
-          do
-            r->items.push_back(term());
-          while (accept_symbol(","));
-          expect_symbol(")");
-        }
-        return r;
-      }
-      unexpected();
-    }
+    case Token::kIdent: return word_term();
     default: unexpected();
     }
+  }
+
+  // The next token's text as a term of `kind`.
+  TermPtr literal(Term::Kind kind) {
+    auto r = std::make_shared<Term>();
+    r->kind = kind;
+    r->text = next().text;
+    return r;
+  }
+
+  // -1, -1.5, -1h, -NaN, -Infinity.
+  TermPtr negative_term() {
+    next();
+    auto r = std::make_shared<Term>();
+    const Token& n = peek();
+    if (n.kind == Token::kInteger || n.kind == Token::kFloat || n.kind == Token::kDuration) {
+      r->kind = n.kind == Token::kInteger ? Term::kInteger
+                : n.kind == Token::kFloat ? Term::kFloat
+                                          : Term::kDuration;
+      r->text = "-" + next().text;
+      return r;
+    }
+    if (n.kind == Token::kIdent && (iequals(n.text, "NaN") || iequals(n.text, "Infinity"))) {
+      r->kind = Term::kFloat;
+      r->text = "-" + next().text;
+      return r;
+    }
+    unexpected();
+  }
+
+  // Terms up to `close`, separated by commas, into `items` (the opening bracket is read).
+  void term_list(const char* close, std::vector<TermPtr>* items) {
+    do
+      items->push_back(term());
+    while (accept_symbol(","));
+    expect_symbol(close);
+  }
+
+  TermPtr list_term() {
+    next();
+    auto r = std::make_shared<Term>();
+    r->kind = Term::kList;
+    if (!accept_symbol("]")) term_list("]", &r->items);
+    return r;
+  }
+
+  TermPtr tuple_term() {
+    next();
+    auto r = std::make_shared<Term>();
+    r->kind = Term::kTuple;
+    term_list(")", &r->items);
+    return r;
+  }
+
+  // {...}: a udt literal, a map or a set.
+  TermPtr brace_term() {
+    next();
+    auto r = std::make_shared<Term>();
+    if (accept_symbol("}")) {
+      r->kind = Term::kMapOrUdt; // empty: a set or a map, decided by the receiver
+      return r;
+    }
+    // A udt literal has bare identifiers as keys: {street: 'x', "Zip": 1}.
+    bool udt = (peek().kind == Token::kIdent || peek().kind == Token::kQuotedIdent) &&
+               peek(1).kind == Token::kSymbol && peek(1).text == ":" &&
+               !(peek().kind == Token::kIdent &&
+                 (iequals(peek().text, "true") || iequals(peek().text, "false") ||
+                  iequals(peek().text, "null") || iequals(peek().text, "NaN") ||
+                  iequals(peek().text, "Infinity")));
+    if (udt) {
+      r->kind = Term::kMapOrUdt;
+      do {
+        std::string field = identifier();
+        expect_symbol(":");
+        auto key = std::make_shared<Term>();
+        key->kind = Term::kString;
+        key->text = field;
+        r->field_names.push_back(field);
+        r->entries.emplace_back(key, term());
+      } while (accept_symbol(","));
+      expect_symbol("}");
+      return r;
+    }
+    TermPtr first = term();
+    if (accept_symbol(":")) {
+      r->kind = Term::kMapOrUdt;
+      r->entries.emplace_back(first, term());
+      while (accept_symbol(",")) {
+        TermPtr k = term();
+        expect_symbol(":");
+        r->entries.emplace_back(k, term());
+      }
+    } else {
+      r->kind = Term::kSet;
+      r->items.push_back(first);
+      while (accept_symbol(","))
+        r->items.push_back(term());
+    }
+    expect_symbol("}");
+    return r;
+  }
+
+  // null, true, false, NaN, Infinity or a function call.
+  TermPtr word_term() {
+    const Token& t = peek();
+    auto r = std::make_shared<Term>();
+    if (iequals(t.text, "null")) {
+      next();
+      r->kind = Term::kNull;
+      return r;
+    }
+    if (iequals(t.text, "true") || iequals(t.text, "false")) {
+      r->kind = Term::kBool;
+      r->text = lower(next().text);
+      return r;
+    }
+    if (iequals(t.text, "NaN") || iequals(t.text, "Infinity")) return literal(Term::kFloat);
+    if (peek(1).kind == Token::kSymbol && peek(1).text == "(") {
+      r->kind = Term::kFunction;
+      r->text = lower(next().text);
+      next();
+      if (!accept_symbol(")")) term_list(")", &r->items);
+      return r;
+    }
+    unexpected();
   }
 
   void using_clause(Statement* st) {

@@ -163,6 +163,17 @@ struct Engine::Impl : TypeResolver {
   Row peer_row(const TableDef& t, const NodeView& n) const;
   void table_params(RowBuilder& b, const TableDef& t);
   void install_system_tables();
+  void create_system_tables();
+  void install_system_generators();
+  // Rows of the system_schema tables.
+  std::vector<Row> schema_keyspace_rows();
+  std::vector<Row> schema_table_rows();
+  std::vector<Row> schema_column_rows();
+  void add_column_rows(const TableDef& t, const std::string& keyspace, const std::string& table,
+                       std::vector<ColumnDefn> cols, std::vector<Row>* rows);
+  std::vector<Row> schema_index_rows();
+  std::vector<Row> schema_type_rows();
+  std::vector<Row> schema_view_rows();
   static Bytes view_id(const ViewDef& v);
   std::vector<ColumnDefn> view_columns(const ViewDef& v, const TableDef& base) const;
   std::string type_for(const std::string& cql, const std::string& ks, int gen) const;
@@ -178,6 +189,15 @@ struct Engine::Impl : TypeResolver {
   static std::string key_validator(const TableDef& t, int gen);
   static std::string columnfamilies_ddl(int gen);
   void install_legacy_tables();
+  // The legacy schema tables of a generation, kept under the suffix `g` ("@21").
+  static std::vector<std::string> legacy_ddl(int gen);
+  std::vector<Row> legacy_keyspace_rows(const std::string& g);
+  std::vector<Row> columnfamily_rows(int gen, const std::string& g);
+  static Row columnfamily_row(const TableDef& t, const std::string& keyspace,
+                              const std::string& name, const TableDef& d, int gen);
+  std::vector<Row> legacy_column_rows(int gen, const std::string& g);
+  static void legacy_index_fields(RowBuilder& b, const TableDef& d, const ColumnDefn& c);
+  std::vector<Row> usertype_rows(int gen, const std::string& g);
 };
 
 } // namespace qorsim

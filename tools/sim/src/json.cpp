@@ -14,21 +14,6 @@ const Json* Json::get(const std::string& key) const {
   return nullptr;
 }
 
-std::string Json::str(const std::string& key, const std::string& fallback) const {
-  const Json* v = get(key);
-  return v && v->type == kString ? v->text : fallback;
-}
-
-double Json::num(const std::string& key, double fallback) const {
-  const Json* v = get(key);
-  return v && v->type == kNumber ? v->number : fallback;
-}
-
-bool Json::flag(const std::string& key, bool fallback) const {
-  const Json* v = get(key);
-  return v && v->type == kBool ? v->boolean : fallback;
-}
-
 namespace {
 
 constexpr int kMaxDepth = 32;

@@ -19,10 +19,7 @@ struct Json {
 
   const Json* get(const std::string& key) const; // null when absent or not an object
   bool is_null() const { return type == kNull; }
-  // Typed reads of a member, with a fallback when it is absent or of another type.
-  std::string str(const std::string& key, const std::string& fallback = "") const;
-  double num(const std::string& key, double fallback = 0) const;
-  bool flag(const std::string& key, bool fallback = false) const;
+  // Typed reads of members that refuse a wrong type are in control_bodies.hpp.
 };
 
 // Parses a whole document; nullopt with `error` set on any fault.

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +16,18 @@
 
 namespace qorsim {
 
+// The facts of one request that a condition looks at.
+struct RequestFacts {
+  int node = 0; // 1-based
+  int opcode = 0;
+  const std::string* query = nullptr; // QUERY and PREPARE text, or what EXECUTE's id names
+  const Bytes* prepared_id = nullptr; // EXECUTE only
+  int consistency = -1;               // QUERY, EXECUTE and BATCH only; -1 otherwise
+};
+
+// A condition holds when every field that is set holds and, when conditions are combined, when
+// every one of `all_of` holds, at least one of `any_of` does (if it is not empty) and none of
+// `none_of` does. And(), Or() and Not() build the combinations.
 struct RuleCondition {
   int node = 0;    // 1-based; 0: every node
   int opcode = -1; // request opcode; -1: any
@@ -22,9 +36,26 @@ struct RuleCondition {
   Bytes prepared_id; // EXECUTE only; empty: any
   int consistency = -1;
   // Attempts are the requests that met every other condition, counted from 1 per rule; the rule
-  // reacts to attempts first_attempt .. last_attempt (0: no upper bound).
+  // reacts to attempts first_attempt .. last_attempt (0: no upper bound). Only the rule's own
+  // condition counts attempts: in the parts of a combination these two are not looked at.
   int first_attempt = 1;
   int last_attempt = 0;
+
+  std::vector<RuleCondition> all_of;
+  std::vector<RuleCondition> any_of;
+  std::vector<RuleCondition> none_of;
+
+  static RuleCondition And(std::vector<RuleCondition> parts);
+  static RuleCondition Or(std::vector<RuleCondition> parts);
+  static RuleCondition Not(RuleCondition part);
+
+  // Compiles every regular expression of the condition and its parts; false (with `error`) when
+  // one does not compile. A kRegex condition that was not compiled never holds.
+  bool compile(std::string* error);
+  bool holds(const RequestFacts& request) const;
+
+private:
+  std::shared_ptr<const std::regex> regex_;
 };
 
 struct Reaction {

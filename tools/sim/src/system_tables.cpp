@@ -179,6 +179,13 @@ void Engine::Impl::table_params(RowBuilder& b, const TableDef& t) {
 }
 
 void Engine::Impl::install_system_tables() {
+  create_system_tables();
+  install_system_generators();
+  install_legacy_tables();
+}
+
+// The tables of system and system_schema as a 3.x node has them.
+void Engine::Impl::create_system_tables() {
   add_system_keyspace(
       "system",
       {"CREATE TABLE local (key text PRIMARY KEY, bootstrapped text, broadcast_address inet, "
@@ -234,7 +241,9 @@ void Engine::Impl::install_system_tables() {
        "CREATE TABLE dropped_columns (keyspace_name text, table_name text, column_name text, "
        "dropped_time timestamp, type text, PRIMARY KEY (keyspace_name, table_name, "
        "column_name))"});
+}
 
+void Engine::Impl::install_system_generators() {
   set_generator("system", "local", [this](const ExecContext& ctx) {
     std::vector<Row> rows;
     if (ctx.self && !ctx.self->no_local_row)
@@ -247,124 +256,6 @@ void Engine::Impl::install_system_tables() {
       rows.push_back(peer_row(*keyspaces["system"]->tables["peers"], p));
     return rows;
   });
-  set_generator("system_schema", "keyspaces", [this](const ExecContext&) {
-    std::vector<Row> rows;
-    const TableDef& t = *keyspaces["system_schema"]->tables["keyspaces"];
-    for (const auto& ks : keyspaces) {
-      RowBuilder b(t);
-      b.set("keyspace_name", ks.first)
-          .set("durable_writes", bool_value(ks.second->durable_writes))
-          .set("replication", text_map(ks.second->replication));
-      rows.push_back(b.take());
-    }
-    return rows;
-  });
-  set_generator("system_schema", "tables", [this](const ExecContext&) {
-    std::vector<Row> rows;
-    const TableDef& t = *keyspaces["system_schema"]->tables["tables"];
-    for (const auto& ks : keyspaces) {
-      for (const auto& tb : ks.second->tables) {
-        if (tb.first.find('@') != std::string::npos) continue; // another generation's table
-        RowBuilder b(t);
-        b.set("keyspace_name", ks.first).set("table_name", tb.first);
-        table_params(b, *tb.second);
-        b.set("flags", text_set({tb.second->counter ? "counter" : "compound"}));
-        if (tb.second->counter) b.set("flags", text_set({"compound", "counter"}));
-        rows.push_back(b.take());
-      }
-    }
-    return rows;
-  });
-  set_generator("system_schema", "columns", [this](const ExecContext&) {
-    std::vector<Row> rows;
-    const TableDef& t = *keyspaces["system_schema"]->tables["columns"];
-    for (const auto& ks : keyspaces) {
-      for (const auto& tb : ks.second->tables) {
-        if (tb.first.find('@') != std::string::npos) continue; // another generation's table
-        std::vector<const ColumnDefn*> cols;
-        for (const auto& c : tb.second->columns)
-          cols.push_back(&c);
-        std::sort(cols.begin(), cols.end(),
-                  [](const ColumnDefn* a, const ColumnDefn* b) { return a->name < b->name; });
-        for (const ColumnDefn* c : cols) {
-          static const char* kinds[] = {"partition_key", "clustering", "regular", "static"};
-          RowBuilder b(t);
-          b.set("keyspace_name", ks.first)
-              .set("table_name", tb.first)
-              .set("column_name", c->name)
-              .set("clustering_order",
-                   Bytes(c->kind == ColumnDefn::kClustering ? (c->desc ? "desc" : "asc") : "none"))
-              .set("column_name_bytes", c->name)
-              .set("kind", Bytes(kinds[c->kind]))
-              .set("position", be32(c->position))
-              .set("type", c->type->cql());
-          rows.push_back(b.take());
-        }
-      }
-      for (const auto& v : ks.second->views) {
-        auto base = ks.second->tables.find(v.base_table);
-        if (base == ks.second->tables.end()) continue;
-        auto cols = view_columns(v, *base->second);
-        std::sort(cols.begin(), cols.end(),
-                  [](const ColumnDefn& a, const ColumnDefn& b) { return a.name < b.name; });
-        for (const ColumnDefn& c : cols) {
-          static const char* kinds[] = {"partition_key", "clustering", "regular", "static"};
-          RowBuilder b(t);
-          b.set("keyspace_name", ks.first)
-              .set("table_name", v.name)
-              .set("column_name", c.name)
-              .set("clustering_order",
-                   Bytes(c.kind == ColumnDefn::kClustering ? (c.desc ? "desc" : "asc") : "none"))
-              .set("column_name_bytes", c.name)
-              .set("kind", Bytes(kinds[c.kind]))
-              .set("position", be32(c.position))
-              .set("type", c.type->cql());
-          rows.push_back(b.take());
-        }
-      }
-    }
-    return rows;
-  });
-  set_generator("system_schema", "indexes", [this](const ExecContext&) {
-    std::vector<Row> rows;
-    const TableDef& t = *keyspaces["system_schema"]->tables["indexes"];
-    for (const auto& ks : keyspaces) {
-      for (const auto& tb : ks.second->tables) {
-        if (tb.first.find('@') != std::string::npos) continue; // another generation's table
-        auto idx = tb.second->indexes;
-        std::sort(idx.begin(), idx.end(),
-                  [](const IndexDef& a, const IndexDef& b) { return a.name < b.name; });
-        for (const auto& i : idx) {
-          RowBuilder b(t);
-          b.set("keyspace_name", ks.first)
-              .set("table_name", tb.first)
-              .set("index_name", i.name)
-              .set("kind", i.kind)
-              .set("options", text_map(i.options));
-          rows.push_back(b.take());
-        }
-      }
-    }
-    return rows;
-  });
-  set_generator("system_schema", "types", [this](const ExecContext&) {
-    std::vector<Row> rows;
-    const TableDef& t = *keyspaces["system_schema"]->tables["types"];
-    for (const auto& ks : keyspaces) {
-      for (const auto& ty : ks.second->types) {
-        std::vector<std::string> types;
-        for (const auto& p : ty.second->params)
-          types.push_back(p->cql());
-        RowBuilder b(t);
-        b.set("keyspace_name", ks.first)
-            .set("type_name", ty.first)
-            .set("field_names", text_list(ty.second->field_names))
-            .set("field_types", text_list(types));
-        rows.push_back(b.take());
-      }
-    }
-    return rows;
-  });
   for (const char* empty : {"triggers", "dropped_columns"}) {
     set_generator("system_schema", empty, [](const ExecContext&) { return std::vector<Row>(); });
   }
@@ -374,27 +265,150 @@ void Engine::Impl::install_system_tables() {
   set_generator("system_schema", "aggregates", [this](const ExecContext&) {
     return aggregate_rows(*keyspaces["system_schema"]->tables["aggregates"], 30);
   });
-  set_generator("system_schema", "views", [this](const ExecContext&) {
-    std::vector<Row> rows;
-    const TableDef& t = *keyspaces["system_schema"]->tables["views"];
-    for (const auto& ks : keyspaces) {
-      for (const auto& v : ks.second->views) {
-        auto base = ks.second->tables.find(v.base_table);
-        if (base == ks.second->tables.end()) continue;
+  set_generator("system_schema", "keyspaces",
+                [this](const ExecContext&) { return schema_keyspace_rows(); });
+  set_generator("system_schema", "tables",
+                [this](const ExecContext&) { return schema_table_rows(); });
+  set_generator("system_schema", "columns",
+                [this](const ExecContext&) { return schema_column_rows(); });
+  set_generator("system_schema", "indexes",
+                [this](const ExecContext&) { return schema_index_rows(); });
+  set_generator("system_schema", "types",
+                [this](const ExecContext&) { return schema_type_rows(); });
+  set_generator("system_schema", "views",
+                [this](const ExecContext&) { return schema_view_rows(); });
+}
+
+std::vector<Row> Engine::Impl::schema_keyspace_rows() {
+  std::vector<Row> rows;
+  const TableDef& t = *keyspaces["system_schema"]->tables["keyspaces"];
+  for (const auto& ks : keyspaces) {
+    RowBuilder b(t);
+    b.set("keyspace_name", ks.first)
+        .set("durable_writes", bool_value(ks.second->durable_writes))
+        .set("replication", text_map(ks.second->replication));
+    rows.push_back(b.take());
+  }
+  return rows;
+}
+
+std::vector<Row> Engine::Impl::schema_table_rows() {
+  std::vector<Row> rows;
+  const TableDef& t = *keyspaces["system_schema"]->tables["tables"];
+  for (const auto& ks : keyspaces) {
+    for (const auto& tb : ks.second->tables) {
+      if (tb.first.find('@') != std::string::npos) continue; // another generation's table
+      RowBuilder b(t);
+      b.set("keyspace_name", ks.first).set("table_name", tb.first);
+      table_params(b, *tb.second);
+      b.set("flags", text_set({tb.second->counter ? "counter" : "compound"}));
+      if (tb.second->counter) b.set("flags", text_set({"compound", "counter"}));
+      rows.push_back(b.take());
+    }
+  }
+  return rows;
+}
+
+std::vector<Row> Engine::Impl::schema_index_rows() {
+  std::vector<Row> rows;
+  const TableDef& t = *keyspaces["system_schema"]->tables["indexes"];
+  for (const auto& ks : keyspaces) {
+    for (const auto& tb : ks.second->tables) {
+      if (tb.first.find('@') != std::string::npos) continue; // another generation's table
+      auto idx = tb.second->indexes;
+      std::sort(idx.begin(), idx.end(),
+                [](const IndexDef& a, const IndexDef& b) { return a.name < b.name; });
+      for (const auto& i : idx) {
         RowBuilder b(t);
-        b.set("keyspace_name", ks.first).set("view_name", v.name);
-        table_params(b, *base->second);
-        b.set("id", view_id(v))
-            .set("base_table_id", base->second->id)
-            .set("base_table_name", v.base_table)
-            .set("include_all_columns", bool_value(v.include_all_columns))
-            .set("where_clause", v.where_clause);
+        b.set("keyspace_name", ks.first)
+            .set("table_name", tb.first)
+            .set("index_name", i.name)
+            .set("kind", i.kind)
+            .set("options", text_map(i.options));
         rows.push_back(b.take());
       }
     }
-    return rows;
-  });
-  install_legacy_tables();
+  }
+  return rows;
+}
+
+std::vector<Row> Engine::Impl::schema_type_rows() {
+  std::vector<Row> rows;
+  const TableDef& t = *keyspaces["system_schema"]->tables["types"];
+  for (const auto& ks : keyspaces) {
+    for (const auto& ty : ks.second->types) {
+      std::vector<std::string> types;
+      for (const auto& p : ty.second->params)
+        types.push_back(p->cql());
+      RowBuilder b(t);
+      b.set("keyspace_name", ks.first)
+          .set("type_name", ty.first)
+          .set("field_names", text_list(ty.second->field_names))
+          .set("field_types", text_list(types));
+      rows.push_back(b.take());
+    }
+  }
+  return rows;
+}
+
+std::vector<Row> Engine::Impl::schema_view_rows() {
+  std::vector<Row> rows;
+  const TableDef& t = *keyspaces["system_schema"]->tables["views"];
+  for (const auto& ks : keyspaces) {
+    for (const auto& v : ks.second->views) {
+      auto base = ks.second->tables.find(v.base_table);
+      if (base == ks.second->tables.end()) continue;
+      RowBuilder b(t);
+      b.set("keyspace_name", ks.first).set("view_name", v.name);
+      table_params(b, *base->second);
+      b.set("id", view_id(v))
+          .set("base_table_id", base->second->id)
+          .set("base_table_name", v.base_table)
+          .set("include_all_columns", bool_value(v.include_all_columns))
+          .set("where_clause", v.where_clause);
+      rows.push_back(b.take());
+    }
+  }
+  return rows;
+}
+
+std::vector<Row> Engine::Impl::schema_column_rows() {
+  std::vector<Row> rows;
+  const TableDef& t = *keyspaces["system_schema"]->tables["columns"];
+  for (const auto& ks : keyspaces) {
+    for (const auto& tb : ks.second->tables) {
+      if (tb.first.find('@') != std::string::npos) continue; // another generation's table
+      add_column_rows(t, ks.first, tb.first, tb.second->columns, &rows);
+    }
+    for (const auto& v : ks.second->views) {
+      auto base = ks.second->tables.find(v.base_table);
+      if (base == ks.second->tables.end()) continue;
+      add_column_rows(t, ks.first, v.name, view_columns(v, *base->second), &rows);
+    }
+  }
+  return rows;
+}
+
+// The rows of one table's or view's columns, by name.
+void Engine::Impl::add_column_rows(const TableDef& t, const std::string& keyspace,
+                                   const std::string& table, std::vector<ColumnDefn> cols,
+                                   std::vector<Row>* rows) {
+  static const char* kinds[] = {"partition_key", "clustering", "regular", "static"};
+  std::sort(cols.begin(), cols.end(),
+            [](const ColumnDefn& a, const ColumnDefn& b) { return a.name < b.name; });
+  for (const ColumnDefn& c : cols) {
+    RowBuilder b(t);
+    b.set("keyspace_name", keyspace)
+        .set("table_name", table)
+        .set("column_name", c.name)
+        .set("clustering_order",
+             Bytes(c.kind == ColumnDefn::kClustering ? (c.desc ? "desc" : "asc") : "none"))
+        .set("column_name_bytes", c.name)
+        .set("kind", Bytes(kinds[c.kind]))
+        .set("position", be32(c.position))
+        .set("type", c.type->cql());
+    rows->push_back(b.take());
+  }
 }
 
 Bytes Engine::Impl::view_id(const ViewDef& v) {
@@ -590,203 +604,22 @@ std::string Engine::Impl::columnfamilies_ddl(int gen) {
 void Engine::Impl::install_legacy_tables() {
   for (int gen : {12, 20, 21, 22}) {
     const std::string g = "@" + std::to_string(gen);
-    std::vector<std::string> ddl = {
-        "CREATE TABLE schema_keyspaces"
-        " (keyspace_name text PRIMARY KEY, durable_writes boolean, strategy_class text, "
-        "strategy_options text)",
-        columnfamilies_ddl(gen),
-        std::string(
-            "CREATE TABLE schema_columns"
-            " (keyspace_name text, columnfamily_name text, column_name text, component_index "
-            "int, index_name text, index_options text, index_type text, ") +
-            (gen >= 20 ? "type text, " : "") +
-            "validator text, PRIMARY KEY (keyspace_name, columnfamily_name, column_name))",
-        "CREATE TABLE schema_triggers"
-        " (keyspace_name text, columnfamily_name text, trigger_name text, trigger_options "
-        "map<text, text>, PRIMARY KEY (keyspace_name, columnfamily_name, trigger_name))"};
-    if (gen >= 21) {
-      ddl.push_back("CREATE TABLE schema_usertypes"
-                    " (keyspace_name text, type_name text, field_names list<text>, field_types "
-                    "list<text>, PRIMARY KEY (keyspace_name, type_name))");
-    }
-    if (gen >= 22) {
-      ddl.push_back("CREATE TABLE schema_functions"
-                    " (keyspace_name text, function_name text, signature frozen<list<text>>, "
-                    "argument_names list<text>, argument_types list<text>, body text, "
-                    "called_on_null_input boolean, language text, return_type text, "
-                    "PRIMARY KEY (keyspace_name, function_name, signature))");
-      ddl.push_back("CREATE TABLE schema_aggregates"
-                    " (keyspace_name text, aggregate_name text, signature frozen<list<text>>, "
-                    "argument_types list<text>, final_func text, initcond blob, return_type "
-                    "text, state_func text, state_type text, PRIMARY KEY (keyspace_name, "
-                    "aggregate_name, signature))");
-    }
     KeyspaceDef& sys = *keyspaces["system"];
-    for (const auto& q : ddl) {
+    for (const auto& q : legacy_ddl(gen)) {
       StatementPtr st = parse_statement(q);
       sys.tables[st->name + g] = build_table(*st, "system"); // keeps its real name
     }
-    set_generator("system", "schema_keyspaces" + g, [this, g](const ExecContext&) {
-      std::vector<Row> rows;
-      const TableDef& t = *keyspaces["system"]->tables["schema_keyspaces" + g];
-      for (const auto& ks : keyspaces) {
-        if (ks.first == "system_schema") continue;
-        std::string cls;
-        std::vector<std::pair<std::string, std::string>> options;
-        for (const auto& kv : ks.second->replication) {
-          if (kv.first == "class")
-            cls = kv.second;
-          else
-            options.push_back(kv);
-        }
-        RowBuilder b(t);
-        b.set("keyspace_name", ks.first)
-            .set("durable_writes", bool_value(ks.second->durable_writes))
-            .set("strategy_class", cls)
-            .set("strategy_options", json_object(options));
-        rows.push_back(b.take());
-      }
-      return rows;
-    });
-    set_generator("system", "schema_columnfamilies" + g, [this, gen, g](const ExecContext&) {
-      std::vector<Row> rows;
-      const TableDef& t = *keyspaces["system"]->tables["schema_columnfamilies" + g];
-      for (const auto& ks : keyspaces) {
-        if (ks.first == "system_schema") continue;
-        for (const auto& tb : ks.second->tables) {
-          if (tb.first.find('@') != std::string::npos) continue;
-          const TableDef& d = *tb.second;
-          std::vector<std::string> key_aliases, column_aliases;
-          for (size_t i : d.pk)
-            key_aliases.push_back(d.columns[i].name);
-          for (size_t i : d.ck)
-            column_aliases.push_back(d.columns[i].name);
-          auto opt = [&](const char* name, const char* dflt) {
-            auto it = d.scalar_options.find(name);
-            return it != d.scalar_options.end() ? it->second : std::string(dflt);
-          };
-          RowBuilder b(t);
-          b.set("keyspace_name", ks.first)
-              .set("columnfamily_name", tb.first)
-              .set(
-                  "bloom_filter_fp_chance",
-                  double_value(std::strtod(opt("bloom_filter_fp_chance", "0.01").c_str(), nullptr)))
-              .set("caching", gen >= 21
-                                  ? Bytes("{\"keys\":\"ALL\", \"rows_per_partition\":\"NONE\"}")
-                                  : Bytes("KEYS_ONLY"))
-              .set("column_aliases", json_array(column_aliases))
-              .set("comment", opt("comment", ""))
-              .set("compaction_strategy_class",
-                   Bytes("org.apache.cassandra.db.compaction.SizeTieredCompactionStrategy"))
-              .set("compaction_strategy_options", Bytes("{}"))
-              .set("comparator", comparator(d, gen))
-              .set("compression_parameters", Bytes("{\"sstable_compression\":\"org.apache."
-                                                   "cassandra.io.compress.LZ4Compressor\"}"))
-              .set("default_validator",
-                   Bytes(d.counter ? "org.apache.cassandra.db.marshal.CounterColumnType"
-                                   : "org.apache.cassandra.db.marshal.BytesType"))
-              .set("gc_grace_seconds",
-                   be32(static_cast<int32_t>(
-                       std::strtol(opt("gc_grace_seconds", "864000").c_str(), nullptr, 10))))
-              .set("key_aliases", json_array(key_aliases))
-              .set("key_validator", key_validator(d, gen))
-              .set("local_read_repair_chance", double_value(0.1))
-              .set("max_compaction_threshold", be32(32))
-              .set("min_compaction_threshold", be32(4))
-              .set("read_repair_chance", double_value(0.0))
-              .set("type", Bytes("Standard"))
-              .set("default_read_consistency", Bytes("ONE"))
-              .set("default_write_consistency", Bytes("ONE"))
-              .set("id", be32(static_cast<int32_t>(read_be(d.id.substr(0, 4)))))
-              .set("populate_io_cache_on_flush", bool_value(false))
-              .set("replicate_on_write", bool_value(true))
-              .set("cf_id", d.id)
-              .set("default_time_to_live",
-                   be32(static_cast<int32_t>(
-                       std::strtol(opt("default_time_to_live", "0").c_str(), nullptr, 10))))
-              .set("index_interval", be32(128))
-              .set("is_dense", bool_value(false))
-              .set("memtable_flush_period_in_ms", be32(0))
-              .set("speculative_retry", opt("speculative_retry", "99.0PERCENTILE"))
-              .set("max_index_interval", be32(2048))
-              .set("min_index_interval", be32(128));
-          rows.push_back(b.take());
-        }
-      }
-      return rows;
-    });
-    set_generator("system", "schema_columns" + g, [this, gen, g](const ExecContext&) {
-      std::vector<Row> rows;
-      const TableDef& t = *keyspaces["system"]->tables["schema_columns" + g];
-      for (const auto& ks : keyspaces) {
-        if (ks.first == "system_schema") continue;
-        for (const auto& tb : ks.second->tables) {
-          if (tb.first.find('@') != std::string::npos) continue;
-          const TableDef& d = *tb.second;
-          std::vector<const ColumnDefn*> cols;
-          for (const auto& c : d.columns) {
-            // 1.2 lists only the columns that are not part of the key
-            if (gen == 12 &&
-                (c.kind == ColumnDefn::kPartition || c.kind == ColumnDefn::kClustering))
-              continue;
-            cols.push_back(&c);
-          }
-          std::sort(cols.begin(), cols.end(),
-                    [](const ColumnDefn* a, const ColumnDefn* b) { return a->name < b->name; });
-          for (const ColumnDefn* c : cols) {
-            static const char* kinds[] = {"partition_key", "clustering_key", "regular", "static"};
-            RowBuilder b(t);
-            b.set("keyspace_name", ks.first)
-                .set("columnfamily_name", tb.first)
-                .set("column_name", c->name)
-                .set("validator", column_class(*c, gen));
-            if (gen >= 20) b.set("type", Bytes(kinds[c->kind]));
-            if (c->kind == ColumnDefn::kPartition) {
-              if (d.pk.size() > 1) b.set("component_index", be32(c->position));
-            } else if (c->kind == ColumnDefn::kClustering) {
-              b.set("component_index", be32(c->position));
-            } else {
-              b.set("component_index", be32(static_cast<int32_t>(d.ck.size())));
-            }
-            for (const auto& idx : d.indexes) {
-              if (idx.column != c->name) continue;
-              std::vector<std::pair<std::string, std::string>> options;
-              for (const auto& o : idx.options) {
-                if (o.first != "target") options.push_back(o);
-              }
-              if (idx.target_kind == "keys") options.emplace_back("index_keys", "");
-              if (idx.target_kind == "entries") options.emplace_back("index_keys_and_values", "");
-              b.set("index_name", idx.name)
-                  .set("index_type", idx.kind)
-                  .set("index_options", json_object(options));
-            }
-            rows.push_back(b.take());
-          }
-        }
-      }
-      return rows;
-    });
+    set_generator("system", "schema_keyspaces" + g,
+                  [this, g](const ExecContext&) { return legacy_keyspace_rows(g); });
+    set_generator("system", "schema_columnfamilies" + g,
+                  [this, gen, g](const ExecContext&) { return columnfamily_rows(gen, g); });
+    set_generator("system", "schema_columns" + g,
+                  [this, gen, g](const ExecContext&) { return legacy_column_rows(gen, g); });
     set_generator("system", "schema_triggers" + g,
                   [](const ExecContext&) { return std::vector<Row>(); });
     if (gen >= 21) {
-      set_generator("system", "schema_usertypes" + g, [this, gen, g](const ExecContext&) {
-        std::vector<Row> rows;
-        const TableDef& t = *keyspaces["system"]->tables["schema_usertypes" + g];
-        for (const auto& ks : keyspaces) {
-          for (const auto& ty : ks.second->types) {
-            std::vector<std::string> types;
-            for (const auto& p : ty.second->params)
-              types.push_back(legacy_class(*p, gen));
-            RowBuilder b(t);
-            b.set("keyspace_name", ks.first)
-                .set("type_name", ty.first)
-                .set("field_names", text_list(ty.second->field_names))
-                .set("field_types", text_list(types));
-            rows.push_back(b.take());
-          }
-        }
-        return rows;
-      });
+      set_generator("system", "schema_usertypes" + g,
+                    [this, gen, g](const ExecContext&) { return usertype_rows(gen, g); });
     }
     if (gen >= 22) {
       set_generator("system", "schema_functions" + g, [this, gen, g](const ExecContext&) {
@@ -797,6 +630,208 @@ void Engine::Impl::install_legacy_tables() {
       });
     }
   }
+}
+
+// The legacy system.schema_* tables of a generation (12 = 1.2, 20, 21, 22).
+std::vector<std::string> Engine::Impl::legacy_ddl(int gen) {
+  std::vector<std::string> ddl = {
+      "CREATE TABLE schema_keyspaces"
+      " (keyspace_name text PRIMARY KEY, durable_writes boolean, strategy_class text, "
+      "strategy_options text)",
+      columnfamilies_ddl(gen),
+      std::string("CREATE TABLE schema_columns"
+                  " (keyspace_name text, columnfamily_name text, column_name text, component_index "
+                  "int, index_name text, index_options text, index_type text, ") +
+          (gen >= 20 ? "type text, " : "") +
+          "validator text, PRIMARY KEY (keyspace_name, columnfamily_name, column_name))",
+      "CREATE TABLE schema_triggers"
+      " (keyspace_name text, columnfamily_name text, trigger_name text, trigger_options "
+      "map<text, text>, PRIMARY KEY (keyspace_name, columnfamily_name, trigger_name))"};
+  if (gen >= 21) {
+    ddl.push_back("CREATE TABLE schema_usertypes"
+                  " (keyspace_name text, type_name text, field_names list<text>, field_types "
+                  "list<text>, PRIMARY KEY (keyspace_name, type_name))");
+  }
+  if (gen >= 22) {
+    ddl.push_back("CREATE TABLE schema_functions"
+                  " (keyspace_name text, function_name text, signature frozen<list<text>>, "
+                  "argument_names list<text>, argument_types list<text>, body text, "
+                  "called_on_null_input boolean, language text, return_type text, "
+                  "PRIMARY KEY (keyspace_name, function_name, signature))");
+    ddl.push_back("CREATE TABLE schema_aggregates"
+                  " (keyspace_name text, aggregate_name text, signature frozen<list<text>>, "
+                  "argument_types list<text>, final_func text, initcond blob, return_type "
+                  "text, state_func text, state_type text, PRIMARY KEY (keyspace_name, "
+                  "aggregate_name, signature))");
+  }
+  return ddl;
+}
+
+// `g` is the suffix ("@21") under which a generation's tables are kept.
+std::vector<Row> Engine::Impl::legacy_keyspace_rows(const std::string& g) {
+  std::vector<Row> rows;
+  const TableDef& t = *keyspaces["system"]->tables["schema_keyspaces" + g];
+  for (const auto& ks : keyspaces) {
+    if (ks.first == "system_schema") continue;
+    std::string cls;
+    std::vector<std::pair<std::string, std::string>> options;
+    for (const auto& kv : ks.second->replication) {
+      if (kv.first == "class")
+        cls = kv.second;
+      else
+        options.push_back(kv);
+    }
+    RowBuilder b(t);
+    b.set("keyspace_name", ks.first)
+        .set("durable_writes", bool_value(ks.second->durable_writes))
+        .set("strategy_class", cls)
+        .set("strategy_options", json_object(options));
+    rows.push_back(b.take());
+  }
+  return rows;
+}
+
+std::vector<Row> Engine::Impl::columnfamily_rows(int gen, const std::string& g) {
+  std::vector<Row> rows;
+  const TableDef& t = *keyspaces["system"]->tables["schema_columnfamilies" + g];
+  for (const auto& ks : keyspaces) {
+    if (ks.first == "system_schema") continue;
+    for (const auto& tb : ks.second->tables) {
+      if (tb.first.find('@') != std::string::npos) continue;
+      rows.push_back(columnfamily_row(t, ks.first, tb.first, *tb.second, gen));
+    }
+  }
+  return rows;
+}
+
+Row Engine::Impl::columnfamily_row(const TableDef& t, const std::string& keyspace,
+                                   const std::string& name, const TableDef& d, int gen) {
+  std::vector<std::string> key_aliases, column_aliases;
+  for (size_t i : d.pk)
+    key_aliases.push_back(d.columns[i].name);
+  for (size_t i : d.ck)
+    column_aliases.push_back(d.columns[i].name);
+  auto opt = [&](const char* option, const char* dflt) {
+    auto it = d.scalar_options.find(option);
+    return it != d.scalar_options.end() ? it->second : std::string(dflt);
+  };
+  RowBuilder b(t);
+  b.set("keyspace_name", keyspace)
+      .set("columnfamily_name", name)
+      .set("bloom_filter_fp_chance",
+           double_value(std::strtod(opt("bloom_filter_fp_chance", "0.01").c_str(), nullptr)))
+      .set("caching", gen >= 21 ? Bytes("{\"keys\":\"ALL\", \"rows_per_partition\":\"NONE\"}")
+                                : Bytes("KEYS_ONLY"))
+      .set("column_aliases", json_array(column_aliases))
+      .set("comment", opt("comment", ""))
+      .set("compaction_strategy_class",
+           Bytes("org.apache.cassandra.db.compaction.SizeTieredCompactionStrategy"))
+      .set("compaction_strategy_options", Bytes("{}"))
+      .set("comparator", comparator(d, gen))
+      .set("compression_parameters", Bytes("{\"sstable_compression\":\"org.apache."
+                                           "cassandra.io.compress.LZ4Compressor\"}"))
+      .set("default_validator",
+           Bytes(d.counter ? "org.apache.cassandra.db.marshal.CounterColumnType"
+                           : "org.apache.cassandra.db.marshal.BytesType"))
+      .set("gc_grace_seconds", be32(static_cast<int32_t>(std::strtol(
+                                   opt("gc_grace_seconds", "864000").c_str(), nullptr, 10))))
+      .set("key_aliases", json_array(key_aliases))
+      .set("key_validator", key_validator(d, gen))
+      .set("local_read_repair_chance", double_value(0.1))
+      .set("max_compaction_threshold", be32(32))
+      .set("min_compaction_threshold", be32(4))
+      .set("read_repair_chance", double_value(0.0))
+      .set("type", Bytes("Standard"))
+      .set("default_read_consistency", Bytes("ONE"))
+      .set("default_write_consistency", Bytes("ONE"))
+      .set("id", be32(static_cast<int32_t>(read_be(d.id.substr(0, 4)))))
+      .set("populate_io_cache_on_flush", bool_value(false))
+      .set("replicate_on_write", bool_value(true))
+      .set("cf_id", d.id)
+      .set("default_time_to_live", be32(static_cast<int32_t>(std::strtol(
+                                       opt("default_time_to_live", "0").c_str(), nullptr, 10))))
+      .set("index_interval", be32(128))
+      .set("is_dense", bool_value(false))
+      .set("memtable_flush_period_in_ms", be32(0))
+      .set("speculative_retry", opt("speculative_retry", "99.0PERCENTILE"))
+      .set("max_index_interval", be32(2048))
+      .set("min_index_interval", be32(128));
+  return b.take();
+}
+
+std::vector<Row> Engine::Impl::legacy_column_rows(int gen, const std::string& g) {
+  std::vector<Row> rows;
+  const TableDef& t = *keyspaces["system"]->tables["schema_columns" + g];
+  for (const auto& ks : keyspaces) {
+    if (ks.first == "system_schema") continue;
+    for (const auto& tb : ks.second->tables) {
+      if (tb.first.find('@') != std::string::npos) continue;
+      const TableDef& d = *tb.second;
+      std::vector<const ColumnDefn*> cols;
+      for (const auto& c : d.columns) {
+        // 1.2 lists only the columns that are not part of the key
+        if (gen == 12 && (c.kind == ColumnDefn::kPartition || c.kind == ColumnDefn::kClustering))
+          continue;
+        cols.push_back(&c);
+      }
+      std::sort(cols.begin(), cols.end(),
+                [](const ColumnDefn* a, const ColumnDefn* b) { return a->name < b->name; });
+      for (const ColumnDefn* c : cols) {
+        static const char* kinds[] = {"partition_key", "clustering_key", "regular", "static"};
+        RowBuilder b(t);
+        b.set("keyspace_name", ks.first)
+            .set("columnfamily_name", tb.first)
+            .set("column_name", c->name)
+            .set("validator", column_class(*c, gen));
+        if (gen >= 20) b.set("type", Bytes(kinds[c->kind]));
+        if (c->kind == ColumnDefn::kPartition) {
+          if (d.pk.size() > 1) b.set("component_index", be32(c->position));
+        } else if (c->kind == ColumnDefn::kClustering) {
+          b.set("component_index", be32(c->position));
+        } else {
+          b.set("component_index", be32(static_cast<int32_t>(d.ck.size())));
+        }
+        legacy_index_fields(b, d, *c);
+        rows.push_back(b.take());
+      }
+    }
+  }
+  return rows;
+}
+
+// The index_* fields of a legacy column row, when an index is on the column.
+void Engine::Impl::legacy_index_fields(RowBuilder& b, const TableDef& d, const ColumnDefn& c) {
+  for (const auto& idx : d.indexes) {
+    if (idx.column != c.name) continue;
+    std::vector<std::pair<std::string, std::string>> options;
+    for (const auto& o : idx.options) {
+      if (o.first != "target") options.push_back(o);
+    }
+    if (idx.target_kind == "keys") options.emplace_back("index_keys", "");
+    if (idx.target_kind == "entries") options.emplace_back("index_keys_and_values", "");
+    b.set("index_name", idx.name)
+        .set("index_type", idx.kind)
+        .set("index_options", json_object(options));
+  }
+}
+
+std::vector<Row> Engine::Impl::usertype_rows(int gen, const std::string& g) {
+  std::vector<Row> rows;
+  const TableDef& t = *keyspaces["system"]->tables["schema_usertypes" + g];
+  for (const auto& ks : keyspaces) {
+    for (const auto& ty : ks.second->types) {
+      std::vector<std::string> types;
+      for (const auto& p : ty.second->params)
+        types.push_back(legacy_class(*p, gen));
+      RowBuilder b(t);
+      b.set("keyspace_name", ks.first)
+          .set("type_name", ty.first)
+          .set("field_names", text_list(ty.second->field_names))
+          .set("field_types", text_list(types));
+      rows.push_back(b.take());
+    }
+  }
+  return rows;
 }
 
 } // namespace qorsim

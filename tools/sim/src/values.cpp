@@ -461,42 +461,28 @@ Bytes join_elements(const std::vector<std::optional<Bytes>>& items, bool counted
   return out;
 }
 
-WireValue encode_term(const Term& t, const Type& type, const BoundValues& bound,
-                      const std::string& receiver) {
-  if (t.kind == Term::kMarker) {
-    if (t.marker < 0 || static_cast<size_t>(t.marker) >= bound.size()) {
-      throw_invalid("There were " + std::to_string(t.marker) +
-                    " markers(?) in CQL but fewer bound values");
-    }
-    const WireValue& v = bound[static_cast<size_t>(t.marker)];
-    if (v.kind == WireValue::kValue) validate_value(type, v.data, receiver);
-    return v;
+namespace {
+
+// The value of a function call term: the time and id functions a statement may use.
+WireValue encode_function(const Term& t, const Type& type) {
+  const std::string& f = t.text;
+  if (f == "now" || f == "currenttimeuuid") return value_of(time_uuid());
+  if (f == "uuid") return value_of(random_uuid());
+  if (f == "totimestamp" || f == "currenttimestamp" || f == "tounixtimestamp") {
+    if (type.kind == Kind::kBigint) return value_of(be64(now_ms()));
+    return value_of(be64(now_ms()));
   }
-  if (t.kind == Term::kNull) return WireValue{};
-  if (t.kind == Term::kFunction) {
-    const std::string& f = t.text;
-    if (f == "now" || f == "currenttimeuuid") return value_of(time_uuid());
-    if (f == "uuid") return value_of(random_uuid());
-    if (f == "totimestamp" || f == "currenttimestamp" || f == "tounixtimestamp") {
-      if (type.kind == Kind::kBigint) return value_of(be64(now_ms()));
-      return value_of(be64(now_ms()));
-    }
-    if (f == "currentdate" || f == "todate") {
-      return value_of(
-          be32(static_cast<int32_t>(static_cast<uint32_t>(now_ms() / 86400000) + 0x80000000u)));
-    }
-    throw_invalid("Unknown function " + f + " called");
+  if (f == "currentdate" || f == "todate") {
+    return value_of(
+        be32(static_cast<int32_t>(static_cast<uint32_t>(now_ms() / 86400000) + 0x80000000u)));
   }
+  throw_invalid("Unknown function " + f + " called");
+}
+
+// Numbers and booleans; std::nullopt when `type` is of another kind.
+std::optional<WireValue> encode_number(const Term& t, const Type& type,
+                                       const std::string& receiver) {
   switch (type.kind) {
-  case Kind::kAscii:
-  case Kind::kVarchar:
-    if (t.kind != Term::kString) mismatch(t, type, receiver);
-    if (type.kind == Kind::kAscii) {
-      for (unsigned char c : t.text) {
-        if (c > 127) throw_invalid("Invalid ASCII character in string literal");
-      }
-    }
-    return value_of(t.text);
   case Kind::kBigint:
   case Kind::kCounter: return value_of(be64(parse_int(t, type, receiver, INT64_MIN, INT64_MAX)));
   case Kind::kInt:
@@ -539,6 +525,23 @@ WireValue encode_term(const Term& t, const Type& type, const BoundValues& bound,
   case Kind::kBoolean:
     if (t.kind != Term::kBool) mismatch(t, type, receiver);
     return value_of(Bytes(1, t.text == "true" ? 1 : 0));
+  default: return std::nullopt;
+  }
+}
+
+// Texts, blobs, ids, addresses, times and durations; std::nullopt when `type` is of another kind.
+std::optional<WireValue> encode_text_like(const Term& t, const Type& type,
+                                          const std::string& receiver) {
+  switch (type.kind) {
+  case Kind::kAscii:
+  case Kind::kVarchar:
+    if (t.kind != Term::kString) mismatch(t, type, receiver);
+    if (type.kind == Kind::kAscii) {
+      for (unsigned char c : t.text) {
+        if (c > 127) throw_invalid("Invalid ASCII character in string literal");
+      }
+    }
+    return value_of(t.text);
   case Kind::kBlob:
   case Kind::kCustom: {
     if (t.kind == Term::kString && type.kind == Kind::kCustom) return value_of(t.text);
@@ -601,6 +604,67 @@ WireValue encode_term(const Term& t, const Type& type, const BoundValues& bound,
   case Kind::kDuration:
     if (t.kind != Term::kDuration) mismatch(t, type, receiver);
     return value_of(duration_from_text(t.text, receiver));
+  default: return std::nullopt;
+  }
+}
+
+WireValue encode_map(const Term& t, const Type& type, const BoundValues& bound,
+                     const std::string& receiver) {
+  if (t.kind != Term::kMapOrUdt || !t.field_names.empty()) mismatch(t, type, receiver);
+  std::vector<std::pair<Bytes, Bytes>> entries;
+  for (const auto& e : t.entries) {
+    Bytes k = require_value(encode_term(*e.first, *type.params[0], bound, receiver), receiver,
+                            "null keys");
+    Bytes v = require_value(encode_term(*e.second, *type.params[1], bound, receiver), receiver,
+                            "null values");
+    entries.emplace_back(k, v);
+  }
+  const Type& kt = *type.params[0];
+  std::stable_sort(entries.begin(), entries.end(), [&](const auto& a, const auto& b) {
+    return compare_values(kt, a.first, b.first) < 0;
+  });
+  Bytes out;
+  std::vector<std::pair<Bytes, Bytes>> uniq;
+  for (auto& e : entries) {
+    if (!uniq.empty() && compare_values(kt, uniq.back().first, e.first) == 0)
+      uniq.back() = e;
+    else
+      uniq.push_back(e);
+  }
+  Writer w(&out);
+  w.i32(static_cast<int32_t>(uniq.size()));
+  for (const auto& e : uniq) {
+    w.bytes(e.first);
+    w.bytes(e.second);
+  }
+  return value_of(out);
+}
+
+WireValue encode_udt(const Term& t, const Type& type, const BoundValues& bound,
+                     const std::string& receiver) {
+  if (t.kind != Term::kMapOrUdt || (t.field_names.empty() && !t.entries.empty()))
+    mismatch(t, type, receiver);
+  std::vector<std::optional<Bytes>> items(type.params.size());
+  for (size_t e = 0; e < t.field_names.size(); ++e) {
+    auto it = std::find(type.field_names.begin(), type.field_names.end(), t.field_names[e]);
+    if (it == type.field_names.end()) {
+      throw_invalid("Unknown field '" + t.field_names[e] + "' in value of user defined type " +
+                    type.name);
+    }
+    size_t idx = static_cast<size_t>(it - type.field_names.begin());
+    WireValue v = encode_term(*t.entries[e].second, *type.params[idx], bound, receiver);
+    if (v.kind == WireValue::kValue) items[idx] = v.data;
+  }
+  // Trailing null fields are left out, as servers write them.
+  while (!items.empty() && !items.back())
+    items.pop_back();
+  return value_of(join_elements(items, false));
+}
+
+// Lists, sets, maps, tuples and user types, their elements encoded for their own types.
+WireValue encode_collection(const Term& t, const Type& type, const BoundValues& bound,
+                            const std::string& receiver) {
+  switch (type.kind) {
   case Kind::kList: {
     if (t.kind != Term::kList) mismatch(t, type, receiver);
     std::vector<std::optional<Bytes>> items;
@@ -618,36 +682,7 @@ WireValue encode_term(const Term& t, const Type& type, const BoundValues& bound,
                                     "null values"));
     return value_of(sorted_unique(*type.params[0], items));
   }
-  case Kind::kMap: {
-    if (t.kind != Term::kMapOrUdt || !t.field_names.empty()) mismatch(t, type, receiver);
-    std::vector<std::pair<Bytes, Bytes>> entries;
-    for (const auto& e : t.entries) {
-      Bytes k = require_value(encode_term(*e.first, *type.params[0], bound, receiver), receiver,
-                              "null keys");
-      Bytes v = require_value(encode_term(*e.second, *type.params[1], bound, receiver), receiver,
-                              "null values");
-      entries.emplace_back(k, v);
-    }
-    const Type& kt = *type.params[0];
-    std::stable_sort(entries.begin(), entries.end(), [&](const auto& a, const auto& b) {
-      return compare_values(kt, a.first, b.first) < 0;
-    });
-    Bytes out;
-    std::vector<std::pair<Bytes, Bytes>> uniq;
-    for (auto& e : entries) {
-      if (!uniq.empty() && compare_values(kt, uniq.back().first, e.first) == 0)
-        uniq.back() = e;
-      else
-        uniq.push_back(e);
-    }
-    Writer w(&out);
-    w.i32(static_cast<int32_t>(uniq.size()));
-    for (const auto& e : uniq) {
-      w.bytes(e.first);
-      w.bytes(e.second);
-    }
-    return value_of(out);
-  }
+  case Kind::kMap: return encode_map(t, type, bound, receiver);
   case Kind::kTuple: {
     // Clients write tuples as (a, b) and also as list literals [a, b].
     if (t.kind != Term::kTuple && t.kind != Term::kList) mismatch(t, type, receiver);
@@ -663,27 +698,29 @@ WireValue encode_term(const Term& t, const Type& type, const BoundValues& bound,
     }
     return value_of(join_elements(items, false));
   }
-  case Kind::kUdt: {
-    if (t.kind != Term::kMapOrUdt || (t.field_names.empty() && !t.entries.empty()))
-      mismatch(t, type, receiver);
-    std::vector<std::optional<Bytes>> items(type.params.size());
-    for (size_t e = 0; e < t.field_names.size(); ++e) {
-      auto it = std::find(type.field_names.begin(), type.field_names.end(), t.field_names[e]);
-      if (it == type.field_names.end()) {
-        throw_invalid("Unknown field '" + t.field_names[e] + "' in value of user defined type " +
-                      type.name);
-      }
-      size_t idx = static_cast<size_t>(it - type.field_names.begin());
-      WireValue v = encode_term(*t.entries[e].second, *type.params[idx], bound, receiver);
-      if (v.kind == WireValue::kValue) items[idx] = v.data;
-    }
-    // Trailing null fields are left out, as servers write them.
-    while (!items.empty() && !items.back())
-      items.pop_back();
-    return value_of(join_elements(items, false));
-  }
+  case Kind::kUdt: return encode_udt(t, type, bound, receiver);
   default: mismatch(t, type, receiver);
   }
+}
+
+} // namespace
+
+WireValue encode_term(const Term& t, const Type& type, const BoundValues& bound,
+                      const std::string& receiver) {
+  if (t.kind == Term::kMarker) {
+    if (t.marker < 0 || static_cast<size_t>(t.marker) >= bound.size()) {
+      throw_invalid("There were " + std::to_string(t.marker) +
+                    " markers(?) in CQL but fewer bound values");
+    }
+    const WireValue& v = bound[static_cast<size_t>(t.marker)];
+    if (v.kind == WireValue::kValue) validate_value(type, v.data, receiver);
+    return v;
+  }
+  if (t.kind == Term::kNull) return WireValue{};
+  if (t.kind == Term::kFunction) return encode_function(t, type);
+  if (auto v = encode_number(t, type, receiver)) return *v;
+  if (auto v = encode_text_like(t, type, receiver)) return *v;
+  return encode_collection(t, type, bound, receiver);
 }
 
 void validate_value(const Type& type, const Bytes& v, const std::string& receiver) {
