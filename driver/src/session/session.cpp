@@ -81,7 +81,6 @@ void Session::connect_async(const Config& config, const std::string& keyspace,
       code = CASS_ERROR_LIB_UNABLE_TO_CONNECT;
       message = "Unable to enqueue connected event";
     } else {
-      LOG_DEBUG("Issued connect event");
       state_.store(SESSION_STATE_CONNECTING);
       connect_future_ = future;
       if (!keyspace.empty()) set_keyspace(keyspace);
@@ -95,7 +94,12 @@ void Session::connect_async(const Config& config, const std::string& keyspace,
       }
     }
   }
-  if (code != CASS_OK) future->set_error(code, message);
+  // Logged after the lock: the log callback is the application's.
+  if (code != CASS_OK) {
+    future->set_error(code, message);
+  } else {
+    LOG_DEBUG("Issued connect event");
+  }
 }
 
 void Session::clear(const Config& config) {
