@@ -522,6 +522,7 @@ HostPtr ControlConnection::update_node_info(HostPtr host, const Row* row, Update
         token_map->add_host(host, texts);
       } else {
         token_map->update_host_and_build(host, texts);
+        session_->publish_token_map();
       }
     }
   }
@@ -645,7 +646,10 @@ void ControlConnection::on_event(EventResponse* response) {
       HostPtr host = session_->get_host(address);
       if (host) {
         session_->on_remove(host);
-        if (session_->token_map() != nullptr) session_->token_map()->remove_host_and_build(host);
+        if (session_->token_map() != nullptr) {
+          session_->token_map()->remove_host_and_build(host);
+          session_->publish_token_map();
+        }
       } else {
         LOG_DEBUG("Tried to remove host %s that doesn't exist", text.c_str());
       }
@@ -744,6 +748,7 @@ void ControlConnection::on_query_meta_schema(
           keyspace_replication_rows(static_cast<ResultResponse*>(keyspaces->second.get())));
     }
     token_map->build();
+    session_->publish_token_map();
   }
 
   if (use_schema_) {
@@ -839,6 +844,7 @@ void ControlConnection::on_refresh_keyspace(const std::string& keyspace_name,
   TokenMap* token_map = session_->token_map();
   if (token_map != nullptr) {
     token_map->update_keyspaces_and_build(server_version_, keyspace_replication_rows(result));
+    session_->publish_token_map();
   }
   if (use_schema_) {
     session_->metadata()->update_keyspaces(connection_->protocol_version(), server_version_,

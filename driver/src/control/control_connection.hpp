@@ -80,10 +80,14 @@ public:
   // null before it exists.
   virtual Host::StateListener* load_balancing_policy() = 0;
 
-  // The token map, or null when the session has none yet.
+  // The session's working token map, or null when the session has none yet. Only the session
+  // loop reads or changes it; readers elsewhere see it once it is published.
   virtual TokenMap* token_map() = 0;
-  // Hands a token map made from the connected node's partitioner to the session, which owns it.
+  // Hands a token map made from the connected node's partitioner to the session, which owns it
+  // and publishes it.
   virtual void set_token_map(TokenMap* token_map) = 0;
+  // Publishes a copy of the working token map after a change (a build or a rebuild).
+  virtual void publish_token_map() {}
   // The session's schema metadata store.
   virtual Metadata* metadata() = 0;
 };

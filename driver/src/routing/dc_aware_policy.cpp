@@ -1,7 +1,6 @@
 #include "routing/dc_aware_policy.hpp"
 
 #include "core/logger.hpp"
-#include "core/scoped_lock.hpp"
 
 #include <algorithm>
 
@@ -99,7 +98,8 @@ QueryPlan* DCAwarePolicy::new_query_plan(const std::string& /*keyspace*/,
 DCAwarePolicy::DCAwareQueryPlan::DCAwareQueryPlan(const DCAwarePolicy* policy,
                                                   CassConsistency consistency, uint64_t start_index)
     : policy_(policy), consistency_(consistency), hosts_(policy->local_dc_live_hosts_),
-      local_remaining_(hosts_->size()), remote_remaining_(0), index_(start_index) {}
+      remote_hosts_(policy->per_remote_dc_live_hosts_.snapshot()), local_remaining_(hosts_->size()),
+      remote_remaining_(0), index_(start_index) {}
 
 SharedRefPtr<Host> DCAwarePolicy::DCAwareQueryPlan::compute_next() {
   while (local_remaining_ > 0) {
@@ -114,7 +114,8 @@ SharedRefPtr<Host> DCAwarePolicy::DCAwareQueryPlan::compute_next() {
 
   if (!remote_dcs_) {
     remote_dcs_.reset(new std::set<std::string>());
-    policy_->per_remote_dc_live_hosts_.copy_dcs(remote_dcs_.get());
+    for (const auto& entry : *remote_hosts_)
+      remote_dcs_->insert(entry.first);
   }
 
   while (true) {
@@ -125,52 +126,64 @@ SharedRefPtr<Host> DCAwarePolicy::DCAwareQueryPlan::compute_next() {
     }
     if (remote_dcs_->empty()) return SharedRefPtr<Host>();
     std::set<std::string>::iterator first = remote_dcs_->begin();
-    hosts_ = policy_->per_remote_dc_live_hosts_.get_hosts(*first);
+    hosts_ = PerDCHostMap::get_hosts(*remote_hosts_, *first);
     remote_remaining_ = std::min(policy_->used_hosts_per_remote_dc_, hosts_->size());
     remote_dcs_->erase(first);
   }
 }
 
-DCAwarePolicy::PerDCHostMap::PerDCHostMap() {
-  uv_rwlock_init(&rwlock_);
+DCAwarePolicy::PerDCHostMap::PerDCHostMap() : map_(std::make_shared<const Map>()) {}
+
+DCAwarePolicy::PerDCHostMap::Snapshot DCAwarePolicy::PerDCHostMap::snapshot() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return map_;
 }
 
-DCAwarePolicy::PerDCHostMap::~PerDCHostMap() {
-  uv_rwlock_destroy(&rwlock_);
+void DCAwarePolicy::PerDCHostMap::publish(Snapshot next) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    map_.swap(next);
+  }
+  // `next` holds the previous map, released here outside the lock.
 }
 
 void DCAwarePolicy::PerDCHostMap::add_host_to_dc(const std::string& dc,
                                                  const SharedRefPtr<Host>& host) {
-  ScopedWriteLock lock(&rwlock_);
-  Map::iterator it = map_.find(dc);
-  if (it == map_.end()) {
+  std::shared_ptr<Map> next = std::make_shared<Map>(*snapshot());
+  Map::iterator it = next->find(dc);
+  if (it == next->end()) {
     HostVec* hosts = new HostVec();
     hosts->push_back(host);
-    map_.insert(Map::value_type(dc, CopyOnWriteHostVec(hosts)));
+    next->insert(Map::value_type(dc, CopyOnWriteHostVec(hosts)));
   } else {
+    // The list is shared with the previous map: add_host detaches before it writes.
     add_host(&it->second, host);
   }
+  publish(std::move(next));
 }
 
 void DCAwarePolicy::PerDCHostMap::remove_host_from_dc(const std::string& dc,
                                                       const SharedRefPtr<Host>& host) {
-  ScopedWriteLock lock(&rwlock_);
-  Map::iterator it = map_.find(dc);
-  if (it != map_.end()) remove_host(&it->second, host);
+  Snapshot current = snapshot();
+  if (current->find(dc) == current->end()) return;
+  std::shared_ptr<Map> next = std::make_shared<Map>(*current);
+  remove_host(&next->find(dc)->second, host);
+  publish(std::move(next));
 }
 
-CopyOnWriteHostVec DCAwarePolicy::PerDCHostMap::get_hosts(const std::string& dc) const {
-  ScopedReadLock lock(&rwlock_);
-  Map::const_iterator it = map_.find(dc);
-  if (it == map_.end()) return empty_host_list();
+CopyOnWriteHostVec DCAwarePolicy::PerDCHostMap::get_hosts(const Map& map, const std::string& dc) {
+  Map::const_iterator it = map.find(dc);
+  if (it == map.end()) return empty_host_list();
   return it->second;
 }
 
+CopyOnWriteHostVec DCAwarePolicy::PerDCHostMap::get_hosts(const std::string& dc) const {
+  return get_hosts(*snapshot(), dc);
+}
+
 void DCAwarePolicy::PerDCHostMap::copy_dcs(std::set<std::string>* dcs) const {
-  ScopedReadLock lock(&rwlock_);
-  for (Map::const_iterator it = map_.begin(); it != map_.end(); ++it) {
-    dcs->insert(it->first);
-  }
+  for (const auto& entry : *snapshot())
+    dcs->insert(entry.first);
 }
 
 } // namespace cass

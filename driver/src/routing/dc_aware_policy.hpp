@@ -3,9 +3,10 @@
 // `used_hosts_per_remote_dc` hosts of each remote data center in name order.
 //
 // Threads: listener calls, init and new_query_plan run on the session loop thread. distance and
-// plans also run on IO worker threads: they read the local list through counted snapshots, the
-// per-data-center map under its read lock, and the local data-center name only after it has been
-// published (it is set once, before the flag that readers test, and never changed again).
+// plans also run on IO worker threads: they read the local list and the per-data-center map
+// through counted snapshots that are never changed (a plan keeps the ones it was made with), and
+// the local data-center name only after it has been published (it is set once, before the flag
+// that readers test, and never changed again).
 #ifndef QOR_DC_AWARE_POLICY_HPP
 #define QOR_DC_AWARE_POLICY_HPP
 
@@ -16,6 +17,8 @@
 
 #include <atomic>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -45,12 +48,15 @@ public:
   size_t used_hosts_per_remote_dc() const { return used_hosts_per_remote_dc_; }
   bool skip_remote_dcs_for_local_cl() const { return skip_remote_dcs_for_local_cl_; }
 
-  // Remote hosts by data-center name, behind a read/write lock; the lists are copy-on-write, so
-  // a reader keeps its snapshot after the lock is released.
+  // Remote hosts by data-center name. The map is immutable once published: a change (session
+  // loop) builds the next map from the current one and swaps it in whole; the mutex is held only
+  // to copy or swap the pointer. A reader keeps the map it took, lists included.
   class PerDCHostMap {
   public:
+    using Map = std::map<std::string, CopyOnWriteHostVec>;
+    using Snapshot = std::shared_ptr<const Map>;
+
     PerDCHostMap();
-    ~PerDCHostMap();
     PerDCHostMap(const PerDCHostMap&) = delete;
     PerDCHostMap& operator=(const PerDCHostMap&) = delete;
 
@@ -59,11 +65,14 @@ public:
     // The data center's list, or a shared empty list when the name is unknown.
     CopyOnWriteHostVec get_hosts(const std::string& dc) const;
     void copy_dcs(std::set<std::string>* dcs) const;
+    Snapshot snapshot() const;
+    static CopyOnWriteHostVec get_hosts(const Map& map, const std::string& dc);
 
   private:
-    typedef std::map<std::string, CopyOnWriteHostVec> Map;
-    Map map_;
-    mutable uv_rwlock_t rwlock_;
+    void publish(Snapshot next);
+
+    Snapshot map_;
+    mutable std::mutex mutex_;
   };
 
 private:
@@ -78,6 +87,8 @@ private:
     const SharedRefPtr<const DCAwarePolicy> policy_;
     CassConsistency consistency_;
     CopyOnWriteHostVec hosts_;
+    // The remote data centers as they were when the plan was made.
+    const PerDCHostMap::Snapshot remote_hosts_;
     ScopedPtr<std::set<std::string>> remote_dcs_;
     size_t local_remaining_;
     size_t remote_remaining_;

@@ -5,8 +5,9 @@
 //
 // Threads: listener calls, init, register/close of handles and new_query_plan run on the session
 // loop thread. A plan's compute_next runs on the thread of the request that owns it and reads
-// only counted snapshots of the policy's lists (and, for the data-center aware policy, its
-// per-data-center map under a read lock).
+// only counted snapshots that are never changed: the policy's lists (for the data-center aware
+// policy also its per-data-center map) as they were when the plan was made. The token map a plan
+// is made with belongs to the cluster snapshot the request keeps (routing/cluster_snapshot.hpp).
 #ifndef QOR_LOAD_BALANCING_HPP
 #define QOR_LOAD_BALANCING_HPP
 

@@ -20,6 +20,7 @@
 #include "policies/retry_policy.hpp"
 #include "policies/speculative_execution.hpp"
 #include "protocol/request.hpp"
+#include "routing/cluster_snapshot.hpp"
 #include "routing/load_balancing.hpp"
 #include "routing/query_plan_request.hpp"
 #include "session/future.hpp"
@@ -55,6 +56,11 @@ public:
   int64_t timestamp() const { return timestamp_; }
   void set_timestamp(int64_t timestamp) { timestamp_ = timestamp; }
   void set_query_plan(QueryPlan* plan) { query_plan_.reset(plan); }
+  // The cluster snapshot the query plan was made from; the request keeps it to its end.
+  void set_cluster_snapshot(ClusterSnapshot::Ptr snapshot) {
+    cluster_snapshot_ = std::move(snapshot);
+  }
+  const ClusterSnapshot::Ptr& cluster_snapshot() const { return cluster_snapshot_; }
   void set_execution_plan(SpeculativeExecutionPlan* plan) { execution_plan_.reset(plan); }
   void set_preferred_address(const Address& address) { preferred_address_ = address; }
   const HostPtr& current_host() const { return current_host_; }
@@ -98,6 +104,8 @@ private:
   int64_t timestamp_;
   ResponseFuture::Ptr future_;
   RetryPolicy::Ptr retry_policy_;
+  // Declared before the plan, so that the plan goes first.
+  ClusterSnapshot::Ptr cluster_snapshot_;
   ScopedPtr<QueryPlan> query_plan_;
   ScopedPtr<SpeculativeExecutionPlan> execution_plan_;
   HostPtr current_host_;

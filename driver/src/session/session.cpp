@@ -32,7 +32,6 @@ Session::Session()
       pending_pool_count_(0), pending_workers_count_(0), current_io_worker_(0),
       pending_initial_adds_(0), has_initial_pools_(false), settled_protocol_version_(0),
       close_issued_(false), workers_closing_(false), enqueuing_count_(0) {
-  uv_mutex_init(&hosts_mutex_);
   uv_mutex_init(&keyspace_mutex_);
   uv_mutex_init(&versions_mutex_);
 }
@@ -43,7 +42,6 @@ Session::~Session() {
   // Workers go before the configuration and metrics they point at.
   io_workers_.clear();
   request_queue_.reset();
-  uv_mutex_destroy(&hosts_mutex_);
   uv_mutex_destroy(&keyspace_mutex_);
   uv_mutex_destroy(&versions_mutex_);
 }
@@ -52,39 +50,55 @@ Session::~Session() {
 
 void Session::connect_async(const Config& config, const std::string& keyspace,
                             const SharedRefPtr<SessionFuture>& future) {
-  std::lock_guard<std::recursive_mutex> lock(state_mutex_);
-  if (state() != SESSION_STATE_CLOSED) {
+  // Connects are serialized among themselves; nothing else takes this lock.
+  std::lock_guard<std::mutex> connect_lock(connect_mutex_);
+  bool is_closed;
+  {
+    std::lock_guard<std::mutex> lock(state_mutex_);
+    is_closed = state() == SESSION_STATE_CLOSED;
+  }
+  if (!is_closed) {
     future->set_error(CASS_ERROR_LIB_UNABLE_TO_CONNECT, "Already connecting, connected or closed");
     return;
   }
 
-  // A loop thread left from an earlier connect has finished; it goes before the workers, loop
-  // and queues it used are replaced.
+  // A loop thread left from an earlier connect has finished (it may still be completing the
+  // close future, whose callback may call into this session, so the state lock is not held); it
+  // goes before the workers, loop and queues it used are replaced. The state stays closed
+  // meanwhile: a close fails on a closed session and connects wait for connect_lock.
   join();
-  clear(config);
+  fail_queued_requests();
 
-  if (init() != 0) {
-    future->set_error(CASS_ERROR_LIB_UNABLE_TO_INITIALIZE, "Error initializing session");
-    return;
+  CassError code = CASS_OK;
+  const char* message = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(state_mutex_);
+    clear(config);
+    if (init() != 0) {
+      code = CASS_ERROR_LIB_UNABLE_TO_INITIALIZE;
+      message = "Error initializing session";
+    } else if (!send_event_async(SessionEvent(SessionEvent::CONNECT))) {
+      code = CASS_ERROR_LIB_UNABLE_TO_CONNECT;
+      message = "Unable to enqueue connected event";
+    } else {
+      state_.store(SESSION_STATE_CONNECTING);
+      connect_future_ = future;
+      if (!keyspace.empty()) set_keyspace(keyspace);
+      run();
+      if (!is_joinable()) {
+        // Nothing will ever run the loop: the connect fails here instead of staying pending.
+        state_.store(SESSION_STATE_CLOSED);
+        connect_future_.reset();
+        code = CASS_ERROR_LIB_UNABLE_TO_CONNECT;
+        message = "Unable to start the session thread";
+      }
+    }
   }
-
-  if (!send_event_async(SessionEvent(SessionEvent::CONNECT))) {
-    future->set_error(CASS_ERROR_LIB_UNABLE_TO_CONNECT, "Unable to enqueue connected event");
-    return;
-  }
-  LOG_DEBUG("Issued connect event");
-
-  state_.store(SESSION_STATE_CONNECTING);
-  connect_future_ = future;
-
-  if (!keyspace.empty()) set_keyspace(keyspace);
-
-  run();
-  if (!is_joinable()) {
-    // Nothing will ever run the loop: the connect fails here instead of staying pending.
-    state_.store(SESSION_STATE_CLOSED);
-    connect_future_.reset();
-    future->set_error(CASS_ERROR_LIB_UNABLE_TO_CONNECT, "Unable to start the session thread");
+  // Logged after the lock: the log callback is the application's.
+  if (code != CASS_OK) {
+    future->set_error(code, message);
+  } else {
+    LOG_DEBUG("Issued connect event");
   }
 }
 
@@ -99,13 +113,9 @@ void Session::clear(const Config& config) {
   close_future_.reset();
   connect_error_code_ = CASS_OK;
   connect_error_message_.clear();
-  {
-    ScopedMutex lock(&hosts_mutex_);
-    hosts_.clear();
-  }
-  fail_queued_requests();
+  snapshot_.store(std::make_shared<const ClusterSnapshot>());
   request_queue_.reset();
-  token_map_.reset();
+  working_token_map_.reset();
   metadata_.clear();
   control_connection_.clear();
   current_host_mark_ = true;
@@ -139,21 +149,30 @@ int Session::init() {
 }
 
 void Session::close_async(const SharedRefPtr<SessionFuture>& future, bool force) {
-  std::lock_guard<std::recursive_mutex> lock(state_mutex_);
-  State current = state();
-  bool wait_for_connect = false;
-  if (current == SESSION_STATE_CONNECTED) {
-    wait_for_connect = false;
-  } else if (force && current == SESSION_STATE_CONNECTING) {
-    wait_for_connect = true;
-  } else {
+  bool is_closable = false;
+  bool should_enqueue = false;
+  {
+    std::lock_guard<std::mutex> lock(state_mutex_);
+    State current = state();
+    bool wait_for_connect = false;
+    if (current == SESSION_STATE_CONNECTED) {
+      is_closable = true;
+    } else if (force && current == SESSION_STATE_CONNECTING) {
+      is_closable = true;
+      wait_for_connect = true;
+    }
+    if (is_closable) {
+      state_.store(SESSION_STATE_CLOSING);
+      close_future_ = future;
+      future->set_completing_threads(loop_threads());
+      if (!wait_for_connect) should_enqueue = claim_close();
+    }
+  }
+  if (!is_closable) {
     future->set_error(CASS_ERROR_LIB_UNABLE_TO_CLOSE, "Already closing or closed");
     return;
   }
-  state_.store(SESSION_STATE_CLOSING);
-  close_future_ = future;
-  future->set_completing_threads(loop_threads());
-  if (!wait_for_connect) internal_close();
+  if (should_enqueue) enqueue_close();
 }
 
 std::vector<const void*> Session::loop_threads() const {
@@ -175,9 +194,13 @@ bool Session::is_loop_thread() const {
   return false;
 }
 
-void Session::internal_close() {
-  if (close_issued_) return;
+bool Session::claim_close() {
+  if (close_issued_) return false;
   close_issued_ = true;
+  return true;
+}
+
+void Session::enqueue_close() {
   while (!request_queue_->enqueue(nullptr)) {
     // The session loop keeps draining the queue.
     std::this_thread::yield();
@@ -244,7 +267,7 @@ int Session::protocol_version() const {
 }
 
 void Session::get_metrics(CassMetrics* output) {
-  std::lock_guard<std::recursive_mutex> lock(state_mutex_);
+  std::lock_guard<std::mutex> lock(state_mutex_);
   if (metrics_) {
     metrics_->get_metrics(output);
   } else {
@@ -361,7 +384,7 @@ void Session::on_resolve_name(SessionResolver* multi, NameResolver* resolver) {
 
 void Session::on_contact_points_resolved(SessionResolver* multi) {
   Session* session = multi->data();
-  if (session->hosts_.empty()) {
+  if (session->snapshot_.load()->hosts().empty()) {
     session->notify_connect_error(CASS_ERROR_LIB_NO_HOSTS_AVAILABLE,
                                   "No hosts provided or no hosts resolved");
     return;
@@ -374,51 +397,48 @@ void Session::on_contact_points_resolved(SessionResolver* multi) {
 HostPtr Session::add_host(const Address& address) {
   LOG_DEBUG("Adding new host: %s", address.to_string().c_str());
   HostPtr host(new Host(address, !current_host_mark_));
-  ScopedMutex lock(&hosts_mutex_);
-  hosts_[address] = host;
+  snapshot_.store(snapshot_.load()->with_host(host));
   return host;
 }
 
 HostVec Session::hosts() const {
-  HostVec hosts;
-  ScopedMutex lock(&hosts_mutex_);
-  hosts.reserve(hosts_.size());
-  for (HostMap::const_iterator it = hosts_.begin(); it != hosts_.end(); ++it) {
-    hosts.push_back(it->second);
-  }
-  return hosts;
+  return snapshot_.load()->host_list();
 }
 
 void Session::replace_host(const HostPtr& replacement) {
-  ScopedMutex lock(&hosts_mutex_);
-  hosts_[replacement->address()] = replacement;
+  snapshot_.store(snapshot_.load()->with_host(replacement));
 }
 
 HostPtr Session::get_host(const Address& address) {
-  ScopedMutex lock(&hosts_mutex_);
-  HostMap::iterator it = hosts_.find(address);
-  return it != hosts_.end() ? it->second : HostPtr();
+  return snapshot_.load()->get_host(address);
 }
 
 void Session::purge_hosts(bool is_initial_connection) {
-  HostMap::iterator it = hosts_.begin();
-  while (it != hosts_.end()) {
-    if (it->second->mark() != current_host_mark_) {
-      HostMap::iterator to_remove = it++;
-      HostPtr host(to_remove->second);
-      if (is_initial_connection) {
-        LOG_WARN("Unable to reach contact point %s", host->address_text().c_str());
-        ScopedMutex lock(&hosts_mutex_);
-        hosts_.erase(to_remove);
-      } else {
-        LOG_WARN("Host %s removed", host->address_text().c_str());
-        on_remove(host);
-      }
+  // The snapshot taken here stays as it is while hosts are removed from the published one.
+  ClusterSnapshot::Ptr snapshot(snapshot_.load());
+  for (const auto& entry : snapshot->hosts()) {
+    const HostPtr& host = entry.second;
+    if (host->mark() == current_host_mark_) continue;
+    if (is_initial_connection) {
+      LOG_WARN("Unable to reach contact point %s", host->address_text().c_str());
+      snapshot_.store(snapshot_.load()->without_host(host->address()));
     } else {
-      ++it;
+      LOG_WARN("Host %s removed", host->address_text().c_str());
+      on_remove(host);
     }
   }
   current_host_mark_ = !current_host_mark_;
+}
+
+void Session::set_token_map(TokenMap* token_map) {
+  working_token_map_.reset(token_map);
+  publish_token_map();
+}
+
+void Session::publish_token_map() {
+  ClusterSnapshot::TokenMapPtr published;
+  if (working_token_map_) published = working_token_map_->clone();
+  snapshot_.store(snapshot_.load()->with_token_map(std::move(published)));
 }
 
 void Session::on_add(const HostPtr& host, bool is_initial_connect) {
@@ -461,10 +481,7 @@ void Session::internal_on_add(const HostPtr& host, bool is_initial_connect) {
 
 void Session::on_remove(const HostPtr& host) {
   load_balancing_policy_->on_remove(host);
-  {
-    ScopedMutex lock(&hosts_mutex_);
-    hosts_.erase(host->address());
-  }
+  snapshot_.store(snapshot_.load()->without_host(host->address()));
   if (workers_closing_) return;
   for (size_t i = 0; i < io_workers_.size(); ++i) {
     io_workers_[i]->remove_pool_async(host, true);
@@ -500,16 +517,17 @@ void Session::on_control_connection_ready() {
     settled_protocol_version_ = protocol_version;
     server_version_ = server_version;
   }
-  load_balancing_policy_->init(connected_host, hosts_, random_.get());
+  ClusterSnapshot::Ptr snapshot(snapshot_.load());
+  load_balancing_policy_->init(connected_host, snapshot->hosts(), random_.get());
   load_balancing_policy_->register_handles(loop());
   for (size_t i = 0; i < io_workers_.size(); ++i) {
     io_workers_[i]->set_protocol_version(protocol_version);
   }
-  // A copy: a policy may change the map while hosts are added.
-  HostMap hosts(hosts_);
+  // The snapshot's map stays as it is while hosts are added.
+  const HostMap& hosts = snapshot->hosts();
   pending_initial_adds_ = static_cast<int>(hosts.size());
   if (hosts.empty()) maybe_fail_ignored_connect();
-  for (HostMap::iterator it = hosts.begin(); it != hosts.end(); ++it) {
+  for (HostMap::const_iterator it = hosts.begin(); it != hosts.end(); ++it) {
     on_add(it->second, true);
   }
 }
@@ -525,50 +543,65 @@ void Session::on_control_connection_error(CassError code, const std::string& mes
   notify_connect_error(code, message);
 }
 
-QueryPlan* Session::new_query_plan(const RequestHandler* handler) {
-  return load_balancing_policy_->new_query_plan(keyspace(), handler, token_map_.get());
+QueryPlan* Session::new_query_plan(const RequestHandler* handler, const ClusterSnapshot& snapshot) {
+  return load_balancing_policy_->new_query_plan(keyspace(), handler, snapshot.token_map());
 }
 
 // ---- completion of connect and close ----
 
 void Session::notify_connected() {
-  std::lock_guard<std::recursive_mutex> lock(state_mutex_);
-  if (state() == SESSION_STATE_CONNECTING) {
-    state_.store(SESSION_STATE_CONNECTED);
-  } else {
-    internal_close();
+  SharedRefPtr<SessionFuture> connect_future;
+  bool should_enqueue = false;
+  {
+    std::lock_guard<std::mutex> lock(state_mutex_);
+    if (state() == SESSION_STATE_CONNECTING) {
+      state_.store(SESSION_STATE_CONNECTED);
+    } else {
+      should_enqueue = claim_close();
+    }
+    // A connect that already failed is reported with its error once the session has closed.
+    if (connect_future_ && connect_error_code_ == CASS_OK) {
+      connect_future = connect_future_;
+      connect_future_.reset();
+    }
   }
-  // A connect that already failed is reported with its error once the session has closed.
-  if (connect_future_ && connect_error_code_ == CASS_OK) {
-    connect_future_->set();
-    connect_future_.reset();
-  }
+  if (should_enqueue) enqueue_close();
+  if (connect_future) connect_future->set();
 }
 
 void Session::notify_connect_error(CassError code, const std::string& message) {
-  if (connect_error_code_ == CASS_OK) {
-    connect_error_code_ = code;
-    connect_error_message_ = message;
+  bool should_enqueue;
+  {
+    std::lock_guard<std::mutex> lock(state_mutex_);
+    if (connect_error_code_ == CASS_OK) {
+      connect_error_code_ = code;
+      connect_error_message_ = message;
+    }
+    state_.store(SESSION_STATE_CLOSING);
+    should_enqueue = claim_close();
   }
-  std::lock_guard<std::recursive_mutex> lock(state_mutex_);
-  state_.store(SESSION_STATE_CLOSING);
-  internal_close();
+  if (should_enqueue) enqueue_close();
 }
 
 void Session::notify_closed() {
-  std::lock_guard<std::recursive_mutex> lock(state_mutex_);
-  state_.store(SESSION_STATE_CLOSED);
-  SharedRefPtr<SessionFuture> connect_future(connect_future_);
-  SharedRefPtr<SessionFuture> close_future(close_future_);
-  connect_future_.reset();
-  close_future_.reset();
-  if (connect_future) {
-    CassError code =
-        connect_error_code_ != CASS_OK ? connect_error_code_ : CASS_ERROR_LIB_UNABLE_TO_CONNECT;
-    std::string message =
-        connect_error_code_ != CASS_OK ? connect_error_message_ : "Session closed while connecting";
-    connect_future->set_error(code, message);
+  SharedRefPtr<SessionFuture> connect_future;
+  SharedRefPtr<SessionFuture> close_future;
+  CassError code = CASS_ERROR_LIB_UNABLE_TO_CONNECT;
+  std::string message = "Session closed while connecting";
+  {
+    std::lock_guard<std::mutex> lock(state_mutex_);
+    state_.store(SESSION_STATE_CLOSED);
+    connect_future = connect_future_;
+    close_future = close_future_;
+    connect_future_.reset();
+    close_future_.reset();
+    if (connect_error_code_ != CASS_OK) {
+      code = connect_error_code_;
+      message = connect_error_message_;
+    }
   }
+  // Their callbacks may call into the session (even connect it again on another thread).
+  if (connect_future) connect_future->set_error(code, message);
   if (close_future) close_future->set();
 }
 
@@ -645,7 +678,10 @@ void Session::on_execute(uv_async_t* handle) {
       continue;
     }
 
-    handler->set_query_plan(session->new_query_plan(handler.get()));
+    // The request keeps the snapshot its plan is made from.
+    ClusterSnapshot::Ptr snapshot(session->snapshot_.load());
+    handler->set_query_plan(session->new_query_plan(handler.get(), *snapshot));
+    handler->set_cluster_snapshot(std::move(snapshot));
     handler->set_execution_plan(
         session->speculative_execution_policy_->new_plan(session->keyspace(), handler->request()));
     if (handler->timestamp() == INT64_MIN && session->config_.timestamp_gen()) {

@@ -9,9 +9,19 @@
 // metadata, random generator and control connection; IO workers and hosts are shared. Request
 // handlers travel through the request queue as counted references.
 //
-// Threads: connect_async and close_async run on application threads under the state lock;
-// execute and prepare only touch the lock-free request queue and read the state; IO workers send
-// session events and call set_keyspace; the rest runs on the session loop thread.
+// Threads: connect_async and close_async run on application threads; execute and prepare only
+// touch the lock-free request queue and read the state; IO workers send session events and call
+// set_keyspace; the rest runs on the session loop thread. The hosts and the token map are
+// published as one immutable cluster snapshot (routing/cluster_snapshot.hpp): the session loop
+// builds each next snapshot, readers on any thread take the current one, and every request keeps
+// the snapshot its query plan was made from.
+//
+// Locks: state_mutex_ (a plain, not recursive, mutex) guards the life-cycle fields: state changes
+// together with the connect and close futures, the connect error, close_issued_ and the metrics
+// pointer. It is held only for those few fields: no future is completed, no callback of the
+// application (future, listener or log callback) runs and no queue is waited on while it is
+// held, so a callback may call back into its session (execute, metrics, schema, close) on any
+// thread.
 #ifndef QOR_SESSION_HPP
 #define QOR_SESSION_HPP
 
@@ -27,6 +37,7 @@
 #include "core/version_number.hpp"
 #include "policies/speculative_execution.hpp"
 #include "protocol/request.hpp"
+#include "routing/cluster_snapshot.hpp"
 #include "routing/load_balancing.hpp"
 #include "routing/token_map/token_map.hpp"
 #include "schema/metadata.hpp"
@@ -36,6 +47,7 @@
 #include "transport/resolver.hpp"
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -124,14 +136,17 @@ public:
   void on_control_connection_ready() override;
   void on_control_connection_error(CassError code, const std::string& message) override;
   // A plan over the chain for the control connection (no request).
-  QueryPlan* new_query_plan() override { return new_query_plan(nullptr); }
+  QueryPlan* new_query_plan() override { return new_query_plan(nullptr, *snapshot_.load()); }
   Host::StateListener* load_balancing_policy() override { return load_balancing_policy_.get(); }
-  TokenMap* token_map() override { return token_map_.get(); }
-  void set_token_map(TokenMap* token_map) override { token_map_.reset(token_map); }
+  TokenMap* token_map() override { return working_token_map_.get(); }
+  void set_token_map(TokenMap* token_map) override;
+  void publish_token_map() override;
   Metadata* metadata() override { return &metadata_; }
 
-  // A plan over the chain for the request (null: for no request).
-  QueryPlan* new_query_plan(const RequestHandler* handler);
+  // A plan over the chain for the request (null: for no request), routed with the snapshot.
+  QueryPlan* new_query_plan(const RequestHandler* handler, const ClusterSnapshot& snapshot);
+  // The current cluster snapshot (any thread).
+  ClusterSnapshot::Ptr cluster_snapshot() const { return snapshot_.load(); }
   size_t io_worker_count() const { return io_workers_.size(); }
   IOWorker* io_worker(size_t index) const { return io_workers_[index].get(); }
   // The protocol version the control connection settled (0 before it did).
@@ -154,7 +169,10 @@ private:
   void notify_connected();
   void notify_connect_error(CassError code, const std::string& message);
   void notify_closed();
-  void internal_close();
+  // Under state_mutex_: whether this caller is the one to queue the close (once per connect).
+  bool claim_close();
+  // Without the lock: queues the close entry (waits while the queue is full).
+  void enqueue_close();
   void close_workers();
   void close_loop_handles();
   void fail_queued_requests();
@@ -170,7 +188,11 @@ private:
   static void on_add_resolve_name(NameResolver* resolver);
 
   std::atomic<int> state_;
-  mutable std::recursive_mutex state_mutex_;
+  // See "Locks" above: the life-cycle fields only; never held while a future completes.
+  mutable std::mutex state_mutex_;
+  // Serializes connect_async calls (held while an earlier loop thread is joined); nothing else
+  // takes it.
+  std::mutex connect_mutex_;
   Config config_;
   ScopedPtr<Metrics> metrics_;
   LoadBalancingPolicy::Ptr load_balancing_policy_;
@@ -179,11 +201,13 @@ private:
   std::string connect_error_message_;
   SharedRefPtr<SessionFuture> connect_future_;
   SharedRefPtr<SessionFuture> close_future_;
-  HostMap hosts_;
-  mutable uv_mutex_t hosts_mutex_;
+  // Hosts and token map as published; written on the session loop (and by connect before the
+  // loop runs), read anywhere.
+  ClusterSnapshotHolder snapshot_;
   std::vector<IOWorker::Ptr> io_workers_;
   ScopedPtr<RequestQueue> request_queue_;
-  ScopedPtr<TokenMap> token_map_;
+  // The token map the control connection edits (session loop only); published as copies.
+  std::unique_ptr<TokenMap> working_token_map_;
   Metadata metadata_;
   ScopedPtr<Random> random_;
   ControlConnection control_connection_;

@@ -112,6 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
 class FakeTokenMap : public cass::TokenMap {
 public:
   FakeTokenMap() : none_() {}
+  std::unique_ptr<cass::TokenMap> clone() const override {
+    return std::unique_ptr<cass::TokenMap>(new FakeTokenMap(*this));
+  }
   void add_host(const HostPtr&, const TokenTexts&) override {}
   void update_host_and_build(const HostPtr&, const TokenTexts&) override {}
   void remove_host_and_build(const HostPtr&) override {}

@@ -3,10 +3,11 @@
 // of time by the keyspace's replication strategy; a lookup hashes the routing key with the
 // cluster's partitioner and returns the list of the ring position that follows the hash.
 //
-// Threads: every operation runs on the session loop thread (the control connection feeds the
-// map, token-aware routing reads it there while it makes plans), so there is no lock. Replica
-// lists are never changed once stored: rebuilds make new lists and release the old ones, and a
-// plan that copied a list keeps it alive and unchanged on any thread.
+// Threads: a map is changed on the session loop thread only, and only while no other thread can
+// see it: the session edits its own working map and publishes a copy (clone) in a cluster
+// snapshot, which is never changed again and may be read on any thread. Replica lists are never
+// changed once stored: rebuilds make new lists and release the old ones, and a plan that copied
+// a list keeps it alive and unchanged on any thread.
 #ifndef QOR_TOKEN_MAP_HPP
 #define QOR_TOKEN_MAP_HPP
 
@@ -14,6 +15,7 @@
 #include "core/version_number.hpp"
 #include "transport/host.hpp"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,6 +63,10 @@ public:
   static TokenMap* from_partitioner(StringRef partitioner);
 
   virtual ~TokenMap() {}
+
+  // An independent copy (ring, hosts, strategies and replica lists; the lists themselves are
+  // shared, as they are never changed once stored).
+  virtual std::unique_ptr<TokenMap> clone() const = 0;
 
   // Assigns the host's rack and data-center ids, adds it and appends its tokens to the ring;
   // nothing is sorted or computed until build.

@@ -81,6 +81,11 @@ public:
     strategies_.set_deleted_key(std::string(1, '\0'));
   }
 
+  // The copy holds the same hosts, so its ring entries point at hosts it keeps alive.
+  std::unique_ptr<TokenMap> clone() const override {
+    return std::unique_ptr<TokenMap>(new TokenMapImpl(*this));
+  }
+
   void add_host(const SharedRefPtr<Host>& host, const TokenTexts& tokens) override {
     if (!insert_host(host)) return;
     for (size_t i = 0; i < tokens.size(); ++i) {
