@@ -1,5 +1,6 @@
 #include "policies/retry_policy.hpp"
 
+#include "core/c_boundary.hpp"
 #include "core/logger.hpp"
 #include "protocol/responses/error_response.hpp"
 
@@ -235,34 +236,44 @@ using namespace cass;
 extern "C" {
 
 CASS_EXPORT CassRetryPolicy* cass_retry_policy_default_new(void) {
+  QOR_C_BEGIN
   RetryPolicy* policy = new DefaultRetryPolicy();
   policy->inc_ref();
   return to_cass_retry_policy(policy);
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassRetryPolicy* cass_retry_policy_downgrading_consistency_new(void) {
+  QOR_C_BEGIN
   RetryPolicy* policy = new DowngradingConsistencyRetryPolicy();
   policy->inc_ref();
   return to_cass_retry_policy(policy);
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassRetryPolicy* cass_retry_policy_fallthrough_new(void) {
+  QOR_C_BEGIN
   RetryPolicy* policy = new FallthroughRetryPolicy();
   policy->inc_ref();
   return to_cass_retry_policy(policy);
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassRetryPolicy* cass_retry_policy_logging_new(CassRetryPolicy* child_retry_policy) {
+  QOR_C_BEGIN
   RetryPolicy* child = to_retry_policy(child_retry_policy);
   // A logging policy around a logging policy would log every decision twice.
   if (child == nullptr || child->type() == RetryPolicy::LOGGING) return nullptr;
   RetryPolicy* policy = new LoggingRetryPolicy(child);
   policy->inc_ref();
   return to_cass_retry_policy(policy);
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT void cass_retry_policy_free(CassRetryPolicy* policy) {
+  QOR_C_BEGIN
   if (policy != nullptr) to_retry_policy(policy)->dec_ref();
+  QOR_C_END()
 }
 
 } // extern "C"
