@@ -117,7 +117,7 @@ def matching(text, i, open_ch, close_ch):
 
 
 def definitions(text, functions):
-    """(names, body open index, body close index) of each exported definition in text."""
+    """(names, body open index, body close index, indentation) of each exported definition."""
     found = []
     name_pattern = re.compile(r"\b((?:cass|qor)_[\w#]*)\s*\(")
     for m in name_pattern.finditer(text):
@@ -140,7 +140,8 @@ def definitions(text, functions):
         after = re.match(r"(\s|\\\n)*", text[close + 1:]).end() + close + 1
         if after >= len(text) or text[after] != "{":
             continue
-        found.append((names, after, matching(text, after, "{", "}")))
+        indentation = re.match(r"[ \t]*", prefix).group(0)
+        found.append((names, after, matching(text, after, "{", "}"), indentation))
     return found
 
 
@@ -165,14 +166,13 @@ def macro_line(content, width):
     return content.ljust(width - 1) + "\\" if len(content) < width - 1 else content + " \\"
 
 
-def wrap(text, open_i, close_i, fallback):
+def wrap(text, open_i, close_i, fallback, head_indent):
     """text with the pair inserted into the body between open_i and close_i."""
     open_start, open_end = line_bounds(text, open_i)
     close_start, close_end = line_bounds(text, close_i)
     in_macro = text[open_start:open_end].rstrip().endswith("\\")
     inner = text[open_i + 1:close_i]
-    # The closing brace sits at the definition's own indentation; the pair goes at the body's.
-    head_indent = re.match(r"[ \t]*", text[close_start:close_i]).group(0)
+    # The pair goes at the indentation of the body's statements.
     body_lines = [line for line in inner.replace("\\\n", "\n").split("\n")[1:] if line.strip()]
     indent = re.match(r"[ \t]*", body_lines[0]).group(0) if body_lines else head_indent + "  "
     if in_macro:
@@ -251,7 +251,7 @@ def main():
         text = original = open(path).read()
         headers = set()
         # Last definition first, so that earlier indices stay valid while inserting.
-        for names, open_i, close_i in reversed(definitions(text, functions)):
+        for names, open_i, close_i, indentation in reversed(definitions(text, functions)):
             defined.update(names)
             fallbacks = {fallback_for(n, functions[n]) for n in names}
             if len(fallbacks) != 1:
@@ -267,7 +267,7 @@ def main():
             if args.check:
                 problems.append(f"{where}: no QOR_C_BEGIN ... QOR_C_END({fallback}) around the body")
                 continue
-            text = wrap(text, open_i, close_i, fallback)
+            text = wrap(text, open_i, close_i, fallback, indentation)
             headers.add(BOUNDARY_HEADER)
             headers.add(FALLBACK_HEADERS.get(fallback, BOUNDARY_HEADER))
         for header in sorted(headers):

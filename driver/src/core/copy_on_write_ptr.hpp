@@ -9,7 +9,8 @@
 
 namespace cass {
 
-template <class T> class CopyOnWritePtr {
+template <class T>
+class CopyOnWritePtr {
 public:
   class Referenced : public RefCounted<Referenced> {
   public:
