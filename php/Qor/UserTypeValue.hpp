@@ -5,7 +5,7 @@
 #include "Qor/Tuple.hpp"
 
 // The Tuple's record, with values keyed by field name.
-typedef php_driver_tuple php_driver_user_type_value;
+using php_driver_user_type_value = php_driver_tuple;
 
 extern "C" {
 extern PHP_DRIVER_API zend_class_entry* php_driver_user_type_value_ce;

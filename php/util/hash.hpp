@@ -12,7 +12,7 @@
 #include <cstdint>
 
 // A value class's hash of one of its objects (the zval holds an object of the class).
-typedef uint32_t (*php_driver_value_hash_func)(zval* object);
+using php_driver_value_hash_func = uint32_t (*)(zval* object);
 
 // The handler table of a value class: the engine's handlers, then the class's hash. Objects of
 // the class point at `std`; php_driver_hash_zval finds the hash behind it.

@@ -14,7 +14,7 @@ using cass::RequestCallback;
 
 namespace {
 
-typedef RequestCallback::RequestState State;
+using State = RequestCallback::RequestState;
 const State NEW = RequestCallback::REQUEST_STATE_NEW;
 const State W = RequestCallback::REQUEST_STATE_WRITING;
 const State R = RequestCallback::REQUEST_STATE_READING;

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -217,7 +218,7 @@ private:
   bool mark_;
   const qorsim::Cluster& cluster_;
   cass::HostMap hosts_;
-  cass::ScopedPtr<cass::TokenMap> token_map_;
+  std::unique_ptr<cass::TokenMap> token_map_;
   cass::Metadata metadata_;
 
 public:

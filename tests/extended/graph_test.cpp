@@ -27,7 +27,7 @@ using qor_test::ColumnType;
 using qor_test::hex;
 using qor_test::ResultBuilder;
 
-typedef std::vector<std::pair<std::string, std::string>> Items;
+using Items = std::vector<std::pair<std::string, std::string>>;
 
 const CassError kBad = CASS_ERROR_LIB_BAD_PARAMETERS;
 

@@ -13,7 +13,7 @@
 
 namespace qor_test {
 
-typedef std::vector<uint8_t> Bytes;
+using Bytes = std::vector<uint8_t>;
 
 class BodyBuilder {
 public:

@@ -7,11 +7,11 @@
 #include "routing/load_balancing.hpp"
 #include "core/logger.hpp"
 #include "routing/query_plan_request.hpp"
-#include "core/scoped_ptr.hpp"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,7 +38,7 @@ inline cass::HostMap make_host_map(const std::vector<cass::HostPtr>& hosts) {
 // Drains a plan into the address texts of its hosts. A plan longer than the limit is a fault
 // (every plan makes at most one pass), reported as a failure rather than a hang.
 inline std::vector<std::string> drain(cass::QueryPlan* plan, size_t limit = 64) {
-  cass::ScopedPtr<cass::QueryPlan> owned(plan);
+  std::unique_ptr<cass::QueryPlan> owned(plan);
   std::vector<std::string> result;
   while (result.size() < limit) {
     cass::HostPtr host = owned->compute_next();

@@ -4,7 +4,7 @@ namespace qor_test {
 
 namespace {
 
-typedef ColumnType C;
+using C = ColumnType;
 
 } // namespace
 

@@ -13,7 +13,7 @@
 
 namespace qor_test {
 
-typedef std::map<std::string, Cell> Cells;
+using Cells = std::map<std::string, Cell>;
 
 // One schema table of one generation, ready for rows.
 ResultBuilder legacy_keyspaces(int protocol_version);

@@ -32,14 +32,14 @@
 
 namespace cass {
 
-typedef std::vector<std::string> ContactPointList;
-typedef std::vector<std::string> DcList;
+using ContactPointList = std::vector<std::string>;
+using DcList = std::vector<std::string>;
 
 class Config {
 public:
   // The latency-aware policy's settings, in the units the policy uses (nanoseconds for the
   // scale and the retry period).
-  typedef LatencyAwarePolicy::Settings LatencyAwareRoutingSettings;
+  using LatencyAwareRoutingSettings = LatencyAwarePolicy::Settings;
 
   // The values the setters of the C interface accept at most.
   static constexpr int MAX_PORT = 65535;

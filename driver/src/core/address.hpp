@@ -83,7 +83,7 @@ struct AddressHash {
   size_t operator()(const Address& address) const { return address.hash(); }
 };
 
-typedef std::vector<Address> AddressVec;
+using AddressVec = std::vector<Address>;
 
 } // namespace cass
 

@@ -106,7 +106,7 @@ private:
   uint64_t size_;
 };
 
-typedef std::vector<Buffer> BufferVec;
+using BufferVec = std::vector<Buffer>;
 
 // Limits of the length prefixes: [short] is unsigned 16-bit, [int] lengths are signed 32-bit.
 const size_t MAX_SHORT_LENGTH = 65535;

@@ -14,10 +14,10 @@ namespace cass {
 template <class T, size_t N>
 class FixedVector {
 public:
-  typedef T value_type;
-  typedef T* iterator;
-  typedef const T* const_iterator;
-  typedef size_t size_type;
+  using value_type = T;
+  using iterator = T*;
+  using const_iterator = const T*;
+  using size_type = size_t;
 
   FixedVector() : data_(inline_data()), size_(0), capacity_(N) {}
   explicit FixedVector(size_t count, const T& value = T()) : FixedVector() { resize(count, value); }

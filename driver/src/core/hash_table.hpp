@@ -15,7 +15,7 @@
 namespace cass {
 
 // The result of a lookup: indices in insertion order. Up to four matches stay inline.
-typedef FixedVector<size_t, 4> IndexVec;
+using IndexVec = FixedVector<size_t, 4>;
 
 // The head every entry type starts with (struct Field : public HashTableEntry<Field>). The type
 // adds a `name` member convertible to StringRef (a std::string or a StringRef). The table sets
@@ -31,8 +31,8 @@ struct HashTableEntry {
 template <class T>
 class CaseInsensitiveHashTable {
 public:
-  typedef HashTableEntry<T> Entry;
-  typedef FixedVector<T, 16> EntryVec;
+  using Entry = HashTableEntry<T>;
+  using EntryVec = FixedVector<T, 16>;
 
   explicit CaseInsensitiveHashTable(size_t capacity = 16) : mask_(0) { reset(capacity); }
 

@@ -101,13 +101,9 @@ Metrics::Histogram::Cell::Cell()
       odd_end_epoch(std::numeric_limits<int64_t>::min()) {}
 
 Metrics::Histogram::Histogram(Metrics* metrics)
-    : metrics_(metrics), cells_(new Cell[metrics->cell_count()]) {
-  uv_mutex_init(&mutex_);
-}
+    : metrics_(metrics), cells_(new Cell[metrics->cell_count()]) {}
 
-Metrics::Histogram::~Histogram() {
-  uv_mutex_destroy(&mutex_);
-}
+Metrics::Histogram::~Histogram() = default;
 
 void Metrics::Histogram::record_value(int64_t value) {
   Cell& cell = cells_[metrics_->thread_index()];
@@ -122,7 +118,7 @@ void Metrics::Histogram::record_value(int64_t value) {
 }
 
 void Metrics::Histogram::get_snapshot(Snapshot* snapshot) {
-  ScopedMutex lock(&mutex_);
+  std::lock_guard<std::mutex> lock(mutex_);
   for (size_t i = 0; i < metrics_->cell_count(); ++i) {
     Cell& cell = cells_[i];
     // Only snapshot readers, under the mutex, change the active index.

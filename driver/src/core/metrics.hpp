@@ -10,20 +10,21 @@
 #include "cass.h"
 #include "core/histogram.hpp"
 #include "core/loop/mpmc_queue.hpp"
-#include "core/scoped_ptr.hpp"
 
 #include <uv.h>
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 
 namespace cass {
 
 class Metrics {
 public:
   // Monotonic nanoseconds; uv_hrtime unless a test injects its own clock.
-  typedef uint64_t (*Clock)();
+  using Clock = uint64_t (*)();
 
   class Counter {
   public:
@@ -47,7 +48,7 @@ public:
     };
 
     Metrics* metrics_;
-    ScopedArray<Cell> cells_;
+    std::unique_ptr<Cell[]> cells_;
   };
 
   struct Snapshot {
@@ -91,9 +92,9 @@ public:
     };
 
     Metrics* metrics_;
-    ScopedArray<Cell> cells_;
+    std::unique_ptr<Cell[]> cells_;
     LogLinearHistogram cumulative_;
-    uv_mutex_t mutex_;
+    std::mutex mutex_;
   };
 
   // Exponentially weighted moving average of a rate, ticked every 5 seconds.

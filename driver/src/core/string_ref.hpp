@@ -23,8 +23,8 @@ inline bool ascii_isspace(char c) {
 // (decoded texts point into a response body that the response keeps alive).
 class StringRef {
 public:
-  typedef const char* const_iterator;
-  typedef const char* iterator;
+  using const_iterator = const char*;
+  using iterator = const char*;
 
   static constexpr size_t npos = static_cast<size_t>(-1);
 
@@ -93,7 +93,7 @@ inline bool operator>=(StringRef a, StringRef b) { return a.compare(b) >= 0; }
 // Case-insensitive equality on whole texts, for finding names in plain containers.
 inline bool iequals(StringRef a, StringRef b) { return a.iequals(b); }
 
-typedef std::vector<StringRef> StringRefVec;
+using StringRefVec = std::vector<StringRef>;
 
 } // namespace cass
 

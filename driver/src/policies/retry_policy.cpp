@@ -12,7 +12,7 @@ namespace cass {
 
 namespace {
 
-typedef RetryPolicy::RetryDecision RetryDecision;
+using RetryDecision = RetryPolicy::RetryDecision;
 
 const char* bool_text(bool value) {
   return value ? "true" : "false";

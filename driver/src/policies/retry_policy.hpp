@@ -17,7 +17,7 @@ class ErrorResponse;
 
 class RetryPolicy : public RequestRetryPolicy {
 public:
-  typedef SharedRefPtr<RetryPolicy> Ptr;
+  using Ptr = SharedRefPtr<RetryPolicy>;
 
   enum Type { DEFAULT = 0, DOWNGRADING = 1, FALLTHROUGH = 2, LOGGING = 3 };
 

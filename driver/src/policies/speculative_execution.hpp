@@ -26,7 +26,7 @@ public:
 
 class SpeculativeExecutionPolicy : public RefCounted<SpeculativeExecutionPolicy> {
 public:
-  typedef SharedRefPtr<SpeculativeExecutionPolicy> Ptr;
+  using Ptr = SharedRefPtr<SpeculativeExecutionPolicy>;
 
   virtual ~SpeculativeExecutionPolicy() {}
 

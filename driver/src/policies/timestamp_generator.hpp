@@ -16,7 +16,7 @@ namespace cass {
 
 class TimestampGenerator : public RefCounted<TimestampGenerator> {
 public:
-  typedef SharedRefPtr<TimestampGenerator> Ptr;
+  using Ptr = SharedRefPtr<TimestampGenerator>;
 
   enum Type { SERVER_SIDE = 0, MONOTONIC = 1 };
 
@@ -48,7 +48,7 @@ public:
 class MonotonicTimestampGenerator : public TimestampGenerator {
 public:
   // Wall-clock milliseconds since 1970; replaceable for tests.
-  typedef uint64_t (*Clock)();
+  using Clock = uint64_t (*)();
 
   MonotonicTimestampGenerator();
   explicit MonotonicTimestampGenerator(Clock clock)

@@ -19,7 +19,7 @@
 namespace cass {
 
 // A [string multimap] as views: keys with their [string list], in wire order.
-typedef std::vector<std::pair<StringRef, StringRefVec>> StringMultimapVec;
+using StringMultimapVec = std::vector<std::pair<StringRef, StringRefVec>>;
 
 class BodyReader {
 public:

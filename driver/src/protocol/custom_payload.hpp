@@ -15,7 +15,7 @@ namespace cass {
 
 class CustomPayload : public RefCounted<CustomPayload> {
 public:
-  typedef SharedRefPtr<const CustomPayload> ConstPtr;
+  using ConstPtr = SharedRefPtr<const CustomPayload>;
 
   // Stores the item under name, replacing one of the same name. An item whose name does not fit
   // the [short] length, whose value does not fit the [int] size, or that would take the item

@@ -80,7 +80,7 @@ public:
 
 class Request : public RefCounted<Request> {
 public:
-  typedef SharedRefPtr<const Request> ConstPtr;
+  using ConstPtr = SharedRefPtr<const Request>;
 
   // request_timeout_ms value that defers to the configured request timeout.
   static const uint64_t DEFAULT_REQUEST_TIMEOUT_MS = UINT64_MAX;

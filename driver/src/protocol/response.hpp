@@ -25,12 +25,12 @@ struct CustomPayloadItem {
   StringRef value;
   bool is_null;
 };
-typedef FixedVector<CustomPayloadItem, 8> CustomPayloadVec;
+using CustomPayloadVec = FixedVector<CustomPayloadItem, 8>;
 
 class Response : public RefCounted<Response> {
 public:
-  typedef SharedRefPtr<Response> Ptr;
-  typedef SharedRefPtr<const Response> ConstPtr;
+  using Ptr = SharedRefPtr<Response>;
+  using ConstPtr = SharedRefPtr<const Response>;
 
   explicit Response(uint8_t opcode) : opcode_(opcode), body_(nullptr), body_size_(0) {}
   virtual ~Response();

@@ -10,7 +10,6 @@
 #ifndef QOR_DC_AWARE_POLICY_HPP
 #define QOR_DC_AWARE_POLICY_HPP
 
-#include "core/scoped_ptr.hpp"
 #include "routing/load_balancing.hpp"
 
 #include <uv.h>
@@ -89,7 +88,7 @@ private:
     CopyOnWriteHostVec hosts_;
     // The remote data centers as they were when the plan was made.
     const PerDCHostMap::Snapshot remote_hosts_;
-    ScopedPtr<std::set<std::string>> remote_dcs_;
+    std::unique_ptr<std::set<std::string>> remote_dcs_;
     size_t local_remaining_;
     size_t remote_remaining_;
     uint64_t index_;

@@ -3,9 +3,9 @@
 #ifndef QOR_HOST_TARGETING_POLICY_HPP
 #define QOR_HOST_TARGETING_POLICY_HPP
 
-#include "core/scoped_ptr.hpp"
 #include "routing/load_balancing.hpp"
 
+#include <memory>
 #include <unordered_map>
 
 namespace cass {
@@ -37,11 +37,11 @@ private:
   private:
     bool first_;
     const SharedRefPtr<Host> preferred_host_;
-    ScopedPtr<QueryPlan> child_plan_;
+    std::unique_ptr<QueryPlan> child_plan_;
   };
 
   // Session loop thread only.
-  typedef std::unordered_map<Address, SharedRefPtr<Host>, AddressHash> AvailableHostMap;
+  using AvailableHostMap = std::unordered_map<Address, SharedRefPtr<Host>, AddressHash>;
   AvailableHostMap available_hosts_;
 };
 

@@ -1,7 +1,6 @@
 #include "routing/latency_aware_policy.hpp"
 
 #include "core/logger.hpp"
-#include "core/scoped_ptr.hpp"
 
 #include <cmath>
 #include <limits>
@@ -26,18 +25,14 @@ int64_t exclusion_limit(int64_t min_average, double threshold) {
 LatencyAwarePolicy::LatencyAwarePolicy(LoadBalancingPolicy* child, const Settings& settings,
                                        Clock clock)
     : ChainedLoadBalancingPolicy(child), min_average_(-1), settings_(settings),
-      clock_(clock != nullptr ? clock : get_time_monotonic_ns), hosts_(new HostVec()) {
-  uv_mutex_init(&hosts_mutex_);
-}
+      clock_(clock != nullptr ? clock : get_time_monotonic_ns), hosts_(new HostVec()) {}
 
-LatencyAwarePolicy::~LatencyAwarePolicy() {
-  uv_mutex_destroy(&hosts_mutex_);
-}
+LatencyAwarePolicy::~LatencyAwarePolicy() = default;
 
 void LatencyAwarePolicy::init(const SharedRefPtr<Host>& connected_host, const HostMap& hosts,
                               Random* random) {
   {
-    ScopedMutex lock(&hosts_mutex_);
+    std::lock_guard<std::mutex> lock(hosts_mutex_);
     HostVec* vec = hosts_.mutable_get();
     vec->reserve(vec->size() + hosts.size());
     for (HostMap::const_iterator it = hosts.begin(); it != hosts.end(); ++it) {
@@ -84,7 +79,7 @@ void LatencyAwarePolicy::on_release(PeriodicTask* task) {
 void LatencyAwarePolicy::calculate_min_average() {
   CopyOnWriteHostVec hosts(nullptr);
   {
-    ScopedMutex lock(&hosts_mutex_);
+    std::lock_guard<std::mutex> lock(hosts_mutex_);
     hosts = hosts_;
   }
   uint64_t now = clock_();
@@ -117,7 +112,7 @@ QueryPlan* LatencyAwarePolicy::new_query_plan(const std::string& keyspace,
 void LatencyAwarePolicy::on_add(const SharedRefPtr<Host>& host) {
   host->enable_latency_tracking(settings_.scale_ns, settings_.min_measured);
   {
-    ScopedMutex lock(&hosts_mutex_);
+    std::lock_guard<std::mutex> lock(hosts_mutex_);
     add_host(&hosts_, host);
   }
   child_policy_->on_add(host);
@@ -125,7 +120,7 @@ void LatencyAwarePolicy::on_add(const SharedRefPtr<Host>& host) {
 
 void LatencyAwarePolicy::on_remove(const SharedRefPtr<Host>& host) {
   {
-    ScopedMutex lock(&hosts_mutex_);
+    std::lock_guard<std::mutex> lock(hosts_mutex_);
     remove_host(&hosts_, host);
   }
   child_policy_->on_remove(host);
@@ -133,7 +128,7 @@ void LatencyAwarePolicy::on_remove(const SharedRefPtr<Host>& host) {
 
 void LatencyAwarePolicy::on_up(const SharedRefPtr<Host>& host) {
   {
-    ScopedMutex lock(&hosts_mutex_);
+    std::lock_guard<std::mutex> lock(hosts_mutex_);
     add_host(&hosts_, host);
   }
   child_policy_->on_up(host);
@@ -141,7 +136,7 @@ void LatencyAwarePolicy::on_up(const SharedRefPtr<Host>& host) {
 
 void LatencyAwarePolicy::on_down(const SharedRefPtr<Host>& host) {
   {
-    ScopedMutex lock(&hosts_mutex_);
+    std::lock_guard<std::mutex> lock(hosts_mutex_);
     remove_host(&hosts_, host);
   }
   child_policy_->on_down(host);

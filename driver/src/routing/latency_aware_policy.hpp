@@ -13,13 +13,14 @@
 
 #include "core/loop/get_time.hpp"
 #include "core/loop/periodic_task.hpp"
-#include "core/scoped_ptr.hpp"
 #include "routing/load_balancing.hpp"
 
 #include <uv.h>
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace cass {
@@ -39,7 +40,7 @@ public:
   };
 
   // Monotonic nanoseconds; tests inject their own clock.
-  typedef uint64_t (*Clock)();
+  using Clock = uint64_t (*)();
 
   LatencyAwarePolicy(LoadBalancingPolicy* child, const Settings& settings,
                      Clock clock = get_time_monotonic_ns);
@@ -77,7 +78,7 @@ private:
 
   private:
     const SharedRefPtr<LatencyAwarePolicy> policy_;
-    ScopedPtr<QueryPlan> child_plan_;
+    std::unique_ptr<QueryPlan> child_plan_;
     HostVec skipped_;
     size_t skipped_index_;
   };
@@ -94,7 +95,7 @@ private:
   const Clock clock_;
   // Written on the session loop and copied by the minimum computation, both under the mutex.
   CopyOnWriteHostVec hosts_;
-  mutable uv_mutex_t hosts_mutex_;
+  mutable std::mutex hosts_mutex_;
 };
 
 } // namespace cass

@@ -39,7 +39,7 @@ public:
 // the policies they consult, so a plan may outlive the chain that made it.
 class LoadBalancingPolicy : public Host::StateListener, public RefCounted<LoadBalancingPolicy> {
 public:
-  typedef SharedRefPtr<LoadBalancingPolicy> Ptr;
+  using Ptr = SharedRefPtr<LoadBalancingPolicy>;
 
   LoadBalancingPolicy() {}
   ~LoadBalancingPolicy() override {}

@@ -4,8 +4,9 @@
 #ifndef QOR_TOKEN_AWARE_POLICY_HPP
 #define QOR_TOKEN_AWARE_POLICY_HPP
 
-#include "core/scoped_ptr.hpp"
 #include "routing/load_balancing.hpp"
+
+#include <memory>
 
 namespace cass {
 
@@ -36,7 +37,7 @@ private:
 
     // Counted, so a plan that outlives its session's chain still has the policy it asks.
     const LoadBalancingPolicy::Ptr child_policy_;
-    ScopedPtr<QueryPlan> child_plan_;
+    std::unique_ptr<QueryPlan> child_plan_;
     const CopyOnWriteHostVec replicas_;
     uint64_t index_;
     size_t remaining_;

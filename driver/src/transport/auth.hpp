@@ -28,7 +28,7 @@ void wipe_secret(std::string* secret);
 // The error text is empty while all is well; a step that returns false sets it to say why.
 class Authenticator : public RefCounted<Authenticator> {
 public:
-  typedef SharedRefPtr<Authenticator> Ptr;
+  using Ptr = SharedRefPtr<Authenticator>;
 
   Authenticator() {}
   virtual ~Authenticator() {}
@@ -54,7 +54,7 @@ protected:
 // which is the order its entries are sent in.
 class V1Authenticator {
 public:
-  typedef std::map<std::string, std::string> Credentials;
+  using Credentials = std::map<std::string, std::string>;
 
   virtual ~V1Authenticator() {}
   virtual void get_credentials(Credentials* credentials) = 0;
@@ -63,7 +63,7 @@ public:
 // The configuration's default: no authentication, so both factories give null.
 class AuthProvider : public RefCounted<AuthProvider> {
 public:
-  typedef SharedRefPtr<AuthProvider> Ptr;
+  using Ptr = SharedRefPtr<AuthProvider>;
 
   AuthProvider() {}
   virtual ~AuthProvider() {}

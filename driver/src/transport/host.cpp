@@ -7,24 +7,21 @@ namespace cass {
 
 Host::Host(const Address& address, bool mark)
     : address_(address), mark_(mark), state_(HOST_ADDED), address_text_(address.to_string(false)),
-      rack_id_(0), dc_id_(0), latency_record_(nullptr) {
-  uv_mutex_init(&hostname_mutex_);
-}
+      rack_id_(0), dc_id_(0), latency_record_(nullptr) {}
 
 Host::~Host() {
-  uv_mutex_destroy(&hostname_mutex_);
   delete latency_record_.load(std::memory_order_acquire);
 }
 
 std::string Host::hostname() const {
-  ScopedMutex lock(&hostname_mutex_);
+  std::lock_guard<std::mutex> lock(hostname_mutex_);
   return hostname_;
 }
 
 void Host::set_hostname(const std::string& hostname) {
   std::string name(hostname);
   if (!name.empty() && name[name.size() - 1] == '.') name.resize(name.size() - 1);
-  ScopedMutex lock(&hostname_mutex_);
+  std::lock_guard<std::mutex> lock(hostname_mutex_);
   hostname_.swap(name);
 }
 

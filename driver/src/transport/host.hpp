@@ -14,15 +14,13 @@
 #include "core/address.hpp"
 #include "core/copy_on_write_ptr.hpp"
 #include "core/ref_counted.hpp"
-#include "core/scoped_ptr.hpp"
 #include "core/timestamped_average.hpp"
 #include "core/version_number.hpp"
-
-#include <uv.h>
 
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -107,7 +105,7 @@ private:
   const std::string address_text_;
   std::string listen_address_;
   VersionNumber release_version_;
-  mutable uv_mutex_t hostname_mutex_;
+  mutable std::mutex hostname_mutex_;
   std::string hostname_;
   std::string rack_;
   std::string dc_;
@@ -116,11 +114,11 @@ private:
   std::atomic<TimestampedAverage*> latency_record_;
 };
 
-typedef SharedRefPtr<Host> HostPtr;
+using HostPtr = SharedRefPtr<Host>;
 // All hosts of a session in address order (the port included).
-typedef std::map<Address, HostPtr> HostMap;
-typedef std::vector<HostPtr> HostVec;
-typedef CopyOnWritePtr<HostVec> CopyOnWriteHostVec;
+using HostMap = std::map<Address, HostPtr>;
+using HostVec = std::vector<HostPtr>;
+using CopyOnWriteHostVec = CopyOnWritePtr<HostVec>;
 
 } // namespace cass
 

@@ -36,7 +36,7 @@ class Pool;
 // query plan.
 class RequestExecution : public RequestCallback {
 public:
-  typedef SharedRefPtr<RequestExecution> Ptr;
+  using Ptr = SharedRefPtr<RequestExecution>;
 
   RequestExecution() : pool_(nullptr) {}
 
@@ -57,8 +57,8 @@ private:
 
 class Pool : public RefCounted<Pool>, public Connection::Listener {
 public:
-  typedef SharedRefPtr<Pool> Ptr;
-  typedef std::vector<Connection*> ConnectionVec;
+  using Ptr = SharedRefPtr<Pool>;
+  using ConnectionVec = std::vector<Connection*>;
 
   enum PoolState {
     POOL_STATE_NEW = 0,

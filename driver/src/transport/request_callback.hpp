@@ -20,7 +20,6 @@
 #include "core/list.hpp"
 #include "core/loop/timer.hpp"
 #include "core/ref_counted.hpp"
-#include "core/scoped_ptr.hpp"
 #include "protocol/request.hpp"
 #include "protocol/response.hpp"
 #include "protocol/response_message.hpp"
@@ -28,6 +27,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace cass {
@@ -37,7 +37,7 @@ class ResultResponse;
 
 class RequestCallback : public RefCounted<RequestCallback>, public List<RequestCallback>::Node {
 public:
-  typedef SharedRefPtr<RequestCallback> Ptr;
+  using Ptr = SharedRefPtr<RequestCallback>;
 
   enum RequestState {
     REQUEST_STATE_NEW = 0,
@@ -139,7 +139,7 @@ private:
   int stream_;
   RequestState state_;
   int32_t retry_consistency_;
-  ScopedPtr<ResponseMessage> read_before_write_response_;
+  std::unique_ptr<ResponseMessage> read_before_write_response_;
 };
 
 // A callback with its own request timer, used for every internal request (start-up messages,
@@ -179,8 +179,8 @@ private:
 // never more than once (a write that fails counts as the failure).
 class MultipleRequestCallback : public RefCounted<MultipleRequestCallback> {
 public:
-  typedef SharedRefPtr<MultipleRequestCallback> Ptr;
-  typedef std::map<std::string, Response::Ptr> ResponseMap;
+  using Ptr = SharedRefPtr<MultipleRequestCallback>;
+  using ResponseMap = std::map<std::string, Response::Ptr>;
 
   explicit MultipleRequestCallback(Connection* connection)
       : connection_(connection), has_errors_or_timeouts_(false), remaining_(0) {}

@@ -32,11 +32,11 @@ public:
     SUCCESS = 5
   };
 
-  typedef void (*Callback)(Resolver* resolver);
+  using Callback = void (*)(Resolver* resolver);
   // The lookup itself, run on a thread-pool thread; getaddrinfo unless a test injects another. A
   // result list it returns must be one that freeaddrinfo frees.
-  typedef int (*Lookup)(const char* node, const char* service, const struct addrinfo* hints,
-                        struct addrinfo** result);
+  using Lookup = int (*)(const char* node, const char* service, const struct addrinfo* hints,
+                         struct addrinfo** result);
 
   // Loop thread. A timeout of 0 means none. Only stream sockets are asked for, whatever `hints`
   // say (null hints: any address family).
@@ -83,10 +83,10 @@ class NameResolver {
 public:
   enum Status { NEW = 0, FAILED_TO_START = 1, FAILED_TO_RESOLVE = 2, TIMED_OUT = 3, SUCCESS = 4 };
 
-  typedef void (*Callback)(NameResolver* resolver);
+  using Callback = void (*)(NameResolver* resolver);
   // The reverse lookup, run on a thread-pool thread; getnameinfo unless a test injects another.
-  typedef int (*Lookup)(const struct sockaddr* addr, socklen_t addr_length, char* host,
-                        socklen_t host_length, char* service, socklen_t service_length, int flags);
+  using Lookup = int (*)(const struct sockaddr* addr, socklen_t addr_length, char* host,
+                         socklen_t host_length, char* service, socklen_t service_length, int flags);
 
   // Loop thread. A timeout of 0 means none; `flags` are getnameinfo's.
   static void resolve(uv_loop_t* loop, const Address& address, void* data, Callback callback,
@@ -131,9 +131,9 @@ private:
 // the multi-resolver.
 template <class T> class MultiResolver {
 public:
-  typedef void (*ResolveCallback)(MultiResolver* multi, Resolver* resolver);
-  typedef void (*ResolveNameCallback)(MultiResolver* multi, NameResolver* resolver);
-  typedef void (*FinishedCallback)(MultiResolver* multi);
+  using ResolveCallback = void (*)(MultiResolver* multi, Resolver* resolver);
+  using ResolveNameCallback = void (*)(MultiResolver* multi, NameResolver* resolver);
+  using FinishedCallback = void (*)(MultiResolver* multi);
 
   MultiResolver(const T& data, ResolveCallback resolve_callback,
                 ResolveNameCallback resolve_name_callback, FinishedCallback finished_callback)

@@ -26,7 +26,7 @@ namespace cass {
 
 // Collections already encoded for one request, keyed by the collection object: the routing key
 // fills it and the values list takes from it, so a bound collection is encoded once per request.
-typedef std::unordered_map<const Collection*, Buffer> EncodingCache;
+using EncodingCache = std::unordered_map<const Collection*, Buffer>;
 
 class AbstractData {
 public:
@@ -83,7 +83,7 @@ public:
     Buffer buffer_;
     SharedRefPtr<const Collection> collection_;
   };
-  typedef std::vector<Element> ElementVec;
+  using ElementVec = std::vector<Element>;
 
   // Answered by get_buffers_size when the list cannot be encoded.
   static const size_t NOT_ENCODABLE = static_cast<size_t>(-1);

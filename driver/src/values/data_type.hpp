@@ -18,9 +18,9 @@ namespace cass {
 
 class DataType : public RefCounted<DataType> {
 public:
-  typedef SharedRefPtr<const DataType> ConstPtr;
-  typedef SharedRefPtr<DataType> Ptr;
-  typedef std::vector<ConstPtr> Vec;
+  using ConstPtr = SharedRefPtr<const DataType>;
+  using Ptr = SharedRefPtr<DataType>;
+  using Vec = std::vector<ConstPtr>;
 
   // The null data type: what lookups answer when they find nothing. It is a null pointer, so
   // callers test for it and never dereference it. Constant-initialised, hence valid during the
@@ -119,8 +119,8 @@ public:
     std::string name;
     ConstPtr type;
   };
-  typedef std::vector<Field> FieldVec;
-  typedef CaseInsensitiveHashTable<Field> FieldTable;
+  using FieldVec = std::vector<Field>;
+  using FieldTable = CaseInsensitiveHashTable<Field>;
 
   UserType(const std::string& keyspace, const std::string& type_name, bool is_frozen)
       : DataType(CASS_VALUE_TYPE_UDT, is_frozen), keyspace_(keyspace), type_name_(type_name),

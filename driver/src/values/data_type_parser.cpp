@@ -56,8 +56,8 @@ bool too_deep(const std::string& type, int depth) {
 // Cursor over one class-name text.
 class ClassNameCursor {
 public:
-  typedef std::vector<std::string> TypeParams;
-  typedef std::vector<std::pair<std::string, std::string>> NameAndTypeParams;
+  using TypeParams = std::vector<std::string>;
+  using NameAndTypeParams = std::vector<std::pair<std::string, std::string>>;
 
   explicit ClassNameCursor(const std::string& text) : text_(text), pos_(0) { skip_blank(); }
 
@@ -393,7 +393,7 @@ namespace {
 // Cursor over one CQL type text.
 class CqlCursor {
 public:
-  typedef std::vector<std::string> TypeParams;
+  using TypeParams = std::vector<std::string>;
 
   explicit CqlCursor(const std::string& text) : text_(text), pos_(0) { skip_blank(); }
 

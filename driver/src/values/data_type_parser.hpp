@@ -37,9 +37,9 @@ const int MAX_TYPE_NESTING_DEPTH = 64;
 // A legacy table comparator split into its clustering types.
 class ParseResult : public RefCounted<ParseResult> {
 public:
-  typedef SharedRefPtr<ParseResult> Ptr;
+  using Ptr = SharedRefPtr<ParseResult>;
   // Collection columns named by a ColumnToCollectionType component, by their decoded names.
-  typedef std::map<std::string, DataType::ConstPtr> CollectionMap;
+  using CollectionMap = std::map<std::string, DataType::ConstPtr>;
 
   // One type that is not a composite.
   ParseResult(const DataType::ConstPtr& type, bool reversed, const std::string& text)

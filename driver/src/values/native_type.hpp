@@ -15,7 +15,7 @@ namespace cass {
 // the type objects, which never change, so a copy may be handed to any thread.
 class NativeDataTypes {
 public:
-  typedef std::map<std::string, DataType::ConstPtr> Map;
+  using Map = std::map<std::string, DataType::ConstPtr>;
 
   // Each fills its table once; later calls leave it as it is.
   void init_class_names();

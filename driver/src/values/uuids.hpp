@@ -30,7 +30,7 @@ CassUuid decode_uuid(const uint8_t* input);
 class UuidGen {
 public:
   // Wall-clock milliseconds; replaceable so that tests can hold time still.
-  typedef uint64_t (*Clock)(void* data);
+  using Clock = uint64_t (*)(void* data);
 
   // The node is derived from the host's interface names and addresses and its processor models
   // (MD5), or drawn at random when none is found.

@@ -76,7 +76,7 @@ private:
   int32_t size_;
 };
 
-typedef std::vector<Value> ValueVec;
+using ValueVec = std::vector<Value>;
 
 // Items of collections, tuples and user types are themselves nested values, and a collection
 // nested anywhere is always written in the protocol-3 form (4-byte counts and sizes), whatever

@@ -21,7 +21,7 @@
 
 namespace qor {
 
-typedef rapidjson::Value GraphResult;
+using GraphResult = rapidjson::Value;
 
 // One row's text and its document.
 class GraphRow {

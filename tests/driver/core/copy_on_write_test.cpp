@@ -12,8 +12,8 @@ struct Element : public cass::RefCounted<Element> {
   int* destroyed;
 };
 
-typedef std::vector<cass::SharedRefPtr<Element> > ElementVec;
-typedef cass::CopyOnWritePtr<std::vector<int> > IntList;
+using ElementVec = std::vector<cass::SharedRefPtr<Element> >;
+using IntList = cass::CopyOnWritePtr<std::vector<int> >;
 
 TEST(CopyOnWriteTest, SoleHolderWritesInPlace) {
   IntList list(new std::vector<int>{1, 2});

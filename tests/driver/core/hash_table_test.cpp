@@ -16,7 +16,7 @@ struct Named : public cass::HashTableEntry<Named> {
   int value;
 };
 
-typedef cass::CaseInsensitiveHashTable<Named> Table;
+using Table = cass::CaseInsensitiveHashTable<Named>;
 
 std::vector<size_t> lookup(const Table& table, const std::string& name) {
   cass::IndexVec out;
@@ -25,7 +25,7 @@ std::vector<size_t> lookup(const Table& table, const std::string& name) {
   return std::vector<size_t>(out.begin(), out.end());
 }
 
-typedef std::vector<size_t> Indices;
+using Indices = std::vector<size_t>;
 
 struct LookupCase {
   const char* label;

@@ -12,7 +12,7 @@
 namespace {
 
 using cass::RetryPolicy;
-typedef RetryPolicy::RetryDecision Decision;
+using Decision = RetryPolicy::RetryDecision;
 
 enum Event { READ_TIMEOUT, WRITE_TIMEOUT, UNAVAILABLE, REQUEST_ERROR };
 enum Kind { DEFAULT, DOWNGRADING, FALLTHROUGH };

@@ -12,7 +12,7 @@
 
 namespace {
 
-typedef std::vector<uint8_t> Bytes;
+using Bytes = std::vector<uint8_t>;
 
 Bytes flatten(const cass::BufferVec& bufs) {
   Bytes out;

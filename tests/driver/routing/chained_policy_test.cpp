@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -30,7 +31,7 @@ using routing_test::make_host_map;
 using routing_test::plan_of;
 using routing_test::RecordingPolicy;
 
-typedef std::vector<std::string> Names;
+using Names = std::vector<std::string>;
 
 // ---- list filters ----
 
@@ -258,7 +259,7 @@ TEST_F(TokenAwareTest, ReplicaStartRotatesFromPlanToPlan) {
 TEST_F(TokenAwareTest, HeldReplicaListOutlivesTheTokenMapEntry) {
   FakeRequest request;
   request.with_routing_key("key");
-  cass::ScopedPtr<cass::QueryPlan> plan(policy->new_query_plan("ks", &request, &token_map));
+  std::unique_ptr<cass::QueryPlan> plan(policy->new_query_plan("ks", &request, &token_map));
   token_map.replicas.clear();
   EXPECT_EQ(Names({"127.0.0.1", "127.0.0.3", "127.0.0.10", "127.0.0.11"}),
             routing_test::drain(plan.release()));
@@ -513,7 +514,7 @@ TEST_F(HostTargetingTest, ADownPreferredHostIsStillFirstAndARemovedOneIsNot) {
             plan_of(policy.get(), &request));
   HostPtr replaced = make_host("127.0.0.3");
   policy->on_add(replaced);
-  cass::ScopedPtr<cass::QueryPlan> plan(policy->new_query_plan("ks", &request, nullptr));
+  std::unique_ptr<cass::QueryPlan> plan(policy->new_query_plan("ks", &request, nullptr));
   EXPECT_EQ(replaced.get(), plan->compute_next().get());
 }
 

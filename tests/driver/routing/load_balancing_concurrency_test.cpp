@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -86,7 +87,7 @@ TEST(LatencyAwareConcurrencyTest, MinimumIsComputedWhileSamplesAndPlansRun) {
   // another thread, as an IO worker would.
   HostPtr extra = make_host("127.0.0.9");
   auto walk_plan = [&policy]() {
-    cass::ScopedPtr<cass::QueryPlan> plan(policy->new_query_plan("ks", nullptr, nullptr));
+    std::unique_ptr<cass::QueryPlan> plan(policy->new_query_plan("ks", nullptr, nullptr));
     std::vector<std::string> order;
     std::thread io([&plan, &order]() { order = routing_test::drain(plan.release()); });
     io.join();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ using routing_test::make_host_map;
 using routing_test::plan_of;
 using routing_test::texts;
 
-typedef std::vector<std::string> Names;
+using Names = std::vector<std::string>;
 
 TEST(HostVecTest, AddReplacesByAddressAndRemoveErasesOne) {
   cass::CopyOnWriteHostVec hosts(new cass::HostVec());
@@ -80,7 +81,7 @@ TEST_F(RoundRobinTest, PlansRotateOnePositionEachAndSkipDownHosts) {
 }
 
 TEST_F(RoundRobinTest, ListenerCallsChangeLaterPlansOnly) {
-  cass::ScopedPtr<cass::QueryPlan> running(policy->new_query_plan("ks", nullptr, nullptr));
+  std::unique_ptr<cass::QueryPlan> running(policy->new_query_plan("ks", nullptr, nullptr));
   policy->on_down(a);
   policy->on_up(b); // already listed: no duplicate
   policy->on_add(make_host("127.0.0.4"));

@@ -24,7 +24,7 @@ using qor_test::column_3_0;
 
 namespace {
 
-typedef cass::SharedRefPtr<cass::ResultResponse> ResultPtr;
+using ResultPtr = cass::SharedRefPtr<cass::ResultResponse>;
 
 const int PV = 4;
 const VersionNumber SV(3, 0, 15);

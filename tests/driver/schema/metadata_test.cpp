@@ -28,7 +28,7 @@ using qor_test::ResultBuilder;
 
 namespace {
 
-typedef cass::SharedRefPtr<cass::ResultResponse> ResultPtr;
+using ResultPtr = cass::SharedRefPtr<cass::ResultResponse>;
 
 const std::string M = "org.apache.cassandra.db.marshal.";
 

@@ -24,7 +24,7 @@ using qor_test::Cells;
 
 namespace {
 
-typedef cass::SharedRefPtr<cass::ResultResponse> ResultPtr;
+using ResultPtr = cass::SharedRefPtr<cass::ResultResponse>;
 
 const std::string M = "org.apache.cassandra.db.marshal.";
 
@@ -233,12 +233,12 @@ SchemaResults schema_2_2(int pv) {
 struct SchemaMetaFree {
   void operator()(const CassSchemaMeta* meta) const { cass_schema_meta_free(meta); }
 };
-typedef std::unique_ptr<const CassSchemaMeta, SchemaMetaFree> SchemaMetaPtr;
+using SchemaMetaPtr = std::unique_ptr<const CassSchemaMeta, SchemaMetaFree>;
 
 struct IteratorFree {
   void operator()(CassIterator* iterator) const { cass_iterator_free(iterator); }
 };
-typedef std::unique_ptr<CassIterator, IteratorFree> IteratorPtr;
+using IteratorPtr = std::unique_ptr<CassIterator, IteratorFree>;
 
 template <class T> using TextGetter = void (*)(const T*, const char**, size_t*);
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-typedef cass::SharedRefPtr<cass::ResponseFuture> ResponseFuturePtr;
+using ResponseFuturePtr = cass::SharedRefPtr<cass::ResponseFuture>;
 
 cass::Response::Ptr void_result() {
   cass::Response::Ptr result(new cass::ResultResponse());

@@ -16,7 +16,7 @@ using namespace qor_test;
 
 namespace {
 
-typedef cass::SharedRefPtr<cass::ResponseFuture> ResponseFuturePtr;
+using ResponseFuturePtr = cass::SharedRefPtr<cass::ResponseFuture>;
 
 CassFuture* handle(cass::Future* future) {
   return cass::to_cass_future(future);

@@ -192,7 +192,7 @@ struct Group {
   std::vector<std::string> events;
 };
 
-typedef cass::MultiResolver<Group*> GroupResolver;
+using GroupResolver = cass::MultiResolver<Group*>;
 
 void group_resolved(GroupResolver* multi, cass::Resolver* resolver) {
   multi->data()->events.push_back("resolved " + resolver->hostname() + " " +

@@ -11,7 +11,7 @@
 
 namespace {
 
-typedef std::vector<uint8_t> Bytes;
+using Bytes = std::vector<uint8_t>;
 
 Bytes bytes_of(const cass::Buffer& buffer) {
   const uint8_t* p = reinterpret_cast<const uint8_t*>(buffer.data());

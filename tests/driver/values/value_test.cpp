@@ -19,7 +19,7 @@ using cass::TupleType;
 using cass::UserType;
 using cass::Value;
 
-typedef std::vector<uint8_t> Bytes;
+using Bytes = std::vector<uint8_t>;
 
 DataType::ConstPtr plain(CassValueType type) {
   return DataType::ConstPtr(new DataType(type));
@@ -40,7 +40,7 @@ struct Body {
 };
 
 // Frees iterators at the end of a test.
-typedef std::unique_ptr<CassIterator, void (*)(CassIterator*)> IteratorPtr;
+using IteratorPtr = std::unique_ptr<CassIterator, void (*)(CassIterator*)>;
 IteratorPtr own(CassIterator* iterator) {
   return IteratorPtr(iterator, cass_iterator_free);
 }

@@ -37,7 +37,7 @@ inline void full_memory_fence() {
 
 template <class Q> class AsyncQueue {
 public:
-  typedef typename Q::EntryType EntryType;
+  using EntryType = typename Q::EntryType;
 
   explicit AsyncQueue(size_t size) : is_initialized_(false), queue_(size) { async_.data = nullptr; }
 

@@ -6,15 +6,15 @@
 #include "core/loop/async_queue.hpp"
 #include "core/loop/loop_thread.hpp"
 #include "core/loop/mpmc_queue.hpp"
-#include "core/scoped_ptr.hpp"
 
 #include <cstddef>
+#include <memory>
 
 namespace cass {
 
 template <class E> class EventThread : public LoopThread {
 public:
-  typedef AsyncQueue<MPMCQueue<E>> EventQueue;
+  using EventQueue = AsyncQueue<MPMCQueue<E>>;
 
   EventThread() {}
   // The queue, and any events still in it, goes before the loop part is destroyed.
@@ -55,7 +55,7 @@ private:
     }
   }
 
-  ScopedPtr<EventQueue> event_queue_;
+  std::unique_ptr<EventQueue> event_queue_;
 };
 
 } // namespace cass

@@ -29,7 +29,7 @@ inline size_t queue_capacity(size_t size) {
 
 template <class T> class MPMCQueue {
 public:
-  typedef T EntryType;
+  using EntryType = T;
 
   explicit MPMCQueue(size_t size)
       : size_(queue_capacity(size)), mask_(size_ - 1), buffer_(new Cell[size_]), tail_(0),

@@ -18,7 +18,7 @@ namespace cass {
 
 class PeriodicTask : public RefCounted<PeriodicTask> {
 public:
-  typedef void (*Callback)(PeriodicTask* task);
+  using Callback = void (*)(PeriodicTask* task);
 
   // Starts the timer on the loop (on the loop's thread); the first work runs one period after
   // the start. work runs on a thread-pool thread, after_work (may be null) on the loop thread

@@ -14,7 +14,7 @@ namespace cass {
 
 template <class T> class SPSCQueue {
 public:
-  typedef T EntryType;
+  using EntryType = T;
 
   explicit SPSCQueue(size_t size)
       : size_(queue_capacity(size)), mask_(size_ - 1), buffer_(new T[size_]), tail_(0), head_(0) {}

@@ -12,7 +12,7 @@ namespace cass {
 
 class Timer {
 public:
-  typedef void (*Callback)(Timer* timer);
+  using Callback = void (*)(Timer* timer);
 
   Timer() : handle_(nullptr), data_(nullptr), callback_(nullptr) {}
   // Stops the timer; must run on the loop's thread like every other call.

@@ -13,7 +13,7 @@ namespace cass {
 
 class CredentialsRequest : public Request {
 public:
-  typedef std::map<std::string, std::string> Credentials;
+  using Credentials = std::map<std::string, std::string>;
 
   explicit CredentialsRequest(const Credentials& credentials)
       : Request(CQL_OPCODE_CREDENTIALS), credentials_(credentials) {}

@@ -19,7 +19,7 @@ class ExecuteRequest;
 
 class BatchRequest : public RoutableRequest {
 public:
-  typedef std::vector<Statement::Ptr> StatementVec;
+  using StatementVec = std::vector<Statement::Ptr>;
 
   // The type is stored as given and sent as one byte (0 logged, 1 unlogged, 2 counter).
   explicit BatchRequest(int batch_type) : RoutableRequest(CQL_OPCODE_BATCH), type_(batch_type) {}

@@ -41,8 +41,8 @@ private:
 
 class Statement : public RoutableRequest, public AbstractData {
 public:
-  typedef SharedRefPtr<Statement> Ptr;
-  typedef std::vector<size_t> KeyIndexVec;
+  using Ptr = SharedRefPtr<Statement>;
+  using KeyIndexVec = std::vector<size_t>;
 
   enum Kind { KIND_SIMPLE = 0, KIND_BOUND = 1 };
 

@@ -33,9 +33,9 @@ public:
 
 class Prepared : public RefCounted<Prepared> {
 public:
-  typedef SharedRefPtr<const Prepared> ConstPtr;
-  typedef SharedRefPtr<const ResultResponse> ResultPtr;
-  typedef std::vector<size_t> KeyIndexVec;
+  using ConstPtr = SharedRefPtr<const Prepared>;
+  using ResultPtr = SharedRefPtr<const ResultResponse>;
+  using KeyIndexVec = std::vector<size_t>;
 
   // From protocol 4 the key indices are the result's own; below it they are found by matching
   // the table's partition-key columns in schema against the parameter names. A null schema

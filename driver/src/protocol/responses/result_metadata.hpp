@@ -21,8 +21,8 @@ struct ColumnDefinition : public HashTableEntry<ColumnDefinition> {
 
 class ResultMetadata : public RefCounted<ResultMetadata> {
 public:
-  typedef SharedRefPtr<const ResultMetadata> ConstPtr;
-  typedef SharedRefPtr<ResultMetadata> Ptr;
+  using ConstPtr = SharedRefPtr<const ResultMetadata>;
+  using Ptr = SharedRefPtr<ResultMetadata>;
 
   // body: the block the definitions' views point into (may be null when they point into static
   // memory); one reference is taken.

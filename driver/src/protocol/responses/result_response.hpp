@@ -23,7 +23,7 @@ enum {
 
 class ResultResponse : public Response {
 public:
-  typedef std::vector<size_t> PKIndexVec;
+  using PKIndexVec = std::vector<size_t>;
 
   // The deepest nesting of collection, tuple and user types a column type may have; deeper
   // types fail the decode rather than recurse without bound.

@@ -125,12 +125,12 @@ uint32_t parse_replication_factor(StringRef text);
 
 template <class Partitioner> class ReplicationStrategy : public ReplicationSettings {
 public:
-  typedef typename Partitioner::Token Token;
+  using Token = typename Partitioner::Token;
   // A ring entry; the host is kept alive by the token map's host set.
-  typedef std::pair<Token, Host*> TokenHost;
-  typedef std::vector<TokenHost> TokenHostVec;
-  typedef std::pair<Token, CopyOnWriteHostVec> TokenReplicas;
-  typedef std::vector<TokenReplicas> TokenReplicasVec;
+  using TokenHost = std::pair<Token, Host*>;
+  using TokenHostVec = std::vector<TokenHost>;
+  using TokenReplicas = std::pair<Token, CopyOnWriteHostVec>;
+  using TokenReplicasVec = std::vector<TokenReplicas>;
 
   // Fills result with one (token, replica list) pair per ring entry, or leaves it empty when the
   // strategy yields no lists.

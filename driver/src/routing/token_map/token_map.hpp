@@ -45,13 +45,13 @@ struct KeyspaceReplicationRow {
   std::vector<std::pair<std::string, std::string>> replication;
 };
 
-typedef std::vector<KeyspaceReplicationRow> KeyspaceReplicationRows;
+using KeyspaceReplicationRows = std::vector<KeyspaceReplicationRow>;
 
 class TokenMap {
 public:
   // The token texts of a host: the items of its "tokens" column in order (a map gives its keys
   // and values alternately), a null item as an empty text. The views need only last the call.
-  typedef StringRefVec TokenTexts;
+  using TokenTexts = StringRefVec;
 
   // Appends the token texts of a "tokens" column value: the items of a list or set, or the keys
   // and values of a map in turn (a null item as an empty text); nothing for any other value. The

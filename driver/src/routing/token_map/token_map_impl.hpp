@@ -21,7 +21,7 @@ namespace cass {
 
 // 64-bit signed tokens; routing keys hashed with MurmurHash3 (x64, 128-bit, seed 0, first word).
 struct Murmur3Partitioner {
-  typedef int64_t Token;
+  using Token = int64_t;
   // Leading white space, an optional minus sign, decimal digits modulo 2^64; anything else is 0.
   static Token from_string(StringRef text);
   static Token hash(StringRef key);
@@ -47,7 +47,7 @@ struct RandomPartitioner {
 
 // Byte-string tokens ordered by unsigned bytes (a prefix first); a routing key is its own token.
 struct ByteOrderedPartitioner {
-  typedef std::vector<uint8_t> Token;
+  using Token = std::vector<uint8_t>;
   // The system tables give these tokens as hexadecimal text: pairs of hex digits are decoded up
   // to the first character that is not one (a lone last digit is dropped).
   static Token from_string(StringRef text);
@@ -59,12 +59,12 @@ int64_t MurmurHash3_x64_128(const void* key, int32_t length, uint32_t seed = 0);
 
 template <class Partitioner> class TokenMapImpl : public TokenMap {
 public:
-  typedef typename Partitioner::Token Token;
-  typedef ReplicationStrategy<Partitioner> Strategy;
-  typedef typename Strategy::TokenHost TokenHost;
-  typedef typename Strategy::TokenHostVec TokenHostVec;
-  typedef typename Strategy::TokenReplicas TokenReplicas;
-  typedef typename Strategy::TokenReplicasVec TokenReplicasVec;
+  using Token = typename Partitioner::Token;
+  using Strategy = ReplicationStrategy<Partitioner>;
+  using TokenHost = typename Strategy::TokenHost;
+  using TokenHostVec = typename Strategy::TokenHostVec;
+  using TokenReplicas = typename Strategy::TokenReplicas;
+  using TokenReplicasVec = typename Strategy::TokenReplicasVec;
 
   class HostSet : public google::dense_hash_map<Address, HostPtr, AddressHash> {
   public:
@@ -213,8 +213,8 @@ public:
   }
 
 private:
-  typedef google::dense_hash_map<std::string, TokenReplicasVec> KeyspaceReplicaMap;
-  typedef google::dense_hash_map<std::string, Strategy> KeyspaceStrategyMap;
+  using KeyspaceReplicaMap = google::dense_hash_map<std::string, TokenReplicasVec>;
+  using KeyspaceStrategyMap = google::dense_hash_map<std::string, Strategy>;
 
   struct TokenLess {
     bool operator()(const TokenHost& a, const TokenHost& b) const { return a.first < b.first; }

@@ -89,7 +89,7 @@ protected:
   int verify_flags_;
 };
 
-typedef SharedRefPtr<SslContext> SslContextPtr;
+using SslContextPtr = SharedRefPtr<SslContext>;
 
 class SslContextFactory {
 public:

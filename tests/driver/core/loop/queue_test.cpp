@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, QueueCapacityTest,
 
 template <class Q> class QueueBehaviourTest : public ::testing::Test {};
 
-typedef ::testing::Types<cass::MPMCQueue<int>, cass::SPSCQueue<int>> QueueKinds;
+using QueueKinds = ::testing::Types<cass::MPMCQueue<int>, cass::SPSCQueue<int>>;
 TYPED_TEST_SUITE(QueueBehaviourTest, QueueKinds);
 
 // A full queue refuses one more item until a dequeue frees exactly one slot; an empty one gives

@@ -11,7 +11,7 @@ using namespace qor_test;
 
 namespace {
 
-typedef cass::SharedRefPtr<cass::BatchRequest> BatchPtr;
+using BatchPtr = cass::SharedRefPtr<cass::BatchRequest>;
 
 cass::SharedRefPtr<cass::Prepared> prepared(const std::string& id, const std::string& query) {
   auto result = prepared_result(4, id, "ks", "t", {{"k", CASS_VALUE_TYPE_INT}}, {0}, {});

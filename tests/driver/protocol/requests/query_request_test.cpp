@@ -11,8 +11,8 @@ using namespace qor_test;
 
 namespace {
 
-typedef cass::SharedRefPtr<cass::QueryRequest> QueryPtr;
-typedef cass::SharedRefPtr<cass::ExecuteRequest> ExecutePtr;
+using QueryPtr = cass::SharedRefPtr<cass::QueryRequest>;
+using ExecutePtr = cass::SharedRefPtr<cass::ExecuteRequest>;
 
 QueryPtr query(const std::string& text, size_t values = 0) {
   return QueryPtr(new cass::QueryRequest(text, values));

@@ -18,7 +18,7 @@ namespace {
 struct StatementDeleter {
   void operator()(CassStatement* statement) const { cass_statement_free(statement); }
 };
-typedef std::unique_ptr<CassStatement, StatementDeleter> StatementHandle;
+using StatementHandle = std::unique_ptr<CassStatement, StatementDeleter>;
 
 StatementHandle simple(size_t values, const char* query = "SELECT * FROM t") {
   return StatementHandle(cass_statement_new(query, values));

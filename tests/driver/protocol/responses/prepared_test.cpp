@@ -12,7 +12,7 @@ using namespace qor_test;
 
 namespace {
 
-typedef cass::SharedRefPtr<cass::Prepared> PreparedPtr;
+using PreparedPtr = cass::SharedRefPtr<cass::Prepared>;
 
 // "... WHERE b = ? AND a = ?" on ks.t.
 PreparedPtr prepare_b_then_a(int protocol_version, const cass::PreparedSchema* schema,

@@ -23,8 +23,8 @@ using cass::VersionNumber;
 using routing_test::LogCapture;
 using routing_test::make_host;
 
-typedef std::vector<std::pair<std::string, std::string>> Options;
-typedef std::vector<std::string> Names;
+using Options = std::vector<std::pair<std::string, std::string>>;
+using Names = std::vector<std::string>;
 
 KeyspaceReplicationRow modern_row(const Options& options) {
   KeyspaceReplicationRow row;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,7 +26,7 @@ using routing_test::LogCapture;
 using routing_test::make_host;
 using routing_test::texts;
 
-typedef std::vector<std::pair<std::string, std::string>> Options;
+using Options = std::vector<std::pair<std::string, std::string>>;
 
 KeyspaceReplicationRow replication_row(const std::string& keyspace, const Options& options) {
   KeyspaceReplicationRow row;
@@ -167,11 +168,11 @@ TEST(TokenMapTest, PartitionerIsChosenBySuffix) {
                              "org.apache.cassandra.dht.RandomPartitioner",
                              "ByteOrderedPartitioner"};
   for (const char* name : supported) {
-    cass::ScopedPtr<TokenMap> map(TokenMap::from_partitioner(StringRef(name)));
+    std::unique_ptr<TokenMap> map(TokenMap::from_partitioner(StringRef(name)));
     EXPECT_TRUE(map) << name;
   }
   EXPECT_TRUE(dynamic_cast<TokenMapImpl<Murmur3Partitioner>*>(
-      cass::ScopedPtr<TokenMap>(TokenMap::from_partitioner(StringRef("Murmur3Partitioner")))
+      std::unique_ptr<TokenMap>(TokenMap::from_partitioner(StringRef("Murmur3Partitioner")))
           .get()));
   EXPECT_EQ(0u, log.size());
 
@@ -264,7 +265,7 @@ protected:
     map.add_host(c, tokens_of({"20"}));
   }
 
-  typedef std::vector<std::pair<int64_t, std::string>> Ring;
+  using Ring = std::vector<std::pair<int64_t, std::string>>;
   HostPtr a = make_host("127.0.0.1");
   HostPtr b = make_host("127.0.0.2");
   HostPtr c = make_host("127.0.0.3");
