@@ -58,8 +58,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i <= count; ++i)
     sessions[i] = connect_session(argv[1], port);
   long after = resident_kb();
-  printf("first_session_kb %ld added_per_session_kb %ld\n", first - start,
-         (after - first) / count);
+  printf("first_session_kb %ld added_per_session_kb %ld\n", first - start, (after - first) / count);
 
   for (int i = 0; i <= count; ++i) {
     CassFuture* future = cass_session_close(sessions[i]);
