@@ -99,31 +99,8 @@ PHP_INI_END()
 //   rows; 5. schema; 6. types; 7. retry policies and timestamp generators; 8. graph; 9. geometry.
 void php_driver_define_classes() {
   // 1. Exceptions.
-  php_driver_define_exception();
-  php_driver_define_invalid_argument_exception();
-  php_driver_define_domain_exception();
-  php_driver_define_runtime_exception();
-  php_driver_define_timeout_exception();
-  php_driver_define_logic_exception();
-  php_driver_define_execution_exception();
-  php_driver_define_read_timeout_exception();
-  php_driver_define_write_timeout_exception();
-  php_driver_define_unavailable_exception();
-  php_driver_define_truncate_exception();
-  php_driver_define_validation_exception();
-  php_driver_define_invalid_query_exception();
-  php_driver_define_invalid_syntax_exception();
-  php_driver_define_unauthorized_exception();
-  php_driver_define_unprepared_exception();
-  php_driver_define_configuration_exception();
-  php_driver_define_already_exists_exception();
-  php_driver_define_authentication_exception();
-  php_driver_define_protocol_exception();
-  php_driver_define_server_exception();
-  php_driver_define_is_bootstrapping_exception();
-  php_driver_define_overloaded_exception();
-  php_driver_define_range_exception();
-  php_driver_define_divide_by_zero_exception();
+  // The interface, then the classes in the order of the table in Qor/Exception.hpp.
+  php_driver_define_exceptions();
 
   // 2. Values.
   php_driver_define_value();

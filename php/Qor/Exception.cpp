@@ -5,6 +5,7 @@
 #include <Zend/zend_exceptions.h>
 
 #include <climits>
+#include <initializer_list>
 
 zend_class_entry* php_driver_exception_ce = nullptr;
 
@@ -12,41 +13,46 @@ void php_driver_define_exception() {
   php_driver_exception_ce = register_class_Qor_Exception();
 }
 
-zend_class_entry* php_driver_exception_ce_for_error(CassError rc) {
-  switch (rc) {
-  case CASS_ERROR_LIB_BAD_PARAMETERS:
-  case CASS_ERROR_LIB_INDEX_OUT_OF_BOUNDS:
-  case CASS_ERROR_LIB_INVALID_ITEM_COUNT:
-  case CASS_ERROR_LIB_INVALID_VALUE_TYPE:
-  case CASS_ERROR_LIB_INVALID_STATEMENT_TYPE:
-  case CASS_ERROR_LIB_NO_VALUE_OR_COLUMN_FOR_NAME:
-  case CASS_ERROR_LIB_NULL_VALUE_SPECIFIED:
-  case CASS_ERROR_SSL_UNABLE_TO_LOAD_CERTIFICATE:
-  case CASS_ERROR_SSL_UNABLE_TO_LOAD_PRIVATE_KEY:
-  case CASS_ERROR_SSL_NO_PEER_CERTIFICATE:
-  case CASS_ERROR_SSL_INVALID_PEER_CERTIFICATE:
-  case CASS_ERROR_SSL_CERTIFICATE_DOES_NOT_MATCH_HOST_OR_IP_ADDRESS:
-    return php_driver_invalid_argument_exception_ce;
-  case CASS_ERROR_LIB_REQUEST_TIMED_OUT: return php_driver_timeout_exception_ce;
-  case CASS_ERROR_LIB_CALLBACK_ALREADY_SET:
-  case CASS_ERROR_LIB_NOT_IMPLEMENTED: return php_driver_logic_exception_ce;
-  case CASS_ERROR_SERVER_SERVER_ERROR: return php_driver_server_exception_ce;
-  case CASS_ERROR_SERVER_PROTOCOL_ERROR: return php_driver_protocol_exception_ce;
-  case CASS_ERROR_SERVER_BAD_CREDENTIALS: return php_driver_authentication_exception_ce;
-  case CASS_ERROR_SERVER_UNAVAILABLE: return php_driver_unavailable_exception_ce;
-  case CASS_ERROR_SERVER_OVERLOADED: return php_driver_overloaded_exception_ce;
-  case CASS_ERROR_SERVER_IS_BOOTSTRAPPING: return php_driver_is_bootstrapping_exception_ce;
-  case CASS_ERROR_SERVER_TRUNCATE_ERROR: return php_driver_truncate_exception_ce;
-  case CASS_ERROR_SERVER_WRITE_TIMEOUT: return php_driver_write_timeout_exception_ce;
-  case CASS_ERROR_SERVER_READ_TIMEOUT: return php_driver_read_timeout_exception_ce;
-  case CASS_ERROR_SERVER_SYNTAX_ERROR: return php_driver_invalid_syntax_exception_ce;
-  case CASS_ERROR_SERVER_UNAUTHORIZED: return php_driver_unauthorized_exception_ce;
-  case CASS_ERROR_SERVER_INVALID_QUERY: return php_driver_invalid_query_exception_ce;
-  case CASS_ERROR_SERVER_CONFIGURATION_ERROR: return php_driver_configuration_exception_ce;
-  case CASS_ERROR_SERVER_ALREADY_EXISTS: return php_driver_already_exists_exception_ce;
-  case CASS_ERROR_SERVER_UNPREPARED: return php_driver_unprepared_exception_ce;
-  default: return php_driver_runtime_exception_ce;
+#define PHP_DRIVER_UNPARENTHESIZE(...) __VA_ARGS__
+
+namespace {
+
+// The codes of each row, to check at compile time that no code is listed twice (the lookup below
+// would silently take the first row).
+#define PHP_DRIVER_EXCEPTION_CODES(name, Class, parent, interface, codes)                          \
+  std::initializer_list<CassError>{PHP_DRIVER_UNPARENTHESIZE codes},
+constexpr std::initializer_list<CassError> mapped_codes[] = {
+    PHP_DRIVER_EXCEPTION_CLASSES(PHP_DRIVER_EXCEPTION_CODES, PHP_DRIVER_EXCEPTION_CODES)};
+#undef PHP_DRIVER_EXCEPTION_CODES
+
+constexpr bool codes_are_unique() {
+  size_t rows = sizeof(mapped_codes) / sizeof(mapped_codes[0]);
+  for (size_t row = 0; row < rows; ++row) {
+    for (const CassError* code = mapped_codes[row].begin(); code != mapped_codes[row].end();
+         ++code) {
+      for (size_t other = row; other < rows; ++other) {
+        const CassError* from = other == row ? code + 1 : mapped_codes[other].begin();
+        for (const CassError* c = from; c != mapped_codes[other].end(); ++c) {
+          if (*c == *code) return false;
+        }
+      }
+    }
   }
+  return true;
+}
+static_assert(codes_are_unique(), "an error code is mapped to two exception classes");
+
+} // namespace
+
+zend_class_entry* php_driver_exception_ce_for_error(CassError rc) {
+  // A walk over the table's rows: errors are rare, and the table stays the one list of codes.
+#define PHP_DRIVER_EXCEPTION_MATCH(name, Class, parent, interface, codes)                          \
+  for (CassError code : std::initializer_list<CassError>{PHP_DRIVER_UNPARENTHESIZE codes}) {       \
+    if (code == rc) return php_driver_##name##_ce;                                                 \
+  }
+  PHP_DRIVER_EXCEPTION_CLASSES(PHP_DRIVER_EXCEPTION_MATCH, PHP_DRIVER_EXCEPTION_MATCH)
+#undef PHP_DRIVER_EXCEPTION_MATCH
+  return php_driver_runtime_exception_ce;
 }
 
 void php_driver_throw_error(CassError rc) {
@@ -57,8 +63,8 @@ void php_driver_throw_error(CassError rc) {
 void php_driver_throw_error_message(CassError rc, const char* message, size_t length) {
   // The message goes in with its length: a server's text may hold NUL bytes, and a formatted
   // "%s" would end it at the first.
-  zend_object* exception = zend_throw_exception(php_driver_exception_ce_for_error(rc), "",
-                                                static_cast<zend_long>(rc));
+  zend_object* exception =
+      zend_throw_exception(php_driver_exception_ce_for_error(rc), "", static_cast<zend_long>(rc));
   if (exception != nullptr && message != nullptr) {
     zend_update_property_stringl(zend_ce_exception, exception, "message", sizeof("message") - 1,
                                  message, length);

@@ -38,7 +38,6 @@ ALLOWED = {
     "transport/connection.cpp -> config/config.hpp",
     "transport/pool.cpp -> config/config.hpp",
     "transport/request_callback.cpp -> config/config.hpp",
-    "values/data_type_parser.cpp -> schema/metadata.hpp",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

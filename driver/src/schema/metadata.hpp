@@ -19,6 +19,7 @@
 #include "core/string_ref.hpp"
 #include "core/version_number.hpp"
 #include "values/data_type.hpp"
+#include "values/data_type_parser.hpp"
 #include "values/iterator.hpp"
 #include "values/native_type.hpp"
 #include "values/value.hpp"
@@ -457,7 +458,7 @@ typedef std::map<std::string, UserTypePtr> UserTypeMap;
 
 // Held by value in the keyspace map. Copies share the five inner maps until a writer detaches
 // the one it changes.
-class KeyspaceMetadata : public MetadataBase {
+class KeyspaceMetadata : public MetadataBase, public UserTypeResolver {
 public:
   typedef std::map<std::string, KeyspaceMetadata> Map;
   // Types 8 to 11, in name order (functions and aggregates by full name).
@@ -501,6 +502,10 @@ public:
   // The user type of that name, or a new empty one with that frozen flag (whose fields come
   // later with the keyspace's type rows).
   const UserTypePtr& get_or_create_user_type(const std::string& name, bool is_frozen);
+  // UserTypeResolver: the type parser finds the keyspace's user types here.
+  SharedRefPtr<const UserType> resolve_user_type(const std::string& name, bool is_frozen) override {
+    return get_or_create_user_type(name, is_frozen);
+  }
   // Stores a table made by this refresh, replacing the older one; its views are carried over to
   // the new table.
   void add_table(const TableMetadata::Ptr& table, uint64_t serial);

@@ -3,17 +3,17 @@
 #include "config/config.hpp"
 #include "core/logger.hpp"
 #include "session/request_handler.hpp"
-#include "session/session.hpp"
 
 #include <thread>
 
 namespace cass {
 
-IOWorker::IOWorker(Session* session)
-    : state_(IO_WORKER_STATE_READY), session_(session), config_(session->config()),
-      metrics_(session->metrics()), protocol_version_(-1), is_prepare_initialized_(false),
+IOWorker::IOWorker(IOWorkerListener* listener)
+    : state_(IO_WORKER_STATE_READY), listener_(listener), config_(listener->config()),
+      metrics_(listener->metrics()), protocol_version_(-1), is_prepare_initialized_(false),
       pending_request_count_(0),
-      request_queue_(new RequestQueue(session->config().queue_size_io())), is_close_forced_(false) {
+      request_queue_(new RequestQueue(listener->config().queue_size_io())),
+      is_close_forced_(false) {
   uv_mutex_init(&keyspace_mutex_);
   uv_mutex_init(&unavailable_addresses_mutex_);
   prepare_.data = this;
@@ -103,7 +103,7 @@ bool IOWorker::is_host_up(const Address& address) const {
 
 void IOWorker::broadcast_keyspace_change(const std::string& keyspace) {
   set_keyspace(keyspace);
-  session_->set_keyspace(keyspace, this);
+  listener_->set_keyspace(keyspace, this);
 }
 
 void IOWorker::add_pending_flush(Pool* pool) {
@@ -207,12 +207,12 @@ void IOWorker::add_pool(const HostPtr& host, bool is_initial_connection) {
 void IOWorker::notify_pool_ready(Pool* pool) {
   if (pool->is_initial_connection()) {
     if (pool->error() == Connection::CONNECTION_ERROR_KEYSPACE) {
-      session_->notify_keyspace_error_async();
+      listener_->notify_keyspace_error_async();
     } else {
-      session_->notify_ready_async();
+      listener_->notify_ready_async();
     }
   } else if (state_ == IO_WORKER_STATE_READY && pool->state() == Pool::POOL_STATE_READY) {
-    session_->notify_up_async(pool->host()->address());
+    listener_->notify_up_async(pool->host()->address());
   }
 }
 
@@ -224,7 +224,7 @@ void IOWorker::notify_pool_closed(Pool* pool) {
   PoolMap::iterator it = pools_.find(host->address());
   if (it != pools_.end() && it->second.get() == pool) pools_.erase(it);
   if (state_ == IO_WORKER_STATE_READY) {
-    session_->notify_down_async(host->address());
+    listener_->notify_down_async(host->address());
     Connection::ConnectionError error = pool->error();
     if (error != Connection::CONNECTION_ERROR_INVALID_PROTOCOL &&
         error != Connection::CONNECTION_ERROR_AUTH && error != Connection::CONNECTION_ERROR_SSL &&
@@ -288,7 +288,7 @@ void IOWorker::maybe_notify_closed() {
   if (state_ != IO_WORKER_STATE_CLOSING || !pools_.empty()) return;
   state_ = IO_WORKER_STATE_CLOSED;
   close_timer_.stop();
-  session_->notify_worker_closed_async();
+  listener_->notify_worker_closed_async();
   close_handles();
   request_queue_->close_handles();
   if (is_prepare_initialized_) {

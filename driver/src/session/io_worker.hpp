@@ -2,11 +2,12 @@
 // that have no usable connection on this worker, a request queue fed by the session loop and an
 // event queue for pool changes. Everything about a request routed here happens on this thread:
 // its timer, its speculative executions, borrowing a connection, writing, reading, retries and
-// the completion of its future. The worker reports pool readiness, host up and down, and its own
-// closing to the session through session events.
+// the completion of its future. The worker reports pool readiness, host up and down, keyspace
+// changes and its own closing to its listener (the session).
 //
 // Ownership: the session holds its workers by reference count and joins their threads before it
-// completes a close; a worker points back at the session, its configuration and its metrics.
+// completes a close; a worker points back at its listener, the listener's configuration and its
+// metrics, all of which outlive it.
 //
 // Threads: see each operation. Only execute, close_async, add_pool_async, remove_pool_async,
 // is_host_available, set_keyspace and the protocol version are used from other threads.
@@ -36,9 +37,32 @@ namespace cass {
 
 class Config;
 class Metrics;
+class IOWorker;
 class RequestHandler;
-class Session;
 class SpeculativeExecution;
+
+// What an IO worker tells its owner. Every call but config and metrics comes from the worker's
+// thread; the *_async ones only queue an event for the owner's own loop.
+class IOWorkerListener {
+public:
+  virtual ~IOWorkerListener() = default;
+
+  // Read once, when the worker is made; both outlive the worker.
+  virtual const Config& config() const = 0;
+  virtual Metrics* metrics() const = 0;
+
+  // A pool of the initial connect is ready (or failed only on the keyspace).
+  virtual bool notify_ready_async() = 0;
+  virtual bool notify_keyspace_error_async() = 0;
+  // The worker has closed every pool after close_async and will take no more requests.
+  virtual bool notify_worker_closed_async() = 0;
+  // A pool became ready again, or a pool closed while the worker was running.
+  virtual bool notify_up_async(const Address& address) = 0;
+  virtual bool notify_down_async(const Address& address) = 0;
+  // A USE result on one of the worker's connections: every other worker (not `caller`, which
+  // already has it) and the owner take the keyspace.
+  virtual void set_keyspace(const std::string& keyspace, IOWorker* caller) = 0;
+};
 
 struct IOWorkerEvent {
   enum Type { INVALID = 0, ADD_POOL = 1, REMOVE_POOL = 2 };
@@ -59,7 +83,7 @@ public:
 
   enum State { IO_WORKER_STATE_READY = 0, IO_WORKER_STATE_CLOSING = 1, IO_WORKER_STATE_CLOSED = 2 };
 
-  explicit IOWorker(Session* session);
+  explicit IOWorker(IOWorkerListener* listener);
   ~IOWorker() override;
 
   // Session thread (before the worker's thread runs). 0 or the first library error.
@@ -79,15 +103,15 @@ public:
 
   // Worker thread.
   bool is_host_up(const Address& address) const;
-  // After a USE result on one of its connections: this worker, every other worker and the
-  // session take the keyspace.
+  // After a USE result on one of its connections: this worker, then (through the listener) every
+  // other worker and the session take the keyspace.
   void broadcast_keyspace_change(const std::string& keyspace);
   // Sends the execution on its current host, moving along the plan while a host cannot take it.
   void retry(SpeculativeExecution* execution);
   void request_finished();
 
   State state() const { return state_; }
-  Session* session() const { return session_; }
+  IOWorkerListener* listener() const { return listener_; }
   size_t pool_count() const { return pools_.size(); }
 
   // IOWorkerInterface (worker thread, except keyspace and protocol_version: any thread).
@@ -120,7 +144,7 @@ private:
   void close_pools(const std::string& reason = std::string());
 
   State state_;
-  Session* session_;
+  IOWorkerListener* listener_;
   const Config& config_;
   Metrics* metrics_;
   std::atomic<int> protocol_version_;

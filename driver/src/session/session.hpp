@@ -63,7 +63,9 @@ struct SessionEvent {
   Address address;
 };
 
-class Session : public EventThread<SessionEvent>, public ControlConnectionListener {
+class Session : public EventThread<SessionEvent>,
+                public ControlConnectionListener,
+                public IOWorkerListener {
 public:
   enum State {
     SESSION_STATE_CONNECTING = 0,
@@ -92,17 +94,19 @@ public:
   bool is_loop_thread() const;
 
   // ---- IO worker threads ----
-  bool notify_ready_async();
-  bool notify_keyspace_error_async();
-  bool notify_worker_closed_async();
-  bool notify_up_async(const Address& address);
-  bool notify_down_async(const Address& address);
+  // IOWorkerListener.
+  bool notify_ready_async() override;
+  bool notify_keyspace_error_async() override;
+  bool notify_worker_closed_async() override;
+  bool notify_up_async(const Address& address) override;
+  bool notify_down_async(const Address& address) override;
   // Every IO worker but `caller` and the session take the keyspace (any thread).
-  void set_keyspace(const std::string& keyspace, IOWorker* caller = nullptr);
+  void set_keyspace(const std::string& keyspace, IOWorker* caller = nullptr) override;
   std::string keyspace() const;
 
   // ---- the control connection (session loop thread) ----
   uv_loop_t* loop() override { return LoopThread::loop(); }
+  // Also the IOWorkerListener's.
   const Config& config() const override { return config_; }
   Metrics* metrics() const override { return metrics_.get(); }
   Random* random() override { return random_.get(); }

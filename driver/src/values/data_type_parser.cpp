@@ -2,7 +2,6 @@
 
 #include "core/logger.hpp"
 #include "core/utils.hpp"
-#include "schema/metadata.hpp"
 
 #include <utility>
 
@@ -526,13 +525,13 @@ bool unquote(const std::string& name, std::string* out) {
 
 DataType::ConstPtr DataTypeCqlNameParser::parse(const std::string& type,
                                                 const NativeDataTypes& native_types,
-                                                KeyspaceMetadata* keyspace, bool is_frozen) {
-  return parse(type, native_types, keyspace, is_frozen, 0);
+                                                UserTypeResolver* user_types, bool is_frozen) {
+  return parse(type, native_types, user_types, is_frozen, 0);
 }
 
 DataType::ConstPtr DataTypeCqlNameParser::parse(const std::string& type,
                                                 const NativeDataTypes& native_types,
-                                                KeyspaceMetadata* keyspace, bool is_frozen,
+                                                UserTypeResolver* user_types, bool is_frozen,
                                                 int depth) {
   if (too_deep(type, depth)) return DataType::NIL;
 
@@ -579,7 +578,7 @@ DataType::ConstPtr DataTypeCqlNameParser::parse(const std::string& type,
         }
         return DataType::NIL;
       }
-      DataType::ConstPtr element = parse(params[0], native_types, keyspace, false, depth + 1);
+      DataType::ConstPtr element = parse(params[0], native_types, user_types, false, depth + 1);
       if (!element) return DataType::NIL;
       if (name == "list") return CollectionType::list(element, is_frozen);
       return CollectionType::set(element, is_frozen);
@@ -591,9 +590,9 @@ DataType::ConstPtr DataTypeCqlNameParser::parse(const std::string& type,
         LOG_ERROR("Expecting two parameters for map %s", type.c_str());
         return DataType::NIL;
       }
-      DataType::ConstPtr key = parse(params[0], native_types, keyspace, false, depth + 1);
+      DataType::ConstPtr key = parse(params[0], native_types, user_types, false, depth + 1);
       if (!key) return DataType::NIL;
-      DataType::ConstPtr value = parse(params[1], native_types, keyspace, false, depth + 1);
+      DataType::ConstPtr value = parse(params[1], native_types, user_types, false, depth + 1);
       if (!value) return DataType::NIL;
       return CollectionType::map(key, value, is_frozen);
     }
@@ -606,7 +605,7 @@ DataType::ConstPtr DataTypeCqlNameParser::parse(const std::string& type,
       }
       DataType::Vec items;
       for (const std::string& param : params) {
-        DataType::ConstPtr item = parse(param, native_types, keyspace, false, depth + 1);
+        DataType::ConstPtr item = parse(param, native_types, user_types, false, depth + 1);
         if (!item) return DataType::NIL;
         items.push_back(item);
       }
@@ -619,19 +618,23 @@ DataType::ConstPtr DataTypeCqlNameParser::parse(const std::string& type,
         LOG_ERROR("Expecting single parameter for frozen keyword %s", type.c_str());
         return DataType::NIL;
       }
-      return parse(params[0], native_types, keyspace, true, depth + 1);
+      return parse(params[0], native_types, user_types, true, depth + 1);
     }
 
     if (name == "empty") return DataType::ConstPtr(new CustomType("empty"));
   }
 
-  if (keyspace == nullptr) {
+  if (user_types == nullptr) {
     LOG_ERROR("No keyspace to find the user type '%s' in", name.c_str());
     return DataType::NIL;
   }
-  // The keyspace's own type object (or a variant sharing its field list), so the fields read
+  // The resolver's own type object (or a variant sharing its field list), so the fields read
   // later for that type are seen through every column that names it.
-  const UserTypePtr& user_type = keyspace->get_or_create_user_type(name, is_frozen);
+  SharedRefPtr<const UserType> user_type = user_types->resolve_user_type(name, is_frozen);
+  if (!user_type) {
+    LOG_ERROR("Unable to resolve the user type '%s'", name.c_str());
+    return DataType::NIL;
+  }
   if (user_type->is_frozen() == is_frozen) return user_type;
   return user_type->with_frozen(is_frozen);
 }

@@ -17,7 +17,18 @@
 
 namespace cass {
 
-class KeyspaceMetadata;
+// Finds the user types that CQL type texts name. The schema store's keyspaces implement it while
+// their rows are read, so the parser knows nothing of the store.
+class UserTypeResolver {
+public:
+  virtual ~UserTypeResolver() = default;
+
+  // The resolver's own object for the user type of that name (the parser derives the variant with
+  // the other frozen flag from it when needed), made empty with that frozen flag when the resolver
+  // does not hold it yet: its fields come later. Null when the name cannot be resolved.
+  virtual SharedRefPtr<const UserType> resolve_user_type(const std::string& name,
+                                                         bool is_frozen) = 0;
+};
 
 // Types nested deeper than this (parameters of parameters ...) are refused, so a hostile or
 // broken text cannot exhaust the stack.
@@ -77,15 +88,16 @@ private:
 
 class DataTypeCqlNameParser {
 public:
-  // A CQL type text. User type names are found in the keyspace, or added to it empty when it does
-  // not hold them yet (their fields come with the keyspace's type rows). A name in single quotes
-  // is a custom type of that class. DataType::NIL when the text cannot be read.
+  // A CQL type text. User type names go to the resolver (the keyspace being read, which finds
+  // them or adds them empty until their fields come with its type rows); without one they cannot
+  // be read. A name in single quotes is a custom type of that class. DataType::NIL when the text
+  // cannot be read.
   static DataType::ConstPtr parse(const std::string& type, const NativeDataTypes& native_types,
-                                  KeyspaceMetadata* keyspace, bool is_frozen = false);
+                                  UserTypeResolver* user_types, bool is_frozen = false);
 
 private:
   static DataType::ConstPtr parse(const std::string& type, const NativeDataTypes& native_types,
-                                  KeyspaceMetadata* keyspace, bool is_frozen, int depth);
+                                  UserTypeResolver* user_types, bool is_frozen, int depth);
 };
 
 } // namespace cass

@@ -1,6 +1,5 @@
-// Registration of the exception classes. They have no methods or state of their own; each is a
-// plain subclass of its parent and behaves like it. Those whose parent is an SPL exception (and
-// DivideByZeroException) implement Qor\Exception themselves, the others inherit it.
+// Registration of the exception classes of the table in Qor/Exception.hpp. They have no methods or
+// state of their own; each is a plain subclass of its parent and behaves like it.
 #include "Qor/Exception.hpp"
 
 #include <ext/spl/spl_exceptions.h>
@@ -30,131 +29,34 @@
 #include "Qor/Exception/ValidationException_arginfo.h"
 #include "Qor/Exception/WriteTimeoutException_arginfo.h"
 
-zend_class_entry* php_driver_timeout_exception_ce = nullptr;
+#define PHP_DRIVER_EXCEPTION_STORAGE_EXPORTED(name, Class, parent, interface, codes)               \
+  extern "C" {                                                                                     \
+  PHP_DRIVER_API zend_class_entry* php_driver_##name##_ce = nullptr;                               \
+  }
+#define PHP_DRIVER_EXCEPTION_STORAGE_INTERNAL(name, Class, parent, interface, codes)               \
+  zend_class_entry* php_driver_##name##_ce = nullptr;
+PHP_DRIVER_EXCEPTION_CLASSES(PHP_DRIVER_EXCEPTION_STORAGE_EXPORTED,
+                             PHP_DRIVER_EXCEPTION_STORAGE_INTERNAL)
+#undef PHP_DRIVER_EXCEPTION_STORAGE_EXPORTED
+#undef PHP_DRIVER_EXCEPTION_STORAGE_INTERNAL
 
-extern "C" {
-#define PHP_DRIVER_DEFINE_CE(name)                                                                 \
-  PHP_DRIVER_API zend_class_entry* php_driver_##name##_ce = nullptr;
-PHP_DRIVER_EXPORTED_EXCEPTIONS(PHP_DRIVER_DEFINE_CE)
-#undef PHP_DRIVER_DEFINE_CE
-}
+// The arguments of a generated register_class_* function: the parent, then the interface for a
+// class that names it itself.
+#define PHP_DRIVER_EXCEPTION_REGISTER_ARGS_OWN(parent) parent, php_driver_exception_ce
+#define PHP_DRIVER_EXCEPTION_REGISTER_ARGS_INHERITED(parent) parent
 
-void php_driver_define_invalid_argument_exception() {
-  php_driver_invalid_argument_exception_ce = register_class_Qor_Exception_InvalidArgumentException(
-      spl_ce_InvalidArgumentException, php_driver_exception_ce);
-}
+#define PHP_DRIVER_EXCEPTION_DEFINE(name, Class, parent, interface, codes)                         \
+  void php_driver_define_##name() {                                                                \
+    php_driver_##name##_ce = register_class_Qor_Exception_##Class(                                 \
+        PHP_DRIVER_EXCEPTION_REGISTER_ARGS_##interface(parent));                                   \
+  }
+PHP_DRIVER_EXCEPTION_CLASSES(PHP_DRIVER_EXCEPTION_DEFINE, PHP_DRIVER_EXCEPTION_DEFINE)
+#undef PHP_DRIVER_EXCEPTION_DEFINE
 
-void php_driver_define_domain_exception() {
-  php_driver_domain_exception_ce =
-      register_class_Qor_Exception_DomainException(spl_ce_DomainException, php_driver_exception_ce);
-}
-
-void php_driver_define_runtime_exception() {
-  php_driver_runtime_exception_ce = register_class_Qor_Exception_RuntimeException(
-      spl_ce_RuntimeException, php_driver_exception_ce);
-}
-
-void php_driver_define_timeout_exception() {
-  php_driver_timeout_exception_ce =
-      register_class_Qor_Exception_TimeoutException(php_driver_runtime_exception_ce);
-}
-
-void php_driver_define_logic_exception() {
-  php_driver_logic_exception_ce =
-      register_class_Qor_Exception_LogicException(spl_ce_LogicException, php_driver_exception_ce);
-}
-
-void php_driver_define_execution_exception() {
-  php_driver_execution_exception_ce =
-      register_class_Qor_Exception_ExecutionException(php_driver_runtime_exception_ce);
-}
-
-void php_driver_define_read_timeout_exception() {
-  php_driver_read_timeout_exception_ce =
-      register_class_Qor_Exception_ReadTimeoutException(php_driver_execution_exception_ce);
-}
-
-void php_driver_define_write_timeout_exception() {
-  php_driver_write_timeout_exception_ce =
-      register_class_Qor_Exception_WriteTimeoutException(php_driver_execution_exception_ce);
-}
-
-void php_driver_define_unavailable_exception() {
-  php_driver_unavailable_exception_ce =
-      register_class_Qor_Exception_UnavailableException(php_driver_execution_exception_ce);
-}
-
-void php_driver_define_truncate_exception() {
-  php_driver_truncate_exception_ce =
-      register_class_Qor_Exception_TruncateException(php_driver_execution_exception_ce);
-}
-
-void php_driver_define_validation_exception() {
-  php_driver_validation_exception_ce =
-      register_class_Qor_Exception_ValidationException(php_driver_runtime_exception_ce);
-}
-
-void php_driver_define_invalid_query_exception() {
-  php_driver_invalid_query_exception_ce =
-      register_class_Qor_Exception_InvalidQueryException(php_driver_validation_exception_ce);
-}
-
-void php_driver_define_invalid_syntax_exception() {
-  php_driver_invalid_syntax_exception_ce =
-      register_class_Qor_Exception_InvalidSyntaxException(php_driver_validation_exception_ce);
-}
-
-void php_driver_define_unauthorized_exception() {
-  php_driver_unauthorized_exception_ce =
-      register_class_Qor_Exception_UnauthorizedException(php_driver_validation_exception_ce);
-}
-
-void php_driver_define_unprepared_exception() {
-  php_driver_unprepared_exception_ce =
-      register_class_Qor_Exception_UnpreparedException(php_driver_validation_exception_ce);
-}
-
-void php_driver_define_configuration_exception() {
-  php_driver_configuration_exception_ce =
-      register_class_Qor_Exception_ConfigurationException(php_driver_validation_exception_ce);
-}
-
-void php_driver_define_already_exists_exception() {
-  php_driver_already_exists_exception_ce =
-      register_class_Qor_Exception_AlreadyExistsException(php_driver_configuration_exception_ce);
-}
-
-void php_driver_define_authentication_exception() {
-  php_driver_authentication_exception_ce =
-      register_class_Qor_Exception_AuthenticationException(php_driver_runtime_exception_ce);
-}
-
-void php_driver_define_protocol_exception() {
-  php_driver_protocol_exception_ce =
-      register_class_Qor_Exception_ProtocolException(php_driver_runtime_exception_ce);
-}
-
-void php_driver_define_server_exception() {
-  php_driver_server_exception_ce =
-      register_class_Qor_Exception_ServerException(php_driver_runtime_exception_ce);
-}
-
-void php_driver_define_is_bootstrapping_exception() {
-  php_driver_is_bootstrapping_exception_ce =
-      register_class_Qor_Exception_IsBootstrappingException(php_driver_server_exception_ce);
-}
-
-void php_driver_define_overloaded_exception() {
-  php_driver_overloaded_exception_ce =
-      register_class_Qor_Exception_OverloadedException(php_driver_server_exception_ce);
-}
-
-void php_driver_define_range_exception() {
-  php_driver_range_exception_ce =
-      register_class_Qor_Exception_RangeException(spl_ce_RangeException, php_driver_exception_ce);
-}
-
-void php_driver_define_divide_by_zero_exception() {
-  php_driver_divide_by_zero_exception_ce = register_class_Qor_Exception_DivideByZeroException(
-      php_driver_range_exception_ce, php_driver_exception_ce);
+void php_driver_define_exceptions() {
+  php_driver_define_exception();
+#define PHP_DRIVER_EXCEPTION_CALL_DEFINE(name, Class, parent, interface, codes)                    \
+  php_driver_define_##name();
+  PHP_DRIVER_EXCEPTION_CLASSES(PHP_DRIVER_EXCEPTION_CALL_DEFINE, PHP_DRIVER_EXCEPTION_CALL_DEFINE)
+#undef PHP_DRIVER_EXCEPTION_CALL_DEFINE
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -287,3 +289,89 @@ TEST(CqlNameParserTest, UserTypesResolveToTheKeyspacesObject) {
   // Without a keyspace a user type cannot be resolved.
   EXPECT_FALSE(DataTypeCqlNameParser::parse("address", types, nullptr));
 }
+
+namespace {
+
+// Records what the parser asks for and answers from its own objects (none for "missing").
+class RecordingResolver : public cass::UserTypeResolver {
+public:
+  cass::SharedRefPtr<const UserType> resolve_user_type(const std::string& name,
+                                                       bool is_frozen) override {
+    asked.push_back(name + (is_frozen ? " frozen" : " plain"));
+    if (name == "missing") return cass::SharedRefPtr<const UserType>();
+    cass::SharedRefPtr<UserType>& type = types[name];
+    // Answers with the flag of the first request, so later requests get the parser's variant.
+    if (!type) type.reset(new UserType("ks", name, is_frozen));
+    return type;
+  }
+
+  std::vector<std::string> asked;
+  std::map<std::string, cass::SharedRefPtr<UserType>> types;
+};
+
+struct ResolveCase {
+  const char* name;
+  std::vector<std::string> texts;
+  std::vector<std::string> asked;
+  std::string last; // the last text's type; "" for the null type
+};
+
+void PrintTo(const ResolveCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class CqlNameResolverTest : public ::testing::TestWithParam<ResolveCase> {};
+
+TEST_P(CqlNameResolverTest, AsksTheResolverForUserTypes) {
+  NativeDataTypes types = natives();
+  RecordingResolver resolver;
+  DataType::ConstPtr last;
+  for (const std::string& text : GetParam().texts)
+    last = DataTypeCqlNameParser::parse(text, types, &resolver);
+  EXPECT_EQ(GetParam().asked, resolver.asked);
+  EXPECT_EQ(GetParam().last, describe(last));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CqlNameResolverTest,
+                         ::testing::Values(ResolveCase{"native_types_never_reach_it",
+                                                       {"map<text, frozen<list<int>>>"},
+                                                       {},
+                                                       "map<text, frozen<list<int>>>"},
+                                           ResolveCase{"unquoted_name_is_lowered",
+                                                       {"Address"},
+                                                       {"address plain"},
+                                                       "address"},
+                                           ResolveCase{"quoted_name_keeps_case",
+                                                       {"frozen<\"Address\">"},
+                                                       {"Address frozen"},
+                                                       "frozen<Address>"},
+                                           ResolveCase{"frozen_flag_reaches_nested_types",
+                                                       {"map<frozen<a>, list<b>>"},
+                                                       {"a frozen", "b plain"},
+                                                       "map<frozen<a>, list<b>>"},
+                                           ResolveCase{"unresolved_name_fails_the_whole_text",
+                                                       {"list<frozen<missing>>"},
+                                                       {"missing frozen"},
+                                                       ""},
+                                           ResolveCase{"other_flag_gets_a_variant",
+                                                       {"frozen<address>", "address"},
+                                                       {"address frozen", "address plain"},
+                                                       "address"}));
+
+TEST(CqlNameResolverTest, VariantSharesTheResolversFields) {
+  NativeDataTypes types = natives();
+  RecordingResolver resolver;
+  DataType::ConstPtr plain = DataTypeCqlNameParser::parse("address", types, &resolver);
+  DataType::ConstPtr frozen = DataTypeCqlNameParser::parse("frozen<address>", types, &resolver);
+  ASSERT_TRUE(plain);
+  ASSERT_TRUE(frozen);
+  EXPECT_TRUE(frozen->is_frozen());
+  EXPECT_EQ(resolver.types["address"].get(), plain.get());
+
+  UserType::FieldVec fields;
+  fields.push_back(UserType::Field("street", types.by_cql_name("text")));
+  resolver.types["address"]->replace_fields(fields);
+  EXPECT_EQ(1u, frozen->sub_type_count());
+}
+
+} // namespace
