@@ -4,6 +4,8 @@
 #include "values/value.hpp"
 
 #include <array>
+#include <new>
+#include <vector>
 
 namespace cass {
 
@@ -255,10 +257,17 @@ bool ResultResponse::check_rows(size_t column_count) const {
 bool ResultResponse::decode_values(const ResultMetadata* metadata) {
   size_t width = metadata->column_count();
   if (!is_row_count_possible(width)) return false;
+  // The only allocations: a body of nothing but null values needs eight times its size in
+  // values, and a server's page too large for memory is a failed decode, not a crash.
   ValueVec values;
-  values.reserve(static_cast<size_t>(row_count_) * width);
+  std::vector<const DataType*> types;
+  try {
+    values.reserve(static_cast<size_t>(row_count_) * width);
+    types.resize(width);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   // The types of the columns, looked up once for the whole page.
-  std::vector<const DataType*> types(width);
   for (size_t column = 0; column < width; ++column)
     types[column] = metadata->get_column_definition(column).data_type.get();
   const char* pos = rows_;
@@ -269,7 +278,7 @@ bool ResultResponse::decode_values(const ResultMetadata* metadata) {
       const char* data;
       int32_t size;
       if (!read_value(&pos, rows_end_, &data, &size)) return false;
-      if (size > 0 && type->is_collection() &&
+      if (size > 0 && type != nullptr && type->is_collection() &&
           !check_collection_cell(protocol_version_, type, data, size)) {
         return false;
       }
