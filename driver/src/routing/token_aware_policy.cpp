@@ -14,7 +14,7 @@ const uint8_t OPCODE_BATCH = 0x0D;
 
 void TokenAwarePolicy::init(const SharedRefPtr<Host>& connected_host, const HostMap& hosts,
                             Random* random) {
-  index_ = initial_plan_index(random, hosts.size());
+  index_.store(initial_plan_index(random, hosts.size()));
   child_policy_->init(connected_host, hosts, random);
 }
 
@@ -33,7 +33,8 @@ QueryPlan* TokenAwarePolicy::new_query_plan(const std::string& keyspace,
         CopyOnWriteHostVec replicas = token_map->get_replicas(routing_keyspace, routing_key);
         if (replicas.get() != nullptr && !replicas->empty()) {
           QueryPlan* child_plan = child_policy_->new_query_plan(keyspace, request, token_map);
-          return new TokenAwareQueryPlan(child_policy_, child_plan, replicas, index_++);
+          return new TokenAwareQueryPlan(child_policy_, child_plan, replicas,
+                                         next_plan_index(&index_));
         }
       }
     }
