@@ -23,7 +23,10 @@ QueryPlan* TokenAwarePolicy::new_query_plan(const std::string& keyspace,
                                             const TokenMap* token_map) {
   if (request != nullptr && token_map != nullptr) {
     uint8_t opcode = request->opcode();
-    std::string routing_key;
+    // One buffer per thread: once it has grown to the keys' size, a key costs no allocation. It is
+    // read only until the replicas are found.
+    thread_local std::string routing_key;
+    routing_key.clear();
     if ((opcode == OPCODE_QUERY || opcode == OPCODE_EXECUTE || opcode == OPCODE_BATCH) &&
         request->routing_key(&routing_key)) {
       std::string statement_keyspace = request->keyspace();
