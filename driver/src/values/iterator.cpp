@@ -1,5 +1,7 @@
 #include "values/iterator.hpp"
 
+#include "core/c_boundary.hpp"
+
 #include <new>
 
 namespace cass {
@@ -17,8 +19,7 @@ bool decode_item(int protocol_version, const DataType* type, const char** pos, c
   const char* item;
   int32_t item_size;
   if (!read_item(pos, end, field_size, &item, &item_size)) return false;
-  *output =
-      Value(nested_protocol_version(protocol_version), DataType::ConstPtr(type), item, item_size);
+  *output = Value(nested_protocol_version(protocol_version), type, item, item_size);
   return true;
 }
 
@@ -37,7 +38,7 @@ bool CollectionIterator::next() {
 }
 
 bool CollectionIterator::decode_value() {
-  const DataType* type = collection_->data_type().get();
+  const DataType* type = collection_->data_type();
   const DataType* item_type =
       collection_->is_map() && (index_ + 1) % 2 == 1 ? type->sub_type(1) : type->sub_type(0);
   return decode_item(collection_->protocol_version(), item_type, &position_, end_,
@@ -57,7 +58,7 @@ bool MapIterator::next() {
 
 // Both or neither: a pair whose value is cut short leaves the key and the position as they were.
 bool MapIterator::decode_pair() {
-  const DataType* type = map_->data_type().get();
+  const DataType* type = map_->data_type();
   int version = map_->protocol_version();
   size_t field = collection_field_size(version);
   const char* pos = position_;
@@ -91,7 +92,7 @@ bool TupleIterator::decode_value() {
 namespace {
 
 const UserType::FieldTable* fields_of(const Value* value) {
-  const UserType* user_type = dynamic_cast<const UserType*>(value->data_type().get());
+  const UserType* user_type = dynamic_cast<const UserType*>(value->data_type());
   return user_type != nullptr ? &user_type->fields() : nullptr;
 }
 
@@ -163,66 +164,87 @@ bool has_type(const CassIterator* iterator, CassIteratorType type) {
 extern "C" {
 
 CASS_EXPORT void cass_iterator_free(CassIterator* iterator) {
+  QOR_C_BEGIN
   delete to_impl(iterator);
+  QOR_C_END()
 }
 
 CASS_EXPORT CassIteratorType cass_iterator_type(CassIterator* iterator) {
+  QOR_C_BEGIN
   if (iterator == nullptr) return CASS_ITERATOR_TYPE_RESULT;
   return to_impl(iterator)->type();
+  QOR_C_END(CASS_ITERATOR_TYPE_RESULT)
 }
 
 CASS_EXPORT cass_bool_t cass_iterator_next(CassIterator* iterator) {
+  QOR_C_BEGIN
   if (iterator == nullptr) return cass_false;
   return to_impl(iterator)->next() ? cass_true : cass_false;
+  QOR_C_END(cass_false)
 }
 
 CASS_EXPORT CassIterator* cass_iterator_from_collection(const CassValue* value) {
+  QOR_C_BEGIN
   if (value == nullptr || to_impl(value)->is_null() || !to_impl(value)->is_collection()) {
     return nullptr;
   }
   return to_handle(new (std::nothrow) CollectionIterator(to_impl(value)));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassIterator* cass_iterator_from_map(const CassValue* value) {
+  QOR_C_BEGIN
   if (value == nullptr || to_impl(value)->is_null() || !to_impl(value)->is_map()) return nullptr;
   return to_handle(new (std::nothrow) MapIterator(to_impl(value)));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassIterator* cass_iterator_from_tuple(const CassValue* value) {
+  QOR_C_BEGIN
   if (value == nullptr || to_impl(value)->is_null() || !to_impl(value)->is_tuple()) {
     return nullptr;
   }
   return to_handle(new (std::nothrow) TupleIterator(to_impl(value)));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassIterator* cass_iterator_fields_from_user_type(const CassValue* value) {
+  QOR_C_BEGIN
   if (value == nullptr || to_impl(value)->is_null() || !to_impl(value)->is_user_type()) {
     return nullptr;
   }
   return to_handle(new (std::nothrow) UserTypeFieldIterator(to_impl(value)));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassValue* cass_iterator_get_value(const CassIterator* iterator) {
+  QOR_C_BEGIN
   if (!has_type(iterator, CASS_ITERATOR_TYPE_COLLECTION) &&
       !has_type(iterator, CASS_ITERATOR_TYPE_TUPLE)) {
     return nullptr;
   }
   return to_handle(static_cast<const ValueIterator*>(to_impl(iterator))->value());
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassValue* cass_iterator_get_map_key(const CassIterator* iterator) {
+  QOR_C_BEGIN
   if (!has_type(iterator, CASS_ITERATOR_TYPE_MAP)) return nullptr;
   return to_handle(static_cast<const MapIterator*>(to_impl(iterator))->key());
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassValue* cass_iterator_get_map_value(const CassIterator* iterator) {
+  QOR_C_BEGIN
   if (!has_type(iterator, CASS_ITERATOR_TYPE_MAP)) return nullptr;
   return to_handle(static_cast<const MapIterator*>(to_impl(iterator))->value());
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassError cass_iterator_get_user_type_field_name(const CassIterator* iterator,
                                                              const char** name,
                                                              size_t* name_length) {
+  QOR_C_BEGIN
   if (!has_type(iterator, CASS_ITERATOR_TYPE_USER_TYPE_FIELD)) {
     return CASS_ERROR_LIB_BAD_PARAMETERS;
   }
@@ -233,11 +255,14 @@ CASS_EXPORT CassError cass_iterator_get_user_type_field_name(const CassIterator*
   if (name != nullptr) *name = field.data();
   if (name_length != nullptr) *name_length = field.size();
   return CASS_OK;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT const CassValue* cass_iterator_get_user_type_field_value(const CassIterator* iterator) {
+  QOR_C_BEGIN
   if (!has_type(iterator, CASS_ITERATOR_TYPE_USER_TYPE_FIELD)) return nullptr;
   return to_handle(static_cast<const UserTypeFieldIterator*>(to_impl(iterator))->field_value());
+  QOR_C_END(nullptr)
 }
 
 } // extern "C"
