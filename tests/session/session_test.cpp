@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
 #include <string>
+#include <vector>
 
 using namespace qor_session_test;
 
@@ -194,7 +196,8 @@ TEST_F(SessionTest, ServerSideTimestampsSendNone) {
 TEST_F(SessionTest, MetricsCountRequestsAndConnections) {
   ASSERT_TRUE(start_sim());
   ASSERT_TRUE(connect());
-  for (int i = 0; i < 3; ++i) ASSERT_EQ(CASS_OK, wait(execute("SELECT * FROM system.local")));
+  for (int i = 0; i < 3; ++i)
+    ASSERT_EQ(CASS_OK, wait(execute("SELECT * FROM system.local")));
   CassMetrics metrics;
   cass_session_get_metrics(session, &metrics);
   EXPECT_GE(metrics.stats.total_connections, 1u);
@@ -215,7 +218,8 @@ TEST_F(SessionTest, ContactPointThatIsDownIsSkipped) {
   ASSERT_TRUE(sim->stop_node(1));
   ASSERT_TRUE(connect());
   sim->clear_log(2);
-  for (int i = 0; i < 3; ++i) ASSERT_EQ(CASS_OK, wait(execute("SELECT * FROM system.local")));
+  for (int i = 0; i < 3; ++i)
+    ASSERT_EQ(CASS_OK, wait(execute("SELECT * FROM system.local")));
   EXPECT_EQ(3u, count_queries(sim->log(2), "SELECT * FROM system.local"));
 }
 
@@ -224,8 +228,61 @@ TEST_F(SessionTest, RequestsBeyondThePerWakeUpLimitAreTakenLater) {
   ASSERT_EQ(CASS_OK, cass_cluster_set_max_requests_per_flush(cluster, 2));
   ASSERT_TRUE(connect());
   std::vector<CassFuture*> futures;
-  for (int i = 0; i < 50; ++i) futures.push_back(execute("SELECT * FROM system.local"));
-  for (CassFuture* future : futures) EXPECT_EQ(CASS_OK, wait(future));
+  for (int i = 0; i < 50; ++i)
+    futures.push_back(execute("SELECT * FROM system.local"));
+  for (CassFuture* future : futures)
+    EXPECT_EQ(CASS_OK, wait(future));
+}
+
+// A request goes from its submitting thread straight into an IO worker's queue. While the only
+// worker is busy (running a callback on its thread) a queue of capacity 2 takes two requests and
+// refuses the third at once with the queue's error; the two run once the worker is free again.
+TEST_F(SessionTest, FullWorkerQueueRefusesTheRequestAtOnce) {
+  ASSERT_TRUE(start_sim());
+  ASSERT_EQ(CASS_OK, cass_cluster_set_queue_size_io(cluster, 1));
+  ASSERT_TRUE(connect());
+  // The answer comes late, so the callback is installed first and runs on the IO thread.
+  qorsim::Rule rule;
+  rule.when.opcode = qorsim::kOpQuery;
+  rule.when.query_match = qorsim::RuleCondition::kExact;
+  rule.when.query = "SELECT key FROM system.local";
+  rule.then.delay_ms = 100;
+  sim->add_rule(rule);
+
+  struct Submitted {
+    CassSession* session;
+    CassStatement* statement;
+    std::vector<CassFuture*> futures;
+    std::vector<cass_bool_t> ready_at_once;
+    bool on_worker = false;
+    std::atomic<bool> done{false};
+  } data;
+  data.session = session;
+  data.statement = statement("SELECT * FROM system.local");
+  CassFuture* first = execute("SELECT key FROM system.local");
+  cass_future_set_callback(
+      first,
+      [](CassFuture*, void* arg) {
+        Submitted* d = static_cast<Submitted*>(arg);
+        d->on_worker = cass::to_session(d->session)->is_loop_thread();
+        for (int i = 0; i < 3; ++i) {
+          d->futures.push_back(cass_session_execute(d->session, d->statement));
+          d->ready_at_once.push_back(cass_future_ready(d->futures.back()));
+        }
+        d->done = true;
+      },
+      &data);
+  ASSERT_TRUE(wait_until([&] { return data.done.load(); }));
+  for (CassFuture* future : data.futures)
+    track(future);
+  ASSERT_TRUE(data.on_worker);
+  EXPECT_EQ(CASS_OK, wait(first));
+  ASSERT_EQ(3u, data.futures.size());
+  EXPECT_EQ(CASS_OK, wait(data.futures[0]));
+  EXPECT_EQ(CASS_OK, wait(data.futures[1]));
+  EXPECT_EQ(cass_true, data.ready_at_once[2]);
+  EXPECT_EQ(CASS_ERROR_LIB_REQUEST_QUEUE_IS_FULL, wait(data.futures[2]));
+  EXPECT_EQ("The request queue has reached capacity", future_message(data.futures[2]));
 }
 
 TEST_F(SessionTest, BatchesAreExecuted) {

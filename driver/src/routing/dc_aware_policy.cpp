@@ -23,8 +23,7 @@ DCAwarePolicy::DCAwarePolicy(const std::string& local_dc, size_t used_hosts_per_
                              bool skip_remote_dcs_for_local_cl)
     : configured_local_dc_(local_dc), local_dc_(local_dc), local_dc_set_(!local_dc.empty()),
       used_hosts_per_remote_dc_(used_hosts_per_remote_dc),
-      skip_remote_dcs_for_local_cl_(skip_remote_dcs_for_local_cl),
-      local_dc_live_hosts_(new HostVec()), index_(0) {}
+      skip_remote_dcs_for_local_cl_(skip_remote_dcs_for_local_cl), index_(0) {}
 
 DCAwarePolicy::~DCAwarePolicy() {}
 
@@ -50,7 +49,7 @@ void DCAwarePolicy::init(const SharedRefPtr<Host>& connected_host, const HostMap
   for (HostMap::const_iterator it = hosts.begin(); it != hosts.end(); ++it) {
     on_add(it->second);
   }
-  index_ = initial_plan_index(random, hosts.size());
+  index_.store(initial_plan_index(random, hosts.size()));
 }
 
 bool DCAwarePolicy::is_local_dc(const Host& host) const {
@@ -63,7 +62,7 @@ void DCAwarePolicy::on_add(const SharedRefPtr<Host>& host) {
                               "provide the correct data center)");
   if (is_local_dc(*host)) {
     // Replaces a host of the same address, so an UP event for a listed host adds no duplicate.
-    add_host(&local_dc_live_hosts_, host);
+    local_dc_live_hosts_.add(host);
   } else {
     per_remote_dc_live_hosts_.add_host_to_dc(host->dc(), host);
   }
@@ -71,7 +70,7 @@ void DCAwarePolicy::on_add(const SharedRefPtr<Host>& host) {
 
 void DCAwarePolicy::on_remove(const SharedRefPtr<Host>& host) {
   if (is_local_dc(*host)) {
-    remove_host(&local_dc_live_hosts_, host);
+    local_dc_live_hosts_.remove(host);
   } else {
     per_remote_dc_live_hosts_.remove_host_from_dc(host->dc(), host);
   }
@@ -92,12 +91,12 @@ QueryPlan* DCAwarePolicy::new_query_plan(const std::string& /*keyspace*/,
                                          const TokenMap* /*token_map*/) {
   CassConsistency consistency =
       request != nullptr ? request->consistency() : CASS_CONSISTENCY_LOCAL_ONE;
-  return new DCAwareQueryPlan(this, consistency, index_++);
+  return new DCAwareQueryPlan(this, consistency, next_plan_index(&index_));
 }
 
 DCAwarePolicy::DCAwareQueryPlan::DCAwareQueryPlan(const DCAwarePolicy* policy,
                                                   CassConsistency consistency, uint64_t start_index)
-    : policy_(policy), consistency_(consistency), hosts_(policy->local_dc_live_hosts_),
+    : policy_(policy), consistency_(consistency), hosts_(policy->local_dc_live_hosts_.load()),
       remote_hosts_(policy->per_remote_dc_live_hosts_.snapshot()), local_remaining_(hosts_->size()),
       remote_remaining_(0), index_(start_index) {}
 

@@ -2,8 +2,8 @@
 // (unless the request's consistency is local and remote data centers are skipped for it) at most
 // `used_hosts_per_remote_dc` hosts of each remote data center in name order.
 //
-// Threads: listener calls, init and new_query_plan run on the session loop thread. distance and
-// plans also run on IO worker threads: they read the local list and the per-data-center map
+// Threads: listener calls and init run on the session loop thread. new_query_plan, distance and
+// plans run on any thread: they read the local list and the per-data-center map
 // through counted snapshots that are never changed (a plan keeps the ones it was made with), and
 // the local data-center name only after it has been published (it is set once, before the flag
 // that readers test, and never changed again).
@@ -105,9 +105,9 @@ private:
   std::atomic<bool> local_dc_set_;
   const size_t used_hosts_per_remote_dc_;
   const bool skip_remote_dcs_for_local_cl_;
-  CopyOnWriteHostVec local_dc_live_hosts_;
+  SharedHostList local_dc_live_hosts_;
   PerDCHostMap per_remote_dc_live_hosts_;
-  uint64_t index_;
+  PlanIndex index_;
 };
 
 } // namespace cass

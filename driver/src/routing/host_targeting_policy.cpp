@@ -4,8 +4,11 @@ namespace cass {
 
 void HostTargetingPolicy::init(const SharedRefPtr<Host>& connected_host, const HostMap& hosts,
                                Random* random) {
-  for (HostMap::const_iterator it = hosts.begin(); it != hosts.end(); ++it) {
-    available_hosts_[it->second->address()] = it->second;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (HostMap::const_iterator it = hosts.begin(); it != hosts.end(); ++it) {
+      available_hosts_[it->second->address()] = it->second;
+    }
   }
   child_policy_->init(connected_host, hosts, random);
 }
@@ -17,28 +20,45 @@ QueryPlan* HostTargetingPolicy::new_query_plan(const std::string& keyspace,
   if (request == nullptr) return child_plan;
   Address preferred = request->preferred_address();
   if (!preferred.is_valid()) return child_plan;
-  AvailableHostMap::const_iterator it = available_hosts_.find(preferred);
-  if (it == available_hosts_.end()) return child_plan;
-  return new HostTargetingQueryPlan(it->second, child_plan);
+  SharedRefPtr<Host> host;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    AvailableHostMap::const_iterator it = available_hosts_.find(preferred);
+    if (it == available_hosts_.end()) return child_plan;
+    host = it->second;
+  }
+  return new HostTargetingQueryPlan(host, child_plan);
 }
 
 void HostTargetingPolicy::on_add(const SharedRefPtr<Host>& host) {
-  available_hosts_[host->address()] = host;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    available_hosts_[host->address()] = host;
+  }
   child_policy_->on_add(host);
 }
 
 void HostTargetingPolicy::on_remove(const SharedRefPtr<Host>& host) {
-  available_hosts_.erase(host->address());
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    available_hosts_.erase(host->address());
+  }
   child_policy_->on_remove(host);
 }
 
 void HostTargetingPolicy::on_up(const SharedRefPtr<Host>& host) {
-  available_hosts_[host->address()] = host;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    available_hosts_[host->address()] = host;
+  }
   child_policy_->on_up(host);
 }
 
 void HostTargetingPolicy::on_down(const SharedRefPtr<Host>& host) {
-  available_hosts_.erase(host->address());
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    available_hosts_.erase(host->address());
+  }
   child_policy_->on_down(host);
 }
 

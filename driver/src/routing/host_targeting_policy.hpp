@@ -6,6 +6,7 @@
 #include "routing/load_balancing.hpp"
 
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 
 namespace cass {
@@ -40,9 +41,10 @@ private:
     std::unique_ptr<QueryPlan> child_plan_;
   };
 
-  // Session loop thread only.
+  // Written on the session loop thread, read by plans made on any thread (under mutex_).
   using AvailableHostMap = std::unordered_map<Address, SharedRefPtr<Host>, AddressHash>;
   AvailableHostMap available_hosts_;
+  std::mutex mutex_;
 };
 
 } // namespace cass

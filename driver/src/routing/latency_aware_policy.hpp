@@ -4,10 +4,10 @@
 // well-measured average on the event library's thread pool, and plans compare against that
 // cached minimum without locks.
 //
-// Threads: listener calls, init, handles and new_query_plan on the session loop thread; the
-// minimum computation on a thread-pool thread, reading a snapshot of the host list taken under
-// hosts_mutex_; plans on IO worker threads, reading the minimum (atomic) and host records (each
-// under its spin lock).
+// Threads: listener calls, init and handles on the session loop thread; the minimum computation
+// on a thread-pool thread, reading a snapshot of the host list taken under hosts_mutex_;
+// new_query_plan on any thread (it only wraps the child's plan); plans on the thread of their
+// request, reading the minimum (atomic) and host records (each under its spin lock).
 #ifndef QOR_LATENCY_AWARE_POLICY_HPP
 #define QOR_LATENCY_AWARE_POLICY_HPP
 

@@ -3,11 +3,14 @@
 // chain (a base policy wrapped by filters, token-aware, latency-aware and host-targeting
 // policies); the session calls the outermost one only.
 //
-// Threads: listener calls, init, register/close of handles and new_query_plan run on the session
-// loop thread. A plan's compute_next runs on the thread of the request that owns it and reads
-// only counted snapshots that are never changed: the policy's lists (for the data-center aware
-// policy also its per-data-center map) as they were when the plan was made. The token map a plan
-// is made with belongs to the cluster snapshot the request keeps (routing/cluster_snapshot.hpp).
+// Threads: listener calls, init and register/close of handles run on the session loop thread.
+// new_query_plan and distance run on any thread (the application thread that submits a request,
+// an IO worker, the session loop): the policies keep their host lists in a SharedHostList and
+// their start positions in atomics. A plan's compute_next runs on the thread of the request that
+// owns it and reads only counted snapshots that are never changed: the policy's lists (for the
+// data-center aware policy also its per-data-center map) as they were when the plan was made. The
+// token map a plan is made with belongs to the cluster snapshot the request keeps
+// (routing/cluster_snapshot.hpp).
 #ifndef QOR_LOAD_BALANCING_HPP
 #define QOR_LOAD_BALANCING_HPP
 
@@ -19,6 +22,8 @@
 
 #include <uv.h>
 
+#include <atomic>
+#include <mutex>
 #include <string>
 
 namespace cass {
@@ -57,8 +62,8 @@ public:
 
   virtual Distance distance(const SharedRefPtr<Host>& host) const = 0;
 
-  // A new plan owned by the caller. The request is null for plans that serve no request (the
-  // control connection's); the token map is null when the session has none.
+  // A new plan owned by the caller (any thread). The request is null for plans that serve no
+  // request (the control connection's); the token map is null when the session has none.
   virtual QueryPlan* new_query_plan(const std::string& keyspace, const QueryPlanRequest* request,
                                     const TokenMap* token_map) = 0;
 
@@ -103,6 +108,47 @@ protected:
 void add_host(CopyOnWriteHostVec* hosts, const SharedRefPtr<Host>& host);
 // Erases the first host of equal address; the others keep their order.
 void remove_host(CopyOnWriteHostVec* hosts, const SharedRefPtr<Host>& host);
+
+// A host list written by one thread (the session loop) and taken by plans on any thread. A reader
+// gets a counted snapshot that no later change touches; the mutex is held only to copy the
+// pointer or to change the list (the change detaches first while a snapshot is held).
+class SharedHostList {
+public:
+  SharedHostList() : hosts_(new HostVec()) {}
+  SharedHostList(const SharedHostList&) = delete;
+  SharedHostList& operator=(const SharedHostList&) = delete;
+
+  CopyOnWriteHostVec load() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return hosts_;
+  }
+  void add(const SharedRefPtr<Host>& host) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    add_host(&hosts_, host);
+  }
+  void remove(const SharedRefPtr<Host>& host) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    remove_host(&hosts_, host);
+  }
+  // Appends every host of the map (init).
+  void append(const HostMap& hosts) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    HostVec* vec = hosts_.mutable_get();
+    vec->reserve(vec->size() + hosts.size());
+    for (const auto& entry : hosts)
+      vec->push_back(entry.second);
+  }
+
+private:
+  mutable std::mutex mutex_;
+  CopyOnWriteHostVec hosts_;
+};
+
+// The start positions of successive plans, taken on any thread.
+using PlanIndex = std::atomic<uint64_t>;
+inline uint64_t next_plan_index(PlanIndex* index) {
+  return index->fetch_add(1, std::memory_order_relaxed);
+}
 
 // The start index of the first plan: a random position when the session randomizes, else 0.
 uint64_t initial_plan_index(Random* random, size_t host_count);

@@ -4,12 +4,8 @@ namespace cass {
 
 void RoundRobinPolicy::init(const SharedRefPtr<Host>& /*connected_host*/, const HostMap& hosts,
                             Random* random) {
-  HostVec* vec = hosts_.mutable_get();
-  vec->reserve(vec->size() + hosts.size());
-  for (HostMap::const_iterator it = hosts.begin(); it != hosts.end(); ++it) {
-    vec->push_back(it->second);
-  }
-  index_ = initial_plan_index(random, hosts.size());
+  hosts_.append(hosts);
+  index_.store(initial_plan_index(random, hosts.size()));
 }
 
 Distance RoundRobinPolicy::distance(const SharedRefPtr<Host>& /*host*/) const {
@@ -19,7 +15,7 @@ Distance RoundRobinPolicy::distance(const SharedRefPtr<Host>& /*host*/) const {
 QueryPlan* RoundRobinPolicy::new_query_plan(const std::string& /*keyspace*/,
                                             const QueryPlanRequest* /*request*/,
                                             const TokenMap* /*token_map*/) {
-  return new RoundRobinQueryPlan(hosts_, index_++);
+  return new RoundRobinQueryPlan(hosts_.load(), next_plan_index(&index_));
 }
 
 SharedRefPtr<Host> RoundRobinPolicy::RoundRobinQueryPlan::compute_next() {

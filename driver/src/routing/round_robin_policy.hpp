@@ -1,5 +1,5 @@
 // Round robin over every host: each plan makes one pass over the up hosts, starting one position
-// after the previous plan's start. Every host is local.
+// after the previous plan's start. Every host is local. Plans are made on any thread.
 #ifndef QOR_ROUND_ROBIN_POLICY_HPP
 #define QOR_ROUND_ROBIN_POLICY_HPP
 
@@ -9,7 +9,7 @@ namespace cass {
 
 class RoundRobinPolicy : public LoadBalancingPolicy {
 public:
-  RoundRobinPolicy() : hosts_(new HostVec()), index_(0) {}
+  RoundRobinPolicy() : index_(0) {}
 
   void init(const SharedRefPtr<Host>& connected_host, const HostMap& hosts,
             Random* random) override;
@@ -18,10 +18,10 @@ public:
                             const TokenMap* token_map) override;
   LoadBalancingPolicy* new_instance() const override { return new RoundRobinPolicy(); }
 
-  void on_add(const SharedRefPtr<Host>& host) override { add_host(&hosts_, host); }
-  void on_remove(const SharedRefPtr<Host>& host) override { remove_host(&hosts_, host); }
-  void on_up(const SharedRefPtr<Host>& host) override { add_host(&hosts_, host); }
-  void on_down(const SharedRefPtr<Host>& host) override { remove_host(&hosts_, host); }
+  void on_add(const SharedRefPtr<Host>& host) override { hosts_.add(host); }
+  void on_remove(const SharedRefPtr<Host>& host) override { hosts_.remove(host); }
+  void on_up(const SharedRefPtr<Host>& host) override { hosts_.add(host); }
+  void on_down(const SharedRefPtr<Host>& host) override { hosts_.remove(host); }
 
 private:
   class RoundRobinQueryPlan : public QueryPlan {
@@ -36,8 +36,8 @@ private:
     size_t remaining_;
   };
 
-  CopyOnWriteHostVec hosts_;
-  uint64_t index_;
+  SharedHostList hosts_;
+  PlanIndex index_;
 };
 
 } // namespace cass

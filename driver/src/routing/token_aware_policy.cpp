@@ -14,7 +14,7 @@ const uint8_t OPCODE_BATCH = 0x0D;
 
 void TokenAwarePolicy::init(const SharedRefPtr<Host>& connected_host, const HostMap& hosts,
                             Random* random) {
-  index_ = initial_plan_index(random, hosts.size());
+  index_.store(initial_plan_index(random, hosts.size()));
   child_policy_->init(connected_host, hosts, random);
 }
 
@@ -23,7 +23,10 @@ QueryPlan* TokenAwarePolicy::new_query_plan(const std::string& keyspace,
                                             const TokenMap* token_map) {
   if (request != nullptr && token_map != nullptr) {
     uint8_t opcode = request->opcode();
-    std::string routing_key;
+    // One buffer per thread: once it has grown to the keys' size, a key costs no allocation. It is
+    // read only until the replicas are found.
+    thread_local std::string routing_key;
+    routing_key.clear();
     if ((opcode == OPCODE_QUERY || opcode == OPCODE_EXECUTE || opcode == OPCODE_BATCH) &&
         request->routing_key(&routing_key)) {
       std::string statement_keyspace = request->keyspace();
@@ -33,7 +36,8 @@ QueryPlan* TokenAwarePolicy::new_query_plan(const std::string& keyspace,
         CopyOnWriteHostVec replicas = token_map->get_replicas(routing_keyspace, routing_key);
         if (replicas.get() != nullptr && !replicas->empty()) {
           QueryPlan* child_plan = child_policy_->new_query_plan(keyspace, request, token_map);
-          return new TokenAwareQueryPlan(child_policy_, child_plan, replicas, index_++);
+          return new TokenAwareQueryPlan(child_policy_, child_plan, replicas,
+                                         next_plan_index(&index_));
         }
       }
     }

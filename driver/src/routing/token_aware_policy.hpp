@@ -43,7 +43,7 @@ private:
     size_t remaining_;
   };
 
-  uint64_t index_;
+  PlanIndex index_;
 };
 
 } // namespace cass

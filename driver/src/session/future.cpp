@@ -6,6 +6,9 @@
 #include "protocol/responses/error_response.hpp"
 #include "protocol/responses/result_response.hpp"
 
+#include <uv.h>
+
+#include <chrono>
 #include <new>
 
 namespace cass {
@@ -19,29 +22,23 @@ const uint64_t MAX_SINGLE_WAIT_NS = 3600ULL * 1000 * 1000 * 1000;
 
 } // namespace
 
-Future::Future(FutureType type) : is_set_(false), type_(type), callback_(nullptr), data_(nullptr) {
-  uv_mutex_init(&mutex_);
-  uv_cond_init(&cond_);
-}
+Future::Future(FutureType type) : is_set_(false), type_(type), callback_(nullptr), data_(nullptr) {}
 
-Future::~Future() {
-  uv_cond_destroy(&cond_);
-  uv_mutex_destroy(&mutex_);
-}
+Future::~Future() {}
 
 bool Future::ready() {
-  ScopedMutex lock(&mutex_);
+  Lock lock(mutex_);
   return is_set_;
 }
 
 void Future::wait() {
-  ScopedMutex lock(&mutex_);
+  Lock lock(mutex_);
   while (!is_set_)
-    uv_cond_wait(&cond_, &mutex_);
+    cond_.wait(lock);
 }
 
 bool Future::wait_for(uint64_t timeout_us) {
-  ScopedMutex lock(&mutex_);
+  Lock lock(mutex_);
   if (is_set_) return true;
   uint64_t start = uv_hrtime();
   // A deadline past the clock's range saturates: such a wait never ends by itself.
@@ -51,8 +48,8 @@ bool Future::wait_for(uint64_t timeout_us) {
     uint64_t now = uv_hrtime();
     if (now >= deadline) return false;
     uint64_t remaining = deadline - now;
-    uv_cond_timedwait(&cond_, &mutex_,
-                      remaining < MAX_SINGLE_WAIT_NS ? remaining : MAX_SINGLE_WAIT_NS);
+    cond_.wait_for(lock, std::chrono::nanoseconds(
+                             remaining < MAX_SINGLE_WAIT_NS ? remaining : MAX_SINGLE_WAIT_NS));
   }
   return true;
 }
@@ -63,7 +60,7 @@ const Future::Error* Future::error() {
 }
 
 bool Future::set_callback(Callback callback, void* data) {
-  ScopedMutex lock(&mutex_);
+  Lock lock(mutex_);
   if (callback_ != nullptr) return false;
   callback_ = callback;
   data_ = data;
@@ -75,31 +72,31 @@ bool Future::set_callback(Callback callback, void* data) {
 }
 
 bool Future::set() {
-  ScopedMutex lock(&mutex_);
+  Lock lock(mutex_);
   if (is_set_) return false;
   internal_set(&lock);
   return true;
 }
 
 bool Future::set_error(CassError code, const std::string& message) {
-  ScopedMutex lock(&mutex_);
+  Lock lock(mutex_);
   if (is_set_) return false;
   store_error(code, message);
   internal_set(&lock);
   return true;
 }
 
-void Future::internal_set(ScopedMutex* lock) {
+void Future::internal_set(Lock* lock) {
   is_set_ = true;
-  uv_cond_broadcast(&cond_);
-  if (callback_ != nullptr) {
-    Callback callback = callback_;
-    void* data = data_;
-    lock->unlock();
-    // The callback may drop the last reference the application holds; the setter still holds
-    // its own, so the future outlives the call.
-    callback(to_cass_future(this), data);
-  }
+  Callback callback = callback_;
+  void* data = data_;
+  // A waiter that sees the future set may free it at once (an application's wait, then free), so
+  // the setter holds a reference across the wake-up and the callback. A future that nobody
+  // counts (a stack object in its owner's hands) lives as long as its owner says.
+  Ptr keep(ref_count() > 0 ? this : nullptr);
+  lock->unlock();
+  cond_.notify_all();
+  if (callback != nullptr) callback(to_cass_future(this), data);
 }
 
 ResponseFuture::ResponseFuture(const std::string& statement, PreparedSchema* schema)
@@ -108,7 +105,7 @@ ResponseFuture::ResponseFuture(const std::string& statement, PreparedSchema* sch
 ResponseFuture::~ResponseFuture() {}
 
 bool ResponseFuture::set_response(const Address& address, const Response::Ptr& response) {
-  ScopedMutex lock(&mutex_);
+  Lock lock(mutex_);
   if (is_set()) return false;
   address_ = address;
   response_ = response;
@@ -118,7 +115,7 @@ bool ResponseFuture::set_response(const Address& address, const Response::Ptr& r
 
 bool ResponseFuture::set_error_with_address(const Address& address, CassError code,
                                             const std::string& message) {
-  ScopedMutex lock(&mutex_);
+  Lock lock(mutex_);
   if (is_set()) return false;
   address_ = address;
   store_error(code, message);
@@ -128,7 +125,7 @@ bool ResponseFuture::set_error_with_address(const Address& address, CassError co
 
 bool ResponseFuture::set_error_with_response(const Address& address, const Response::Ptr& response,
                                              CassError code, const std::string& message) {
-  ScopedMutex lock(&mutex_);
+  Lock lock(mutex_);
   if (is_set()) return false;
   address_ = address;
   response_ = response;
@@ -139,7 +136,7 @@ bool ResponseFuture::set_error_with_response(const Address& address, const Respo
 
 Address ResponseFuture::address() {
   wait();
-  ScopedMutex lock(&mutex_);
+  Lock lock(mutex_);
   return address_;
 }
 
@@ -149,12 +146,12 @@ const Response::Ptr& ResponseFuture::response() {
 }
 
 void ResponseFuture::add_attempted_address(const Address& address) {
-  ScopedMutex lock(&mutex_);
+  Lock lock(mutex_);
   attempted_addresses_.push_back(address);
 }
 
 std::vector<Address> ResponseFuture::attempted_addresses() {
-  ScopedMutex lock(&mutex_);
+  Lock lock(mutex_);
   return attempted_addresses_;
 }
 

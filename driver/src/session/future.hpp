@@ -1,8 +1,9 @@
 // Futures: the meeting point of the thread that finishes an operation and the application
 // thread that waits for it. A future is set once, with a result or an error; the first setter
 // wins and later setters are told so and change nothing. Waiters sleep on the future's condition
-// variable; a callback, when one is installed, runs once on the thread that sets the future
-// (or at once on the registering thread when the future is already set), always outside the
+// variable, which the setter signals after it has released the mutex (a woken waiter never
+// blocks on it again); a callback, when one is installed, runs once on the thread that sets the
+// future (or at once on the registering thread when the future is already set), always outside the
 // future's mutex, so it may call any read function of the same future.
 //
 // Once set, the error, response and address never change again, so readers that have waited
@@ -13,13 +14,13 @@
 #include "cass.h"
 #include "core/address.hpp"
 #include "core/ref_counted.hpp"
-#include "core/scoped_ptr.hpp"
 #include "protocol/response.hpp"
 #include "protocol/responses/prepared.hpp"
 
-#include <uv.h>
-
+#include <condition_variable>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,9 @@ enum FutureType {
 
 class Future : public RefCounted<Future> {
 public:
-  typedef SharedRefPtr<Future> Ptr;
-  typedef void (*Callback)(CassFuture* future, void* data);
+  using Ptr = SharedRefPtr<Future>;
+  using Callback = void (*)(CassFuture* future, void* data);
+  using Lock = std::unique_lock<std::mutex>;
 
   struct Error {
     Error(CassError code, const std::string& message) : code(code), message(message) {}
@@ -70,23 +72,23 @@ public:
   bool set_error(CassError code, const std::string& message);
 
 protected:
-  // Called with the mutex held through lock and the future not yet set: marks it set, wakes
-  // every waiter, then runs the callback after releasing the mutex (the lock no longer holds it
+  // Called with the mutex held through lock and the future not yet set: marks it set, releases
+  // the mutex, wakes every waiter, then runs the callback (the lock no longer holds the mutex
   // afterwards). Subclasses store what their setter brings before they call it.
-  void internal_set(ScopedMutex* lock);
+  void internal_set(Lock* lock);
   // Under the mutex.
   bool is_set() const { return is_set_; }
   void store_error(CassError code, const std::string& message) {
     error_.reset(new Error(code, message));
   }
 
-  uv_mutex_t mutex_;
-  uv_cond_t cond_;
+  std::mutex mutex_;
+  std::condition_variable cond_;
 
 private:
   bool is_set_;
   const FutureType type_;
-  ScopedPtr<Error> error_;
+  std::unique_ptr<Error> error_;
   Callback callback_;
   void* data_;
 };
@@ -111,7 +113,7 @@ private:
 // response.
 class ResponseFuture : public Future {
 public:
-  typedef SharedRefPtr<ResponseFuture> Ptr;
+  using Ptr = SharedRefPtr<ResponseFuture>;
 
   ResponseFuture() : Future(FUTURE_TYPE_RESPONSE) {}
   // The future of a prepare: the query text and the schema as it stood when the prepare was
@@ -140,7 +142,7 @@ public:
 
 private:
   std::string statement_;
-  ScopedPtr<PreparedSchema> schema_;
+  std::unique_ptr<PreparedSchema> schema_;
   Address address_;
   Response::Ptr response_;
   std::vector<Address> attempted_addresses_;

@@ -14,8 +14,6 @@ IOWorker::IOWorker(IOWorkerListener* listener)
       pending_request_count_(0),
       request_queue_(new RequestQueue(listener->config().queue_size_io())),
       is_close_forced_(false) {
-  uv_mutex_init(&keyspace_mutex_);
-  uv_mutex_init(&unavailable_addresses_mutex_);
   prepare_.data = this;
 }
 
@@ -29,8 +27,6 @@ IOWorker::~IOWorker() {
   while (request_queue_ && request_queue_->dequeue(handler)) {
     if (handler != nullptr) handler->dec_ref();
   }
-  uv_mutex_destroy(&keyspace_mutex_);
-  uv_mutex_destroy(&unavailable_addresses_mutex_);
 }
 
 int IOWorker::init() {
@@ -77,12 +73,12 @@ bool IOWorker::remove_pool_async(const HostPtr& host, bool cancel_reconnect) {
 }
 
 bool IOWorker::is_host_available(const Address& address) {
-  ScopedMutex lock(&unavailable_addresses_mutex_);
+  std::lock_guard<std::mutex> lock(unavailable_addresses_mutex_);
   return unavailable_addresses_.count(address) == 0;
 }
 
 void IOWorker::set_host_is_available(const Address& address, bool is_available) {
-  ScopedMutex lock(&unavailable_addresses_mutex_);
+  std::lock_guard<std::mutex> lock(unavailable_addresses_mutex_);
   if (is_available) {
     unavailable_addresses_.erase(address);
   } else {
@@ -91,12 +87,12 @@ void IOWorker::set_host_is_available(const Address& address, bool is_available) 
 }
 
 void IOWorker::set_keyspace(const std::string& keyspace) {
-  ScopedMutex lock(&keyspace_mutex_);
+  std::lock_guard<std::mutex> lock(keyspace_mutex_);
   keyspace_ = keyspace;
 }
 
 std::string IOWorker::keyspace() const {
-  ScopedMutex lock(&keyspace_mutex_);
+  std::lock_guard<std::mutex> lock(keyspace_mutex_);
   return keyspace_;
 }
 
@@ -138,8 +134,6 @@ void IOWorker::retry(SpeculativeExecution* execution) {
 void IOWorker::request_finished() {
   --pending_request_count_;
   maybe_close();
-  // Handlers left by the per-wake-up limit are taken on the next wake-up.
-  if (state_ != IO_WORKER_STATE_CLOSED) uv_async_send(request_queue_->handle());
 }
 
 void IOWorker::on_execute(uv_async_t* handle) {
@@ -161,6 +155,12 @@ void IOWorker::on_execute(uv_async_t* handle) {
     execution->execute();
   }
   worker->maybe_close();
+  // Handlers left by the per-wake-up limit are taken on the next turn of the loop, after its
+  // timers and socket events; an emptied queue needs no wake-up (producers send their own).
+  if (remaining == 0 && worker->state_ != IO_WORKER_STATE_CLOSED &&
+      !worker->request_queue_->is_empty()) {
+    uv_async_send(worker->request_queue_->handle());
+  }
 }
 
 void IOWorker::on_prepare(uv_prepare_t* handle) {

@@ -1,9 +1,9 @@
 // One IO thread of a session: its own event loop, one connection pool per host, the set of hosts
-// that have no usable connection on this worker, a request queue fed by the session loop and an
-// event queue for pool changes. Everything about a request routed here happens on this thread:
-// its timer, its speculative executions, borrowing a connection, writing, reading, retries and
-// the completion of its future. The worker reports pool readiness, host up and down, keyspace
-// changes and its own closing to its listener (the session).
+// that have no usable connection on this worker, a request queue fed by the threads that submit
+// requests (lock-free, many producers) and an event queue for pool changes. Everything about a
+// request routed here happens on this thread: its timer, its speculative executions, borrowing a
+// connection, writing, reading, retries and the completion of its future. The worker reports pool
+// readiness, host up and down, keyspace changes and its own closing to its listener (the session).
 //
 // Ownership: the session holds its workers by reference count and joins their threads before it
 // completes a close; a worker points back at its listener, the listener's configuration and its
@@ -17,10 +17,9 @@
 #include "core/address.hpp"
 #include "core/loop/async_queue.hpp"
 #include "core/loop/event_thread.hpp"
-#include "core/loop/spsc_queue.hpp"
+#include "core/loop/mpmc_queue.hpp"
 #include "core/loop/timer.hpp"
 #include "core/ref_counted.hpp"
-#include "core/scoped_ptr.hpp"
 #include "transport/host.hpp"
 #include "transport/io_worker_interface.hpp"
 #include "transport/pool.hpp"
@@ -28,6 +27,8 @@
 #include <uv.h>
 
 #include <atomic>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -79,7 +80,7 @@ class IOWorker : public EventThread<IOWorkerEvent>,
                  public RefCounted<IOWorker>,
                  public IOWorkerInterface {
 public:
-  typedef SharedRefPtr<IOWorker> Ptr;
+  using Ptr = SharedRefPtr<IOWorker>;
 
   enum State { IO_WORKER_STATE_READY = 0, IO_WORKER_STATE_CLOSING = 1, IO_WORKER_STATE_CLOSED = 2 };
 
@@ -89,7 +90,8 @@ public:
   // Session thread (before the worker's thread runs). 0 or the first library error.
   int init();
 
-  // Session loop thread. False (the reference given back) when the request queue is full.
+  // Any thread (the one that routed the handler). False (the reference given back) when the
+  // request queue is full.
   bool execute(RequestHandler* handler);
   // Session loop thread: the worker closes once its requests are done.
   void close_async();
@@ -131,8 +133,8 @@ protected:
   void on_event(const IOWorkerEvent& event) override;
 
 private:
-  typedef std::unordered_map<Address, Pool::Ptr, AddressHash> PoolMap;
-  typedef AsyncQueue<SPSCQueue<RequestHandler*>> RequestQueue;
+  using PoolMap = std::unordered_map<Address, Pool::Ptr, AddressHash>;
+  using RequestQueue = AsyncQueue<MPMCQueue<RequestHandler*>>;
 
   void add_pool(const HostPtr& host, bool is_initial_connection);
   void schedule_reconnect(const HostPtr& host);
@@ -153,13 +155,13 @@ private:
   uv_prepare_t prepare_;
   bool is_prepare_initialized_;
   std::string keyspace_;
-  mutable uv_mutex_t keyspace_mutex_;
+  mutable std::mutex keyspace_mutex_;
   std::unordered_set<Address, AddressHash> unavailable_addresses_;
-  uv_mutex_t unavailable_addresses_mutex_;
+  std::mutex unavailable_addresses_mutex_;
   PoolMap pools_;
   std::vector<Pool::Ptr> pools_pending_flush_;
   int pending_request_count_;
-  ScopedPtr<RequestQueue> request_queue_;
+  std::unique_ptr<RequestQueue> request_queue_;
   // While closing: how long requests in flight may still finish before the pools close under
   // them (a node that stopped reading, a request without a timeout).
   Timer close_timer_;

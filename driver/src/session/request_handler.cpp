@@ -81,9 +81,7 @@ RequestHandler::RequestHandler(const Request* request, const ResponseFuture::Ptr
                                RetryPolicy* retry_policy)
     : request_(request), timestamp_(request->timestamp()), future_(future),
       retry_policy_(retry_policy), io_worker_(nullptr), running_executions_(0),
-      start_time_ns_(uv_hrtime()), is_stopped_(false) {
-  executions_.reserve(4);
-}
+      start_time_ns_(uv_hrtime()), is_stopped_(false) {}
 
 RequestHandler::~RequestHandler() {}
 
@@ -100,6 +98,9 @@ bool RequestHandler::routing_key(std::string* key) const {
 
 void RequestHandler::start_request(IOWorker* io_worker) {
   io_worker_ = io_worker;
+  // On the worker's thread, where the handler ends: memory taken and given back by one thread
+  // costs no contention between the two threads' allocator arenas.
+  executions_.reserve(4);
   uint64_t timeout_ms = request_->request_timeout_ms(io_worker->config().request_timeout_ms());
   if (timeout_ms > 0) timer_.start(io_worker->loop(), timeout_ms, this, on_timeout);
 }

@@ -1,22 +1,22 @@
 // One application request (a statement, batch or prepare) on its way from the session to its
 // future. The session builds the handler, gives it a query plan, a speculative-execution plan and
-// a timestamp, and hands it to an IO worker. On the worker's loop the handler runs the request
-// timer and one or more speculative executions: attempts of the same request that each walk the
-// shared query plan from host to host. Server errors go to the retry policy, a bootstrapping node
-// is skipped, an unprepared statement is prepared again on the same connection and re-sent. The
-// first attempt that completes sets the future; the others are cancelled.
+// a timestamp, and hands it to an IO worker, all on the thread that submits the request. On the
+// worker's loop the handler runs the request timer and one or more speculative executions: attempts
+// of the same request that each walk the shared query plan from host to host. Server errors go to
+// the retry policy, a bootstrapping node is skipped, an unprepared statement is prepared again on
+// the same connection and re-sent. The first attempt that completes sets the future; the others are
+// cancelled.
 //
-// Ownership: the handler is shared by the session's queue, the IO worker's queue and each of its
+// Ownership: the handler is shared by its submitter, the IO worker's queue and each of its
 // executions; it holds its executions until the request stops, which breaks the cycle.
 //
-// Threads: built on the application thread, routed on the session loop (which makes the plans and
-// reads the routing accessors), then used only on the IO worker's loop thread.
+// Threads: built and routed on the submitting thread (which makes the plans and reads the routing
+// accessors), then, once queued, used only on the IO worker's loop thread.
 #ifndef QOR_REQUEST_HANDLER_HPP
 #define QOR_REQUEST_HANDLER_HPP
 
 #include "core/loop/timer.hpp"
 #include "core/ref_counted.hpp"
-#include "core/scoped_ptr.hpp"
 #include "policies/retry_policy.hpp"
 #include "policies/speculative_execution.hpp"
 #include "protocol/request.hpp"
@@ -29,6 +29,7 @@
 #include "values/abstract_data.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,7 @@ class SpeculativeExecution;
 
 class RequestHandler : public RefCounted<RequestHandler>, public QueryPlanRequest {
 public:
-  typedef SharedRefPtr<RequestHandler> Ptr;
+  using Ptr = SharedRefPtr<RequestHandler>;
 
   // retry_policy may be null (no retries: every error is returned).
   RequestHandler(const Request* request, const ResponseFuture::Ptr& future,
@@ -85,7 +86,7 @@ public:
   // Stops the timer, cancels every execution and tells the worker the request is done.
   void stop_request();
 
-  // QueryPlanRequest (session loop thread).
+  // QueryPlanRequest (the routing thread).
   uint8_t opcode() const override { return request_->opcode(); }
   CassConsistency consistency() const override {
     return static_cast<CassConsistency>(request_->consistency());
@@ -106,8 +107,8 @@ private:
   RetryPolicy::Ptr retry_policy_;
   // Declared before the plan, so that the plan goes first.
   ClusterSnapshot::Ptr cluster_snapshot_;
-  ScopedPtr<QueryPlan> query_plan_;
-  ScopedPtr<SpeculativeExecutionPlan> execution_plan_;
+  std::unique_ptr<QueryPlan> query_plan_;
+  std::unique_ptr<SpeculativeExecutionPlan> execution_plan_;
   HostPtr current_host_;
   IOWorker* io_worker_;
   Timer timer_;
@@ -123,7 +124,7 @@ private:
 // handler's query plan when its host cannot take it.
 class SpeculativeExecution : public RequestExecution {
 public:
-  typedef SharedRefPtr<SpeculativeExecution> Ptr;
+  using Ptr = SharedRefPtr<SpeculativeExecution>;
 
   // Joins the handler's executions; host may be null (a speculative attempt takes the plan's
   // next host when it starts).

@@ -33,10 +33,7 @@ Session::Session()
     : state_(SESSION_STATE_CLOSED), connect_error_code_(CASS_OK), current_host_mark_(true),
       pending_pool_count_(0), pending_workers_count_(0), current_io_worker_(0),
       pending_initial_adds_(0), has_initial_pools_(false), settled_protocol_version_(0),
-      close_issued_(false), workers_closing_(false), enqueuing_count_(0) {
-  uv_mutex_init(&keyspace_mutex_);
-  uv_mutex_init(&versions_mutex_);
-}
+      close_issued_(false), workers_closing_(false), enqueuing_count_(0) {}
 
 Session::~Session() {
   join();
@@ -44,8 +41,6 @@ Session::~Session() {
   // Workers go before the configuration and metrics they point at.
   io_workers_.clear();
   request_queue_.reset();
-  uv_mutex_destroy(&keyspace_mutex_);
-  uv_mutex_destroy(&versions_mutex_);
 }
 
 // ---- connect and close (application threads) ----
@@ -129,7 +124,7 @@ void Session::clear(const Config& config) {
   close_issued_ = false;
   workers_closing_ = false;
   {
-    ScopedMutex lock(&versions_mutex_);
+    std::lock_guard<std::mutex> lock(versions_mutex_);
     settled_protocol_version_ = 0;
     server_version_ = VersionNumber();
   }
@@ -138,7 +133,8 @@ void Session::clear(const Config& config) {
 int Session::init() {
   int rc = EventThread<SessionEvent>::init(config_.queue_size_event());
   if (rc != 0) return rc;
-  request_queue_.reset(new RequestQueue(config_.queue_size_io()));
+  // Room for the close entry only.
+  request_queue_.reset(new CloseQueue(2));
   rc = request_queue_->init(loop(), this, on_execute);
   if (rc != 0) return rc;
   for (unsigned i = 0; i < config_.num_threads_io(); ++i) {
@@ -242,21 +238,66 @@ void Session::enqueue_request(RequestHandler* handler) {
     handler->set_error(CASS_ERROR_LIB_NO_HOSTS_AVAILABLE, "Session is not connected");
     return;
   }
-  handler->inc_ref();
-  bool queued = request_queue_->enqueue(handler);
+  Route result = route(handler);
+  // Before any failure is reported: its callback may close the session and wait for the close.
   enqueuing_count_.fetch_sub(1);
-  if (!queued) {
-    handler->dec_ref();
+  switch (result) {
+  case Route::QUEUED: break;
+  case Route::NO_HOST:
+    // The plan named no host at all: nothing is busy, there is simply no host to try.
+    handler->set_error(CASS_ERROR_LIB_NO_HOSTS_AVAILABLE, "No hosts available");
+    break;
+  case Route::QUEUES_FULL:
     handler->set_error(CASS_ERROR_LIB_REQUEST_QUEUE_IS_FULL,
                        "The request queue has reached capacity");
+    break;
+  case Route::HOSTS_BUSY:
+    handler->set_error(CASS_ERROR_LIB_NO_HOSTS_AVAILABLE,
+                       "All connections on all I/O threads are busy");
+    break;
   }
+}
+
+Session::Route Session::route(RequestHandler* handler) {
+  // The request keeps the snapshot its plan is made from.
+  ClusterSnapshot::Ptr snapshot(snapshot_.load());
+  std::string current_keyspace(keyspace());
+  handler->set_query_plan(
+      load_balancing_policy_->new_query_plan(current_keyspace, handler, snapshot->token_map()));
+  handler->set_cluster_snapshot(std::move(snapshot));
+  handler->set_execution_plan(
+      speculative_execution_policy_->new_plan(current_keyspace, handler->request()));
+  if (handler->timestamp() == INT64_MIN && config_.timestamp_gen()) {
+    handler->set_timestamp(config_.timestamp_gen()->next());
+  }
+
+  bool has_host = false;
+  bool is_queue_full = false;
+  size_t count = io_workers_.size();
+  while (handler->next_host()) {
+    has_host = true;
+    const Address& address = handler->current_host()->address();
+    size_t start = current_io_worker_.load(std::memory_order_relaxed);
+    for (size_t i = 0; i < count; ++i) {
+      size_t index = (start + i) % count;
+      IOWorker* worker = io_workers_[index].get();
+      if (!worker->is_host_available(address)) continue;
+      if (worker->execute(handler)) {
+        current_io_worker_.store((index + 1) % count, std::memory_order_relaxed);
+        return Route::QUEUED;
+      }
+      is_queue_full = true;
+    }
+  }
+  if (!has_host) return Route::NO_HOST;
+  return is_queue_full ? Route::QUEUES_FULL : Route::HOSTS_BUSY;
 }
 
 Metadata::SchemaSnapshot Session::schema_snapshot() const {
   int protocol_version;
   VersionNumber server_version;
   {
-    ScopedMutex lock(&versions_mutex_);
+    std::lock_guard<std::mutex> lock(versions_mutex_);
     protocol_version = settled_protocol_version_;
     server_version = server_version_;
   }
@@ -264,7 +305,7 @@ Metadata::SchemaSnapshot Session::schema_snapshot() const {
 }
 
 int Session::protocol_version() const {
-  ScopedMutex lock(&versions_mutex_);
+  std::lock_guard<std::mutex> lock(versions_mutex_);
   return settled_protocol_version_;
 }
 
@@ -454,7 +495,7 @@ void Session::on_add(const HostPtr& host, bool is_initial_connect) {
 }
 
 void Session::on_add_resolve_name(NameResolver* resolver) {
-  ScopedPtr<AddResolveData> data(static_cast<AddResolveData*>(resolver->data()));
+  std::unique_ptr<AddResolveData> data(static_cast<AddResolveData*>(resolver->data()));
   if (resolver->is_success() && !resolver->hostname().empty()) {
     data->host->set_hostname(resolver->hostname());
   }
@@ -515,7 +556,7 @@ void Session::on_control_connection_ready() {
   int protocol_version = control_connection_.protocol_version();
   VersionNumber server_version(control_connection_.server_version());
   {
-    ScopedMutex lock(&versions_mutex_);
+    std::lock_guard<std::mutex> lock(versions_mutex_);
     settled_protocol_version_ = protocol_version;
     server_version_ = server_version;
   }
@@ -631,12 +672,12 @@ void Session::set_keyspace(const std::string& keyspace, IOWorker* caller) {
   for (size_t i = 0; i < io_workers_.size(); ++i) {
     if (io_workers_[i].get() != caller) io_workers_[i]->set_keyspace(keyspace);
   }
-  ScopedMutex lock(&keyspace_mutex_);
+  std::lock_guard<std::mutex> lock(keyspace_mutex_);
   keyspace_ = keyspace;
 }
 
 std::string Session::keyspace() const {
-  ScopedMutex lock(&keyspace_mutex_);
+  std::lock_guard<std::mutex> lock(keyspace_mutex_);
   return keyspace_;
 }
 
@@ -655,65 +696,13 @@ void Session::on_execute(uv_async_t* handle) {
   Session* session = static_cast<Session*>(handle->data);
   bool is_closing = false;
   RequestHandler* entry = nullptr;
-  // A bounded number per wake-up, as the IO workers take theirs: an application that submits
-  // again as fast as requests fail would otherwise keep this loop here for ever, and the control
-  // connection's reconnect and the timers of this loop would never run.
-  unsigned remaining = session->config_.max_requests_per_flush();
-  if (remaining == 0) remaining = 1;
-  while (true) {
-    if (remaining == 0) {
-      // The rest waits for the next turn of the loop.
-      uv_async_send(session->request_queue_->handle());
-      break;
-    }
-    if (!session->request_queue_->dequeue(entry)) break;
-    --remaining;
+  while (session->request_queue_->dequeue(entry)) {
     if (entry == nullptr) {
       is_closing = true;
       continue;
     }
-    RequestHandler::Ptr handler(entry);
-    entry->dec_ref(); // the queue's reference moves into `handler`
-    if (session->workers_closing_) {
-      // Queued while the session was closing: the workers no longer take requests.
-      handler->set_error(CASS_ERROR_LIB_NO_HOSTS_AVAILABLE, "Session is not connected");
-      continue;
-    }
-
-    // The request keeps the snapshot its plan is made from.
-    ClusterSnapshot::Ptr snapshot(session->snapshot_.load());
-    handler->set_query_plan(session->new_query_plan(handler.get(), *snapshot));
-    handler->set_cluster_snapshot(std::move(snapshot));
-    handler->set_execution_plan(
-        session->speculative_execution_policy_->new_plan(session->keyspace(), handler->request()));
-    if (handler->timestamp() == INT64_MIN && session->config_.timestamp_gen()) {
-      handler->set_timestamp(session->config_.timestamp_gen()->next());
-    }
-
-    bool is_done = false;
-    bool has_host = false;
-    size_t count = session->io_workers_.size();
-    while (!is_done && handler->next_host()) {
-      has_host = true;
-      const Address& address = handler->current_host()->address();
-      size_t start = static_cast<size_t>(session->current_io_worker_);
-      for (size_t i = 0; i < count; ++i) {
-        size_t index = (start + i) % count;
-        IOWorker* worker = session->io_workers_[index].get();
-        if (worker->is_host_available(address) && worker->execute(handler.get())) {
-          session->current_io_worker_ = static_cast<int>((index + 1) % count);
-          is_done = true;
-          break;
-        }
-      }
-    }
-    if (!is_done && !has_host) {
-      // The plan named no host at all: nothing is busy, there is simply no host to try.
-      handler->set_error(CASS_ERROR_LIB_NO_HOSTS_AVAILABLE, "No hosts available");
-    } else if (!is_done) {
-      handler->set_error(CASS_ERROR_LIB_NO_HOSTS_AVAILABLE,
-                         "All connections on all I/O threads are busy");
-    }
+    // Requests never come this way; a handler here is only released.
+    entry->dec_ref();
   }
   if (is_closing) session->close_workers();
 }
@@ -721,6 +710,10 @@ void Session::on_execute(uv_async_t* handle) {
 void Session::close_workers() {
   if (workers_closing_) return;
   workers_closing_ = true;
+  // The state no longer lets requests in; threads that saw the session connected finish routing
+  // first, so that their requests sit in the workers' queues before each worker's close entry.
+  while (enqueuing_count_.load() > 0)
+    std::this_thread::yield();
   pending_workers_count_ = static_cast<int>(io_workers_.size());
   if (io_workers_.empty()) {
     close_loop_handles();
@@ -733,10 +726,6 @@ void Session::close_workers() {
 
 void Session::close_loop_handles() {
   control_connection_.close();
-  // Application threads that saw the session connected finish their enqueue first; whatever
-  // they queued fails instead of waiting on a queue nobody drains.
-  while (enqueuing_count_.load() > 0)
-    std::this_thread::yield();
   fail_queued_requests();
   EventThread<SessionEvent>::close_handles();
   request_queue_->close_handles();

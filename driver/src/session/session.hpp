@@ -1,16 +1,19 @@
 // The connected client (CassSession). A session owns one session loop thread, its copy of the
 // cluster configuration, the IO workers, the control connection, the hosts by address, the schema
 // metadata store and the token map. Application threads connect, execute, prepare and close;
-// everything else runs on the session loop thread: contact point resolution, the control
-// connection's reports, host events, the IO workers' session events, and the routing of every
-// request to an IO worker. The session itself never does network I/O.
+// a request goes from the thread that submits it straight to an IO worker: that thread makes the
+// query plan (from the cluster snapshot it loads) and queues the handler on a worker that serves
+// the plan's host. Everything else runs on the session loop thread: contact point resolution,
+// the control connection's reports, host events, the IO workers' session events and the close.
+// The session itself never does network I/O.
 //
-// Ownership: the session owns the configuration copy, metrics, request queue, token map,
-// metadata, random generator and control connection; IO workers and hosts are shared. Request
-// handlers travel through the request queue as counted references.
+// Ownership: the session owns the configuration copy, metrics, close queue, token map, metadata,
+// random generator and control connection; IO workers and hosts are shared. Request handlers
+// travel through the IO workers' request queues as counted references.
 //
-// Threads: connect_async and close_async run on application threads; execute and prepare only
-// touch the lock-free request queue and read the state; IO workers send session events and call
+// Threads: connect_async and close_async run on application threads; execute and prepare read
+// the state, make the plans (the load-balancing chain takes plans on any thread) and touch only
+// the IO workers' lock-free request queues; IO workers send session events and call
 // set_keyspace; the rest runs on the session loop thread. The hosts and the token map are
 // published as one immutable cluster snapshot (routing/cluster_snapshot.hpp): the session loop
 // builds each next snapshot, readers on any thread take the current one, and every request keeps
@@ -33,7 +36,6 @@
 #include "core/loop/mpmc_queue.hpp"
 #include "core/metrics.hpp"
 #include "core/random.hpp"
-#include "core/scoped_ptr.hpp"
 #include "core/version_number.hpp"
 #include "policies/speculative_execution.hpp"
 #include "protocol/request.hpp"
@@ -96,7 +98,8 @@ public:
   // preferred_address: a host to try first (null for none).
   ResponseFuture::Ptr execute(const Request* request, const Address* preferred_address = nullptr);
   ResponseFuture::Ptr prepare(const char* query, size_t length);
-  // A handler that cannot be queued fails at once.
+  // Routes the handler to an IO worker on the calling thread; a handler that cannot be queued
+  // fails at once.
   void enqueue_request(RequestHandler* handler);
   Metadata::SchemaSnapshot schema_snapshot() const;
   void get_metrics(CassMetrics* metrics);
@@ -143,7 +146,8 @@ public:
   void publish_token_map() override;
   Metadata* metadata() override { return &metadata_; }
 
-  // A plan over the chain for the request (null: for no request), routed with the snapshot.
+  // A plan over the chain for the request (null: for no request), routed with the snapshot (any
+  // thread).
   QueryPlan* new_query_plan(const RequestHandler* handler, const ClusterSnapshot& snapshot);
   // The current cluster snapshot (any thread).
   ClusterSnapshot::Ptr cluster_snapshot() const { return snapshot_.load(); }
@@ -158,8 +162,14 @@ protected:
   void on_event(const SessionEvent& event) override;
 
 private:
-  typedef AsyncQueue<MPMCQueue<RequestHandler*>> RequestQueue;
-  typedef MultiResolver<Session*> SessionResolver;
+  // Carries only the close (a null entry); requests go straight to the IO workers.
+  using CloseQueue = AsyncQueue<MPMCQueue<RequestHandler*>>;
+  using SessionResolver = MultiResolver<Session*>;
+
+  // How routing a handler ended.
+  enum class Route { QUEUED, NO_HOST, QUEUES_FULL, HOSTS_BUSY };
+  // Calling thread: plans, timestamp and worker choice for one handler.
+  Route route(RequestHandler* handler);
 
   void clear(const Config& config);
   int init();
@@ -173,6 +183,7 @@ private:
   bool claim_close();
   // Without the lock: queues the close entry (waits while the queue is full).
   void enqueue_close();
+  // Session loop: waits for the threads still routing a request, then closes the workers.
   void close_workers();
   void close_loop_handles();
   void fail_queued_requests();
@@ -194,7 +205,7 @@ private:
   // takes it.
   std::mutex connect_mutex_;
   Config config_;
-  ScopedPtr<Metrics> metrics_;
+  std::unique_ptr<Metrics> metrics_;
   LoadBalancingPolicy::Ptr load_balancing_policy_;
   SpeculativeExecutionPolicy::Ptr speculative_execution_policy_;
   CassError connect_error_code_;
@@ -205,34 +216,35 @@ private:
   // loop runs), read anywhere.
   ClusterSnapshotHolder snapshot_;
   std::vector<IOWorker::Ptr> io_workers_;
-  ScopedPtr<RequestQueue> request_queue_;
+  std::unique_ptr<CloseQueue> request_queue_;
   // The token map the control connection edits (session loop only); published as copies.
   std::unique_ptr<TokenMap> working_token_map_;
   Metadata metadata_;
-  ScopedPtr<Random> random_;
+  std::unique_ptr<Random> random_;
   ControlConnection control_connection_;
   bool current_host_mark_;
   int pending_pool_count_;
   int pending_workers_count_;
-  int current_io_worker_;
+  // The worker the next request tries first (taken and advanced by every routing thread).
+  std::atomic<size_t> current_io_worker_;
   // Initial hosts not yet through internal_on_add (their reverse lookup may be running).
   int pending_initial_adds_;
   bool has_initial_pools_;
   std::string keyspace_;
-  mutable uv_mutex_t keyspace_mutex_;
+  mutable std::mutex keyspace_mutex_;
 
   // The protocol and server release versions the control connection settled, for prepares
   // issued on application threads.
   int settled_protocol_version_;
   VersionNumber server_version_;
-  mutable uv_mutex_t versions_mutex_;
+  mutable std::mutex versions_mutex_;
 
   // One close per connect: set when the null entry has been queued.
   bool close_issued_;
   // Session loop: the workers have been told to close; pool events and requests stop.
   bool workers_closing_;
-  // Application threads between their state check and their enqueue; the loop waits for them
-  // before it closes the request queue's wake-up.
+  // Threads between their state check and the end of their routing; the loop waits for them
+  // before it tells the IO workers to close, so every queued request is taken before the close.
   std::atomic<int> enqueuing_count_;
 };
 

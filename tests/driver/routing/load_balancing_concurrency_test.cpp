@@ -1,9 +1,12 @@
 // Policies across their threads: IO workers record samples, rate hosts and walk plans while the
 // session loop changes host lists and the latency minimum is computed on the event library's
-// thread pool. Run under ThreadSanitizer in CI.
+// thread pool; application threads make plans for the requests they submit. Run under
+// ThreadSanitizer in CI.
 #include "routing/dc_aware_policy.hpp"
+#include "routing/host_targeting_policy.hpp"
 #include "routing/latency_aware_policy.hpp"
 #include "routing/round_robin_policy.hpp"
+#include "routing/token_aware_policy.hpp"
 
 #include "routing_test_support.hpp"
 
@@ -12,7 +15,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -178,6 +185,93 @@ TEST(DCAwareConcurrencyTest, DistancesAndPlansWhileHostsComeAndGo) {
   EXPECT_GT(walked.load(), 0u);
   EXPECT_EQ("dc1", static_cast<cass::DCAwarePolicy*>(policy.get())->local_dc());
   EXPECT_EQ(cass::DISTANCE_LOCAL, policy->distance(local));
+}
+
+// Requests submitted on several application threads make their plans there, through the whole
+// chain, while the session loop moves hosts up and down: every plan is one pass without repeats,
+// and with the hosts left alone the start positions are shared out exactly (no two plans start
+// from the same position).
+TEST(ChainConcurrencyTest, PlansOnApplicationThreadsWhileHostsComeAndGo) {
+  struct Case {
+    const char* name;
+    std::function<cass::LoadBalancingPolicy*()> base;
+    size_t first_hosts; // the hosts a plan may start with
+  };
+  const Case cases[] = {
+      {"round_robin", []() { return new cass::RoundRobinPolicy(); }, 5},
+      {"dc_aware", []() { return new cass::DCAwarePolicy("dc1", 1, false); }, 4},
+  };
+  const int threads = 4;
+  const int plans_per_thread = 300;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cass::LoadBalancingPolicy::Ptr chain(
+        new cass::HostTargetingPolicy(new cass::TokenAwarePolicy(c.base())));
+    std::vector<HostPtr> hosts;
+    for (int i = 1; i <= 4; ++i)
+      hosts.push_back(make_host("127.0.0." + std::to_string(i), "dc1"));
+    HostPtr remote = make_host("127.0.1.1", "dc2");
+    std::vector<HostPtr> all(hosts);
+    all.push_back(remote);
+    chain->init(HostPtr(), routing_test::make_host_map(all), nullptr);
+
+    // Phase 1 changes hosts under the plans; phase 2 leaves them alone and counts first hosts.
+    for (int phase = 1; phase <= 2; ++phase) {
+      std::atomic<bool> done(false);
+      std::atomic<int> repeats(0);
+      std::mutex firsts_mutex;
+      std::map<std::string, int> firsts;
+      std::vector<std::thread> submitters;
+      for (int t = 0; t < threads; ++t) {
+        submitters.emplace_back([&, t]() {
+          routing_test::FakeRequest request;
+          request.with_routing_key("key").with_keyspace("ks");
+          if (phase == 1 && t % 2 == 0) request.with_preferred("127.0.0.3");
+          std::map<std::string, int> mine;
+          for (int i = 0; i < plans_per_thread; ++i) {
+            std::vector<std::string> order =
+                routing_test::drain(chain->new_query_plan("ks", &request, nullptr));
+            if (std::set<std::string>(order.begin(), order.end()).size() != order.size()) {
+              ++repeats;
+            }
+            if (!order.empty()) ++mine[order.front()];
+          }
+          std::lock_guard<std::mutex> lock(firsts_mutex);
+          for (const auto& entry : mine)
+            firsts[entry.first] += entry.second;
+        });
+      }
+      // The session loop: hosts go down and come back, one joins and leaves.
+      HostPtr extra = make_host("127.0.0.9", "dc1");
+      std::thread loop([&]() {
+        for (int i = 0; phase == 1 && i < 400; ++i) {
+          const HostPtr& host = hosts[static_cast<size_t>(i) % hosts.size()];
+          chain->on_down(host);
+          chain->on_add(extra);
+          chain->on_up(host);
+          chain->on_remove(extra);
+          chain->on_down(remote);
+          chain->on_up(remote);
+          chain->distance(host);
+        }
+        done.store(true);
+      });
+      for (std::thread& thread : submitters)
+        thread.join();
+      loop.join();
+      EXPECT_TRUE(done.load());
+      EXPECT_EQ(0, repeats.load()) << "phase " << phase;
+      if (phase == 2) {
+        // Every host listed again: threads * plans_per_thread consecutive start positions over
+        // the hosts a plan starts with, each taken by exactly one plan.
+        ASSERT_EQ(c.first_hosts, firsts.size());
+        for (const auto& entry : firsts) {
+          EXPECT_EQ(threads * plans_per_thread / static_cast<int>(c.first_hosts), entry.second)
+              << entry.first;
+        }
+      }
+    }
+  }
 }
 
 } // namespace

@@ -61,9 +61,8 @@ cass::Response::Ptr result_with_payload() {
 class WakeableFuture : public cass::ResponseFuture {
 public:
   void wake_waiters() {
-    uv_mutex_lock(&mutex_);
-    uv_cond_broadcast(&cond_);
-    uv_mutex_unlock(&mutex_);
+    std::lock_guard<std::mutex> lock(mutex_);
+    cond_.notify_all();
   }
 };
 
