@@ -47,7 +47,7 @@ using cass::TableMetadataBase;
 using cass::Value;
 using cass::ViewMetadata;
 
-typedef Metadata::SchemaSnapshot SchemaSnapshot;
+using SchemaSnapshot = Metadata::SchemaSnapshot;
 
 // Handles are the objects themselves, seen through an opaque type.
 #define SCHEMA_HANDLE(Handle, Impl)                                                                \
