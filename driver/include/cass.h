@@ -4,6 +4,16 @@
  * Every object is an opaque handle released by its matching _free function. Functions that can
  * fail return a CassError; operations that complete later report through a CassFuture. The
  * header compiles as C99 and as C++ and pulls in nothing but the C standard headers.
+ *
+ * One rule holds for every function declared here and in qor.h:
+ * - A null handle or a null out-pointer is refused: CASS_ERROR_LIB_BAD_PARAMETERS where the
+ *   function returns a CassError, null or 0 (cass_false) where it returns a handle or a value,
+ *   nothing done where it returns nothing; a function that hands out a future hands out one
+ *   already failed.
+ * - No C++ exception leaves a function. An allocation failure (or any other internal failure)
+ *   gives the result the function's family already uses for failure:
+ *   CASS_ERROR_LIB_INTERNAL_ERROR for a CassError, null for a handle, 0 or cass_false for a value,
+ *   an already failed future for a future; a function returning nothing just returns.
  */
 #ifndef QOR_CASS_H
 #define QOR_CASS_H

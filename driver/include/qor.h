@@ -1,6 +1,8 @@
 /*
  * qor: the exported C interface of the extended edition (the qor_* family): graph statements
- * and results, geometry values and the extended authenticators. It builds on cass.h.
+ * and results, geometry values and the extended authenticators. It builds on cass.h, and the
+ * rule written at the top of cass.h (null arguments, no exception, allocation failure) holds for
+ * every function here too.
  */
 #ifndef QOR_QOR_H
 #define QOR_QOR_H

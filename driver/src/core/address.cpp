@@ -1,6 +1,7 @@
 #include "core/address.hpp"
 
 #include "cass.h"
+#include "core/c_boundary.hpp"
 #include "core/process_static.hpp"
 
 #include <uv.h>
@@ -169,32 +170,39 @@ size_t Address::hash() const {
 extern "C" {
 
 CASS_EXPORT CassInet cass_inet_init_v4(const cass_uint8_t* address) {
+  QOR_C_BEGIN
   CassInet inet;
   std::memset(&inet, 0, sizeof(inet));
   // A null address gives 0.0.0.0.
   if (address != nullptr) std::memcpy(inet.address, address, CASS_INET_V4_LENGTH);
   inet.address_length = CASS_INET_V4_LENGTH;
   return inet;
+  QOR_C_END(CassInet{})
 }
 
 CASS_EXPORT CassInet cass_inet_init_v6(const cass_uint8_t* address) {
+  QOR_C_BEGIN
   CassInet inet;
   std::memset(&inet, 0, sizeof(inet));
   // A null address gives ::.
   if (address != nullptr) std::memcpy(inet.address, address, CASS_INET_V6_LENGTH);
   inet.address_length = CASS_INET_V6_LENGTH;
   return inet;
+  QOR_C_END(CassInet{})
 }
 
 CASS_EXPORT void cass_inet_string(CassInet inet, char* output) {
+  QOR_C_BEGIN
   if (output == nullptr) return;
   // Only the 16 address bytes of the record are ever read: a length other than 4 is shown as
   // IPv6 text of those 16 bytes.
   int family = inet.address_length == CASS_INET_V4_LENGTH ? AF_INET : AF_INET6;
   if (uv_inet_ntop(family, inet.address, output, CASS_INET_STRING_LENGTH) != 0) output[0] = '\0';
+  QOR_C_END()
 }
 
 CASS_EXPORT CassError cass_inet_from_string(const char* str, CassInet* output) {
+  QOR_C_BEGIN
   if (str == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   struct in6_addr bytes;
   if (uv_inet_pton(AF_INET, str, &bytes) == 0) {
@@ -206,16 +214,19 @@ CASS_EXPORT CassError cass_inet_from_string(const char* str, CassInet* output) {
     return CASS_OK;
   }
   return CASS_ERROR_LIB_BAD_PARAMETERS;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError cass_inet_from_string_n(const char* str, size_t str_length,
                                               CassInet* output) {
+  QOR_C_BEGIN
   if (str_length > CASS_INET_STRING_LENGTH - 1) return CASS_ERROR_LIB_BAD_PARAMETERS;
   if (str == nullptr && str_length > 0) return CASS_ERROR_LIB_BAD_PARAMETERS;
   char text[CASS_INET_STRING_LENGTH];
   if (str_length > 0) std::memcpy(text, str, str_length);
   text[str_length] = '\0';
   return cass_inet_from_string(text, output);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 } // extern "C"

@@ -5,6 +5,8 @@
 
 #include "core/ref_counted.hpp"
 
+#include <memory>
+
 namespace cass {
 
 template <class T>
@@ -19,7 +21,7 @@ public:
     T* ptr_;
   };
 
-  explicit CopyOnWritePtr(T* ptr = nullptr) : ref_(new Referenced(ptr)) {}
+  explicit CopyOnWritePtr(T* ptr = nullptr) : ref_(adopt(ptr)) {}
 
   const T* get() const { return ref_->ptr_; }
   const T& operator*() const { return *ref_->ptr_; }
@@ -35,7 +37,7 @@ public:
 
   void detach() {
     if (ref_->ptr_ != nullptr && ref_->ref_count() > 1) {
-      ref_ = new Referenced(new T(*ref_->ptr_));
+      ref_ = adopt(new T(*ref_->ptr_));
     }
   }
 
@@ -49,6 +51,14 @@ public:
   int holders() const { return ref_->ref_count(); }
 
 private:
+  // Takes ownership of ptr even when making its holder fails.
+  static Referenced* adopt(T* ptr) {
+    std::unique_ptr<T> owned(ptr);
+    Referenced* referenced = new Referenced(owned.get());
+    owned.release();
+    return referenced;
+  }
+
   SharedRefPtr<Referenced> ref_;
 };
 

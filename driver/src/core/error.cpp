@@ -1,9 +1,12 @@
 // Texts of the error codes and of the consistency, write type and log level enums.
 #include "cass.h"
 
+#include "core/c_boundary.hpp"
+
 extern "C" {
 
 const char* cass_error_desc(CassError error) {
+  QOR_C_BEGIN
   switch (error) {
 #define CASS_ERROR_DESC_ROW(source, name, code, desc) \
   case name:                                          \
@@ -13,9 +16,11 @@ const char* cass_error_desc(CassError error) {
     default:
       return "";
   }
+  QOR_C_END("")
 }
 
 const char* cass_consistency_string(CassConsistency consistency) {
+  QOR_C_BEGIN
   switch (consistency) {
     case CASS_CONSISTENCY_ANY: return "ANY";
     case CASS_CONSISTENCY_ONE: return "ONE";
@@ -31,9 +36,11 @@ const char* cass_consistency_string(CassConsistency consistency) {
     case CASS_CONSISTENCY_UNKNOWN: return "UNKNOWN";
     default: return "";
   }
+  QOR_C_END("")
 }
 
 const char* cass_write_type_string(CassWriteType write_type) {
+  QOR_C_BEGIN
   switch (write_type) {
     case CASS_WRITE_TYPE_SIMPLE: return "SIMPLE";
     case CASS_WRITE_TYPE_BATCH: return "BATCH";
@@ -43,9 +50,11 @@ const char* cass_write_type_string(CassWriteType write_type) {
     case CASS_WRITE_TYPE_CAS: return "CAS";
     default: return "";
   }
+  QOR_C_END("")
 }
 
 const char* cass_log_level_string(CassLogLevel log_level) {
+  QOR_C_BEGIN
   switch (log_level) {
     case CASS_LOG_CRITICAL: return "CRITICAL";
     case CASS_LOG_ERROR: return "ERROR";
@@ -55,6 +64,7 @@ const char* cass_log_level_string(CassLogLevel log_level) {
     case CASS_LOG_TRACE: return "TRACE";
     default: return "";
   }
+  QOR_C_END("")
 }
 
 } // extern "C"

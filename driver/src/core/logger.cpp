@@ -1,5 +1,6 @@
 #include "core/logger.hpp"
 
+#include "core/c_boundary.hpp"
 #include "core/process_static.hpp"
 
 #include <cstdarg>
@@ -79,14 +80,26 @@ void Logger::noop_callback(const CassLogMessage*, void*) {}
 
 extern "C" {
 
-void cass_log_set_level(CassLogLevel log_level) { cass::Logger::set_log_level(log_level); }
-
-void cass_log_set_callback(CassLogCallback callback, void* data) {
-  cass::Logger::set_callback(callback, data);
+void cass_log_set_level(CassLogLevel log_level) {
+  QOR_C_BEGIN
+  cass::Logger::set_log_level(log_level);
+  QOR_C_END()
 }
 
-void cass_log_cleanup(void) {}
+void cass_log_set_callback(CassLogCallback callback, void* data) {
+  QOR_C_BEGIN
+  cass::Logger::set_callback(callback, data);
+  QOR_C_END()
+}
 
-void cass_log_set_queue_size(size_t) {}
+void cass_log_cleanup(void) {
+  QOR_C_BEGIN
+  QOR_C_END()
+}
+
+void cass_log_set_queue_size(size_t) {
+  QOR_C_BEGIN
+  QOR_C_END()
+}
 
 } // extern "C"

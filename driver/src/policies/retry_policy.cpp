@@ -1,5 +1,6 @@
 #include "policies/retry_policy.hpp"
 
+#include "core/c_boundary.hpp"
 #include "core/logger.hpp"
 #include "protocol/requests/batch_request.hpp"
 #include "protocol/requests/statement.hpp"
@@ -237,48 +238,62 @@ using namespace cass;
 extern "C" {
 
 CASS_EXPORT CassRetryPolicy* cass_retry_policy_default_new(void) {
+  QOR_C_BEGIN
   RetryPolicy* policy = new DefaultRetryPolicy();
   policy->inc_ref();
   return to_cass_retry_policy(policy);
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassRetryPolicy* cass_retry_policy_downgrading_consistency_new(void) {
+  QOR_C_BEGIN
   RetryPolicy* policy = new DowngradingConsistencyRetryPolicy();
   policy->inc_ref();
   return to_cass_retry_policy(policy);
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassRetryPolicy* cass_retry_policy_fallthrough_new(void) {
+  QOR_C_BEGIN
   RetryPolicy* policy = new FallthroughRetryPolicy();
   policy->inc_ref();
   return to_cass_retry_policy(policy);
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassRetryPolicy* cass_retry_policy_logging_new(CassRetryPolicy* child_retry_policy) {
+  QOR_C_BEGIN
   RetryPolicy* child = to_retry_policy(child_retry_policy);
   // A logging policy around a logging policy would log every decision twice.
   if (child == nullptr || child->type() == RetryPolicy::LOGGING) return nullptr;
   RetryPolicy* policy = new LoggingRetryPolicy(child);
   policy->inc_ref();
   return to_cass_retry_policy(policy);
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT void cass_retry_policy_free(CassRetryPolicy* policy) {
+  QOR_C_BEGIN
   if (policy != nullptr) to_retry_policy(policy)->dec_ref();
+  QOR_C_END()
 }
 
 // A statement or batch keeps its own policy only as a RequestRetryPolicy; the handle is turned
 // into one here, where the policy's type is known.
 CassError cass_statement_set_retry_policy(CassStatement* statement, CassRetryPolicy* retry_policy) {
+  QOR_C_BEGIN
   if (statement == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   to_statement(statement)->set_retry_policy(to_retry_policy(retry_policy));
   return CASS_OK;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CassError cass_batch_set_retry_policy(CassBatch* batch, CassRetryPolicy* retry_policy) {
+  QOR_C_BEGIN
   if (batch == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   to_batch(batch)->set_retry_policy(to_retry_policy(retry_policy));
   return CASS_OK;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 } // extern "C"

@@ -1,5 +1,6 @@
 #include "policies/timestamp_generator.hpp"
 
+#include "core/c_boundary.hpp"
 #include "core/logger.hpp"
 #include "core/loop/get_time.hpp"
 
@@ -42,19 +43,25 @@ using namespace cass;
 extern "C" {
 
 CASS_EXPORT CassTimestampGen* cass_timestamp_gen_server_side_new(void) {
+  QOR_C_BEGIN
   TimestampGenerator* generator = new ServerSideTimestampGenerator();
   generator->inc_ref();
   return to_cass_timestamp_gen(generator);
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassTimestampGen* cass_timestamp_gen_monotonic_new(void) {
+  QOR_C_BEGIN
   TimestampGenerator* generator = new MonotonicTimestampGenerator();
   generator->inc_ref();
   return to_cass_timestamp_gen(generator);
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT void cass_timestamp_gen_free(CassTimestampGen* timestamp_gen) {
+  QOR_C_BEGIN
   if (timestamp_gen != nullptr) to_timestamp_gen(timestamp_gen)->dec_ref();
+  QOR_C_END()
 }
 
 } // extern "C"

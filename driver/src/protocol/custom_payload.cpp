@@ -1,5 +1,6 @@
 #include "protocol/custom_payload.hpp"
 
+#include "core/c_boundary.hpp"
 #include "core/logger.hpp"
 
 #include <cstring>
@@ -76,37 +77,49 @@ inline cass::CustomPayload* to_impl(CassCustomPayload* payload) {
 extern "C" {
 
 CassCustomPayload* cass_custom_payload_new() {
+  QOR_C_BEGIN
   cass::CustomPayload* payload = new (std::nothrow) cass::CustomPayload();
   if (payload == nullptr) return nullptr;
   payload->inc_ref();
   return reinterpret_cast<CassCustomPayload*>(payload);
+  QOR_C_END(nullptr)
 }
 
 void cass_custom_payload_free(CassCustomPayload* payload) {
+  QOR_C_BEGIN
   if (payload != nullptr) to_impl(payload)->dec_ref();
+  QOR_C_END()
 }
 
 void cass_custom_payload_set(CassCustomPayload* payload, const char* name, const cass_byte_t* value,
                              size_t value_size) {
+  QOR_C_BEGIN
   cass_custom_payload_set_n(payload, name, name != nullptr ? std::strlen(name) : 0, value,
                             value_size);
+  QOR_C_END()
 }
 
 void cass_custom_payload_set_n(CassCustomPayload* payload, const char* name, size_t name_length,
                                const cass_byte_t* value, size_t value_size) {
+  QOR_C_BEGIN
   if (payload == nullptr || (name == nullptr && name_length > 0)) return;
   to_impl(payload)->set(cass::StringRef(name, name_length), reinterpret_cast<const char*>(value),
                         value_size);
+  QOR_C_END()
 }
 
 void cass_custom_payload_remove(CassCustomPayload* payload, const char* name) {
+  QOR_C_BEGIN
   cass_custom_payload_remove_n(payload, name, name != nullptr ? std::strlen(name) : 0);
+  QOR_C_END()
 }
 
 void cass_custom_payload_remove_n(CassCustomPayload* payload, const char* name,
                                   size_t name_length) {
+  QOR_C_BEGIN
   if (payload == nullptr || (name == nullptr && name_length > 0)) return;
   to_impl(payload)->remove(cass::StringRef(name, name_length));
+  QOR_C_END()
 }
 
 } // extern "C"

@@ -1,5 +1,7 @@
 #include "schema/schema_api.hpp"
 
+#include "core/c_boundary.hpp"
+
 #include <cstring>
 #include <exception>
 #include <new>
@@ -262,14 +264,19 @@ extern "C" {
 // Snapshots.
 
 CASS_EXPORT void cass_schema_meta_free(const CassSchemaMeta* schema_meta) {
+  QOR_C_BEGIN
   delete to_impl(schema_meta);
+  QOR_C_END()
 }
 
 CASS_EXPORT cass_uint32_t cass_schema_meta_snapshot_version(const CassSchemaMeta* schema_meta) {
+  QOR_C_BEGIN
   return schema_meta != nullptr ? to_impl(schema_meta)->version() : 0;
+  QOR_C_END(0)
 }
 
 CASS_EXPORT CassVersion cass_schema_meta_version(const CassSchemaMeta* schema_meta) {
+  QOR_C_BEGIN
   CassVersion version = {0, 0, 0};
   if (schema_meta != nullptr) {
     const cass::VersionNumber& server = to_impl(schema_meta)->server_version();
@@ -278,482 +285,644 @@ CASS_EXPORT CassVersion cass_schema_meta_version(const CassSchemaMeta* schema_me
     version.patch_version = server.patch_version();
   }
   return version;
+  QOR_C_END(CassVersion{})
 }
 
 CASS_EXPORT const CassKeyspaceMeta*
 cass_schema_meta_keyspace_by_name(const CassSchemaMeta* schema_meta, const char* keyspace) {
+  QOR_C_BEGIN
   return cass_schema_meta_keyspace_by_name_n(schema_meta, keyspace, text_length(keyspace));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassKeyspaceMeta*
 cass_schema_meta_keyspace_by_name_n(const CassSchemaMeta* schema_meta, const char* keyspace,
                                     size_t keyspace_length) {
+  QOR_C_BEGIN
   return to_handle(find_by_name(
       to_impl(schema_meta), keyspace, keyspace_length,
       [](const SchemaSnapshot* s, const std::string& key) { return s->get_keyspace(key); }));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassIterator*
 cass_iterator_keyspaces_from_schema_meta(const CassSchemaMeta* schema_meta) {
+  QOR_C_BEGIN
   if (schema_meta == nullptr) return nullptr;
   return to_handle(new (std::nothrow) Metadata::KeyspaceIterator(
       CASS_ITERATOR_TYPE_KEYSPACE_META, to_impl(schema_meta)->keyspaces()));
+  QOR_C_END(nullptr)
 }
 
 // Keyspaces.
 
 CASS_EXPORT void cass_keyspace_meta_name(const CassKeyspaceMeta* keyspace_meta, const char** name,
                                          size_t* name_length) {
+  QOR_C_BEGIN
   object_text(
       to_impl(keyspace_meta),
       [](const KeyspaceMetadata* k) -> const std::string& { return k->name(); }, name, name_length);
+  QOR_C_END()
 }
 
 CASS_EXPORT const CassValue* cass_keyspace_meta_field_by_name(const CassKeyspaceMeta* keyspace_meta,
                                                               const char* name) {
+  QOR_C_BEGIN
   return field_by_name(to_impl(keyspace_meta), name, text_length(name));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassValue*
 cass_keyspace_meta_field_by_name_n(const CassKeyspaceMeta* keyspace_meta, const char* name,
                                    size_t name_length) {
+  QOR_C_BEGIN
   return field_by_name(to_impl(keyspace_meta), name, name_length);
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassTableMeta*
 cass_keyspace_meta_table_by_name(const CassKeyspaceMeta* keyspace_meta, const char* table) {
+  QOR_C_BEGIN
   return cass_keyspace_meta_table_by_name_n(keyspace_meta, table, text_length(table));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassTableMeta*
 cass_keyspace_meta_table_by_name_n(const CassKeyspaceMeta* keyspace_meta, const char* table,
                                    size_t table_length) {
+  QOR_C_BEGIN
   return to_handle(find_by_name(
       to_impl(keyspace_meta), table, table_length,
       [](const KeyspaceMetadata* k, const std::string& key) { return k->get_table(key); }));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassMaterializedViewMeta*
 cass_keyspace_meta_materialized_view_by_name(const CassKeyspaceMeta* keyspace_meta,
                                              const char* view) {
+  QOR_C_BEGIN
   return cass_keyspace_meta_materialized_view_by_name_n(keyspace_meta, view, text_length(view));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassMaterializedViewMeta*
 cass_keyspace_meta_materialized_view_by_name_n(const CassKeyspaceMeta* keyspace_meta,
                                                const char* view, size_t view_length) {
+  QOR_C_BEGIN
   return to_handle(find_by_name(
       to_impl(keyspace_meta), view, view_length,
       [](const KeyspaceMetadata* k, const std::string& key) { return k->get_view(key); }));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassDataType*
 cass_keyspace_meta_user_type_by_name(const CassKeyspaceMeta* keyspace_meta, const char* type) {
+  QOR_C_BEGIN
   return cass_keyspace_meta_user_type_by_name_n(keyspace_meta, type, text_length(type));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassDataType*
 cass_keyspace_meta_user_type_by_name_n(const CassKeyspaceMeta* keyspace_meta, const char* type,
                                        size_t type_length) {
+  QOR_C_BEGIN
   return to_handle(static_cast<const DataType*>(find_by_name(
       to_impl(keyspace_meta), type, type_length,
       [](const KeyspaceMetadata* k, const std::string& key) { return k->get_user_type(key); })));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassFunctionMeta*
 cass_keyspace_meta_function_by_name(const CassKeyspaceMeta* keyspace_meta, const char* name,
                                     const char* arguments) {
+  QOR_C_BEGIN
   return cass_keyspace_meta_function_by_name_n(keyspace_meta, name, text_length(name), arguments,
                                                text_length(arguments));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassFunctionMeta*
 cass_keyspace_meta_function_by_name_n(const CassKeyspaceMeta* keyspace_meta, const char* name,
                                       size_t name_length, const char* arguments,
                                       size_t arguments_length) {
+  QOR_C_BEGIN
   return to_handle(find_overload<FunctionMetadata>(to_impl(keyspace_meta), name, name_length,
                                                    arguments, arguments_length, function_of));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassAggregateMeta*
 cass_keyspace_meta_aggregate_by_name(const CassKeyspaceMeta* keyspace_meta, const char* name,
                                      const char* arguments) {
+  QOR_C_BEGIN
   return cass_keyspace_meta_aggregate_by_name_n(keyspace_meta, name, text_length(name), arguments,
                                                 text_length(arguments));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassAggregateMeta*
 cass_keyspace_meta_aggregate_by_name_n(const CassKeyspaceMeta* keyspace_meta, const char* name,
                                        size_t name_length, const char* arguments,
                                        size_t arguments_length) {
+  QOR_C_BEGIN
   return to_handle(find_overload<AggregateMetadata>(to_impl(keyspace_meta), name, name_length,
                                                     arguments, arguments_length, aggregate_of));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassIterator*
 cass_iterator_tables_from_keyspace_meta(const CassKeyspaceMeta* keyspace_meta) {
+  QOR_C_BEGIN
   if (keyspace_meta == nullptr) return nullptr;
   return to_handle(new (std::nothrow) KeyspaceMetadata::TableIterator(
       CASS_ITERATOR_TYPE_TABLE_META, to_impl(keyspace_meta)->tables()));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassIterator*
 cass_iterator_materialized_views_from_keyspace_meta(const CassKeyspaceMeta* keyspace_meta) {
+  QOR_C_BEGIN
   if (keyspace_meta == nullptr) return nullptr;
   return to_handle(new (std::nothrow) cass::ViewIteratorMap(to_impl(keyspace_meta)->views()));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassIterator*
 cass_iterator_user_types_from_keyspace_meta(const CassKeyspaceMeta* keyspace_meta) {
+  QOR_C_BEGIN
   if (keyspace_meta == nullptr) return nullptr;
   return to_handle(new (std::nothrow) KeyspaceMetadata::TypeIterator(
       CASS_ITERATOR_TYPE_TYPE_META, to_impl(keyspace_meta)->user_types()));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassIterator*
 cass_iterator_functions_from_keyspace_meta(const CassKeyspaceMeta* keyspace_meta) {
+  QOR_C_BEGIN
   if (keyspace_meta == nullptr) return nullptr;
   return to_handle(new (std::nothrow) KeyspaceMetadata::FunctionIterator(
       CASS_ITERATOR_TYPE_FUNCTION_META, to_impl(keyspace_meta)->functions()));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassIterator*
 cass_iterator_aggregates_from_keyspace_meta(const CassKeyspaceMeta* keyspace_meta) {
+  QOR_C_BEGIN
   if (keyspace_meta == nullptr) return nullptr;
   return to_handle(new (std::nothrow) KeyspaceMetadata::AggregateIterator(
       CASS_ITERATOR_TYPE_AGGREGATE_META, to_impl(keyspace_meta)->aggregates()));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassIterator*
 cass_iterator_fields_from_keyspace_meta(const CassKeyspaceMeta* keyspace_meta) {
+  QOR_C_BEGIN
   return fields_iterator(to_impl(keyspace_meta));
+  QOR_C_END(nullptr)
 }
 
 // Tables.
 
 CASS_EXPORT void cass_table_meta_name(const CassTableMeta* table_meta, const char** name,
                                       size_t* name_length) {
+  QOR_C_BEGIN
   table_name(to_impl(table_meta), name, name_length);
+  QOR_C_END()
 }
 
 CASS_EXPORT size_t cass_table_meta_column_count(const CassTableMeta* table_meta) {
+  QOR_C_BEGIN
   return column_count(to_impl(table_meta));
+  QOR_C_END(0)
 }
 
 CASS_EXPORT const CassColumnMeta* cass_table_meta_column(const CassTableMeta* table_meta,
                                                          size_t index) {
+  QOR_C_BEGIN
   return column_at(to_impl(table_meta), index);
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassColumnMeta* cass_table_meta_column_by_name(const CassTableMeta* table_meta,
                                                                  const char* column) {
+  QOR_C_BEGIN
   return column_by_name(to_impl(table_meta), column, text_length(column));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassColumnMeta* cass_table_meta_column_by_name_n(const CassTableMeta* table_meta,
                                                                    const char* column,
                                                                    size_t column_length) {
+  QOR_C_BEGIN
   return column_by_name(to_impl(table_meta), column, column_length);
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT size_t cass_table_meta_partition_key_count(const CassTableMeta* table_meta) {
+  QOR_C_BEGIN
   return partition_key_count(to_impl(table_meta));
+  QOR_C_END(0)
 }
 
 CASS_EXPORT const CassColumnMeta* cass_table_meta_partition_key(const CassTableMeta* table_meta,
                                                                 size_t index) {
+  QOR_C_BEGIN
   return partition_key(to_impl(table_meta), index);
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT size_t cass_table_meta_clustering_key_count(const CassTableMeta* table_meta) {
+  QOR_C_BEGIN
   return clustering_key_count(to_impl(table_meta));
+  QOR_C_END(0)
 }
 
 CASS_EXPORT const CassColumnMeta* cass_table_meta_clustering_key(const CassTableMeta* table_meta,
                                                                  size_t index) {
+  QOR_C_BEGIN
   return clustering_key(to_impl(table_meta), index);
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassClusteringOrder
 cass_table_meta_clustering_key_order(const CassTableMeta* table_meta, size_t index) {
+  QOR_C_BEGIN
   return clustering_key_order(to_impl(table_meta), index);
+  QOR_C_END(CASS_CLUSTERING_ORDER_NONE)
 }
 
 CASS_EXPORT const CassValue* cass_table_meta_field_by_name(const CassTableMeta* table_meta,
                                                            const char* name) {
+  QOR_C_BEGIN
   return field_by_name(to_impl(table_meta), name, text_length(name));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassValue* cass_table_meta_field_by_name_n(const CassTableMeta* table_meta,
                                                              const char* name, size_t name_length) {
+  QOR_C_BEGIN
   return field_by_name(to_impl(table_meta), name, name_length);
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassIterator* cass_iterator_columns_from_table_meta(const CassTableMeta* table_meta) {
+  QOR_C_BEGIN
   return columns_iterator(to_impl(table_meta));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassIterator* cass_iterator_fields_from_table_meta(const CassTableMeta* table_meta) {
+  QOR_C_BEGIN
   return fields_iterator(to_impl(table_meta));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT size_t cass_table_meta_index_count(const CassTableMeta* table_meta) {
+  QOR_C_BEGIN
   return table_meta != nullptr ? to_impl(table_meta)->indexes().size() : 0;
+  QOR_C_END(0)
 }
 
 CASS_EXPORT const CassIndexMeta* cass_table_meta_index(const CassTableMeta* table_meta,
                                                        size_t index) {
+  QOR_C_BEGIN
   if (table_meta == nullptr || index >= to_impl(table_meta)->indexes().size()) return nullptr;
   return to_handle(to_impl(table_meta)->indexes()[index].get());
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassIndexMeta* cass_table_meta_index_by_name(const CassTableMeta* table_meta,
                                                                const char* index) {
+  QOR_C_BEGIN
   return cass_table_meta_index_by_name_n(table_meta, index, text_length(index));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassIndexMeta* cass_table_meta_index_by_name_n(const CassTableMeta* table_meta,
                                                                  const char* index,
                                                                  size_t index_length) {
+  QOR_C_BEGIN
   return to_handle(find_by_name(
       to_impl(table_meta), index, index_length,
       [](const TableMetadata* t, const std::string& key) { return t->get_index(key); }));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassIterator* cass_iterator_indexes_from_table_meta(const CassTableMeta* table_meta) {
+  QOR_C_BEGIN
   if (table_meta == nullptr) return nullptr;
   return to_handle(new (std::nothrow) TableMetadata::IndexIterator(CASS_ITERATOR_TYPE_INDEX_META,
                                                                    to_impl(table_meta)->indexes()));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT size_t cass_table_meta_materialized_view_count(const CassTableMeta* table_meta) {
+  QOR_C_BEGIN
   return table_meta != nullptr ? to_impl(table_meta)->views().size() : 0;
+  QOR_C_END(0)
 }
 
 CASS_EXPORT const CassMaterializedViewMeta*
 cass_table_meta_materialized_view(const CassTableMeta* table_meta, size_t index) {
+  QOR_C_BEGIN
   if (table_meta == nullptr || index >= to_impl(table_meta)->views().size()) return nullptr;
   return to_handle(to_impl(table_meta)->views()[index]);
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassMaterializedViewMeta*
 cass_table_meta_materialized_view_by_name(const CassTableMeta* table_meta, const char* view) {
+  QOR_C_BEGIN
   return cass_table_meta_materialized_view_by_name_n(table_meta, view, text_length(view));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassMaterializedViewMeta*
 cass_table_meta_materialized_view_by_name_n(const CassTableMeta* table_meta, const char* view,
                                             size_t view_length) {
+  QOR_C_BEGIN
   return to_handle(find_by_name(
       to_impl(table_meta), view, view_length,
       [](const TableMetadata* t, const std::string& key) { return t->get_view(key); }));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassIterator*
 cass_iterator_materialized_views_from_table_meta(const CassTableMeta* table_meta) {
+  QOR_C_BEGIN
   if (table_meta == nullptr) return nullptr;
   return to_handle(new (std::nothrow) cass::ViewIteratorVec(to_impl(table_meta)->views()));
+  QOR_C_END(nullptr)
 }
 
 // Materialized views: the tables' bodies.
 
 CASS_EXPORT void cass_materialized_view_meta_name(const CassMaterializedViewMeta* view_meta,
                                                   const char** name, size_t* name_length) {
+  QOR_C_BEGIN
   table_name(to_impl(view_meta), name, name_length);
+  QOR_C_END()
 }
 
 CASS_EXPORT const CassTableMeta*
 cass_materialized_view_meta_base_table(const CassMaterializedViewMeta* view_meta) {
+  QOR_C_BEGIN
   return view_meta != nullptr ? to_handle(to_impl(view_meta)->base_table()) : nullptr;
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT size_t
 cass_materialized_view_meta_column_count(const CassMaterializedViewMeta* view_meta) {
+  QOR_C_BEGIN
   return column_count(to_impl(view_meta));
+  QOR_C_END(0)
 }
 
 CASS_EXPORT const CassColumnMeta*
 cass_materialized_view_meta_column(const CassMaterializedViewMeta* view_meta, size_t index) {
+  QOR_C_BEGIN
   return column_at(to_impl(view_meta), index);
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassColumnMeta*
 cass_materialized_view_meta_column_by_name(const CassMaterializedViewMeta* view_meta,
                                            const char* column) {
+  QOR_C_BEGIN
   return column_by_name(to_impl(view_meta), column, text_length(column));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassColumnMeta*
 cass_materialized_view_meta_column_by_name_n(const CassMaterializedViewMeta* view_meta,
                                              const char* column, size_t column_length) {
+  QOR_C_BEGIN
   return column_by_name(to_impl(view_meta), column, column_length);
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT size_t
 cass_materialized_view_meta_partition_key_count(const CassMaterializedViewMeta* view_meta) {
+  QOR_C_BEGIN
   return partition_key_count(to_impl(view_meta));
+  QOR_C_END(0)
 }
 
 CASS_EXPORT const CassColumnMeta*
 cass_materialized_view_meta_partition_key(const CassMaterializedViewMeta* view_meta, size_t index) {
+  QOR_C_BEGIN
   return partition_key(to_impl(view_meta), index);
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT size_t
 cass_materialized_view_meta_clustering_key_count(const CassMaterializedViewMeta* view_meta) {
+  QOR_C_BEGIN
   return clustering_key_count(to_impl(view_meta));
+  QOR_C_END(0)
 }
 
 CASS_EXPORT const CassColumnMeta*
 cass_materialized_view_meta_clustering_key(const CassMaterializedViewMeta* view_meta,
                                            size_t index) {
+  QOR_C_BEGIN
   return clustering_key(to_impl(view_meta), index);
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassClusteringOrder cass_materialized_view_meta_clustering_key_order(
     const CassMaterializedViewMeta* view_meta, size_t index) {
+  QOR_C_BEGIN
   return clustering_key_order(to_impl(view_meta), index);
+  QOR_C_END(CASS_CLUSTERING_ORDER_NONE)
 }
 
 CASS_EXPORT const CassValue*
 cass_materialized_view_meta_field_by_name(const CassMaterializedViewMeta* view_meta,
                                           const char* name) {
+  QOR_C_BEGIN
   return field_by_name(to_impl(view_meta), name, text_length(name));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassValue*
 cass_materialized_view_meta_field_by_name_n(const CassMaterializedViewMeta* view_meta,
                                             const char* name, size_t name_length) {
+  QOR_C_BEGIN
   return field_by_name(to_impl(view_meta), name, name_length);
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassIterator*
 cass_iterator_columns_from_materialized_view_meta(const CassMaterializedViewMeta* view_meta) {
+  QOR_C_BEGIN
   return columns_iterator(to_impl(view_meta));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassIterator*
 cass_iterator_fields_from_materialized_view_meta(const CassMaterializedViewMeta* view_meta) {
+  QOR_C_BEGIN
   return fields_iterator(to_impl(view_meta));
+  QOR_C_END(nullptr)
 }
 
 // Columns.
 
 CASS_EXPORT void cass_column_meta_name(const CassColumnMeta* column_meta, const char** name,
                                        size_t* name_length) {
+  QOR_C_BEGIN
   object_text(
       to_impl(column_meta), [](const ColumnMetadata* c) -> const std::string& { return c->name(); },
       name, name_length);
+  QOR_C_END()
 }
 
 CASS_EXPORT CassColumnType cass_column_meta_type(const CassColumnMeta* column_meta) {
+  QOR_C_BEGIN
   if (column_meta == nullptr) return CASS_COLUMN_TYPE_REGULAR;
   return static_cast<CassColumnType>(to_impl(column_meta)->kind());
+  QOR_C_END(CASS_COLUMN_TYPE_REGULAR)
 }
 
 CASS_EXPORT const CassDataType* cass_column_meta_data_type(const CassColumnMeta* column_meta) {
+  QOR_C_BEGIN
   return column_meta != nullptr ? to_handle(to_impl(column_meta)->data_type().get()) : nullptr;
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassValue* cass_column_meta_field_by_name(const CassColumnMeta* column_meta,
                                                             const char* name) {
+  QOR_C_BEGIN
   return field_by_name(to_impl(column_meta), name, text_length(name));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassValue* cass_column_meta_field_by_name_n(const CassColumnMeta* column_meta,
                                                               const char* name,
                                                               size_t name_length) {
+  QOR_C_BEGIN
   return field_by_name(to_impl(column_meta), name, name_length);
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassIterator* cass_iterator_fields_from_column_meta(const CassColumnMeta* column_meta) {
+  QOR_C_BEGIN
   return fields_iterator(to_impl(column_meta));
+  QOR_C_END(nullptr)
 }
 
 // Indexes.
 
 CASS_EXPORT void cass_index_meta_name(const CassIndexMeta* index_meta, const char** name,
                                       size_t* name_length) {
+  QOR_C_BEGIN
   object_text(
       to_impl(index_meta), [](const IndexMetadata* i) -> const std::string& { return i->name(); },
       name, name_length);
+  QOR_C_END()
 }
 
 CASS_EXPORT CassIndexType cass_index_meta_type(const CassIndexMeta* index_meta) {
+  QOR_C_BEGIN
   if (index_meta == nullptr) return CASS_INDEX_TYPE_UNKNOWN;
   return static_cast<CassIndexType>(to_impl(index_meta)->kind());
+  QOR_C_END(CASS_INDEX_TYPE_UNKNOWN)
 }
 
 CASS_EXPORT void cass_index_meta_target(const CassIndexMeta* index_meta, const char** target,
                                         size_t* target_length) {
+  QOR_C_BEGIN
   object_text(
       to_impl(index_meta), [](const IndexMetadata* i) -> const std::string& { return i->target(); },
       target, target_length);
+  QOR_C_END()
 }
 
 CASS_EXPORT const CassValue* cass_index_meta_options(const CassIndexMeta* index_meta) {
+  QOR_C_BEGIN
   return index_meta != nullptr ? to_handle(to_impl(index_meta)->options()) : nullptr;
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassValue* cass_index_meta_field_by_name(const CassIndexMeta* index_meta,
                                                            const char* name) {
+  QOR_C_BEGIN
   return field_by_name(to_impl(index_meta), name, text_length(name));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassValue* cass_index_meta_field_by_name_n(const CassIndexMeta* index_meta,
                                                              const char* name, size_t name_length) {
+  QOR_C_BEGIN
   return field_by_name(to_impl(index_meta), name, name_length);
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassIterator* cass_iterator_fields_from_index_meta(const CassIndexMeta* index_meta) {
+  QOR_C_BEGIN
   return fields_iterator(to_impl(index_meta));
+  QOR_C_END(nullptr)
 }
 
 // Functions.
 
 CASS_EXPORT void cass_function_meta_name(const CassFunctionMeta* function_meta, const char** name,
                                          size_t* name_length) {
+  QOR_C_BEGIN
   object_text(
       to_impl(function_meta),
       [](const FunctionMetadata* f) -> const std::string& { return f->simple_name(); }, name,
       name_length);
+  QOR_C_END()
 }
 
 CASS_EXPORT void cass_function_meta_full_name(const CassFunctionMeta* function_meta,
                                               const char** full_name, size_t* full_name_length) {
+  QOR_C_BEGIN
   object_text(
       to_impl(function_meta),
       [](const FunctionMetadata* f) -> const std::string& { return f->name(); }, full_name,
       full_name_length);
+  QOR_C_END()
 }
 
 CASS_EXPORT void cass_function_meta_body(const CassFunctionMeta* function_meta, const char** body,
                                          size_t* body_length) {
+  QOR_C_BEGIN
   object_text(
       to_impl(function_meta), [](const FunctionMetadata* f) { return f->body(); }, body,
       body_length);
+  QOR_C_END()
 }
 
 CASS_EXPORT void cass_function_meta_language(const CassFunctionMeta* function_meta,
                                              const char** language, size_t* language_length) {
+  QOR_C_BEGIN
   object_text(
       to_impl(function_meta), [](const FunctionMetadata* f) { return f->language(); }, language,
       language_length);
+  QOR_C_END()
 }
 
 CASS_EXPORT cass_bool_t
 cass_function_meta_called_on_null_input(const CassFunctionMeta* function_meta) {
+  QOR_C_BEGIN
   return function_meta != nullptr && to_impl(function_meta)->called_on_null_input() ? cass_true
                                                                                     : cass_false;
+  QOR_C_END(cass_false)
 }
 
 CASS_EXPORT size_t cass_function_meta_argument_count(const CassFunctionMeta* function_meta) {
+  QOR_C_BEGIN
   return function_meta != nullptr ? to_impl(function_meta)->arguments().size() : 0;
+  QOR_C_END(0)
 }
 
 CASS_EXPORT CassError cass_function_meta_argument(const CassFunctionMeta* function_meta,
                                                   size_t index, const char** name,
                                                   size_t* name_length, const CassDataType** type) {
+  QOR_C_BEGIN
   if (function_meta == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   const FunctionMetadata::ArgumentVec& arguments = to_impl(function_meta)->arguments();
   if (index >= arguments.size()) return CASS_ERROR_LIB_INDEX_OUT_OF_BOUNDS;
@@ -761,167 +930,224 @@ CASS_EXPORT CassError cass_function_meta_argument(const CassFunctionMeta* functi
   write_text(argument.name, name, name_length);
   if (type != nullptr) *type = to_handle(argument.type.get());
   return CASS_OK;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT const CassDataType*
 cass_function_meta_argument_type_by_name(const CassFunctionMeta* function_meta, const char* name) {
+  QOR_C_BEGIN
   return cass_function_meta_argument_type_by_name_n(function_meta, name, text_length(name));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassDataType*
 cass_function_meta_argument_type_by_name_n(const CassFunctionMeta* function_meta, const char* name,
                                            size_t name_length) {
+  QOR_C_BEGIN
   if (function_meta == nullptr) return nullptr;
   StringRef argument = name != nullptr ? StringRef(name, name_length) : StringRef();
   return to_handle(to_impl(function_meta)->get_argument_type(argument));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassDataType*
 cass_function_meta_return_type(const CassFunctionMeta* function_meta) {
+  QOR_C_BEGIN
   if (function_meta == nullptr) return nullptr;
   return to_handle(to_impl(function_meta)->return_type().get());
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassValue* cass_function_meta_field_by_name(const CassFunctionMeta* function_meta,
                                                               const char* name) {
+  QOR_C_BEGIN
   return field_by_name(to_impl(function_meta), name, text_length(name));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassValue*
 cass_function_meta_field_by_name_n(const CassFunctionMeta* function_meta, const char* name,
                                    size_t name_length) {
+  QOR_C_BEGIN
   return field_by_name(to_impl(function_meta), name, name_length);
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassIterator*
 cass_iterator_fields_from_function_meta(const CassFunctionMeta* function_meta) {
+  QOR_C_BEGIN
   return fields_iterator(to_impl(function_meta));
+  QOR_C_END(nullptr)
 }
 
 // Aggregates.
 
 CASS_EXPORT void cass_aggregate_meta_name(const CassAggregateMeta* aggregate_meta,
                                           const char** name, size_t* name_length) {
+  QOR_C_BEGIN
   object_text(
       to_impl(aggregate_meta),
       [](const AggregateMetadata* a) -> const std::string& { return a->simple_name(); }, name,
       name_length);
+  QOR_C_END()
 }
 
 CASS_EXPORT void cass_aggregate_meta_full_name(const CassAggregateMeta* aggregate_meta,
                                                const char** full_name, size_t* full_name_length) {
+  QOR_C_BEGIN
   object_text(
       to_impl(aggregate_meta),
       [](const AggregateMetadata* a) -> const std::string& { return a->name(); }, full_name,
       full_name_length);
+  QOR_C_END()
 }
 
 CASS_EXPORT size_t cass_aggregate_meta_argument_count(const CassAggregateMeta* aggregate_meta) {
+  QOR_C_BEGIN
   return aggregate_meta != nullptr ? to_impl(aggregate_meta)->argument_types().size() : 0;
+  QOR_C_END(0)
 }
 
 CASS_EXPORT const CassDataType*
 cass_aggregate_meta_argument_type(const CassAggregateMeta* aggregate_meta, size_t index) {
+  QOR_C_BEGIN
   if (aggregate_meta == nullptr) return nullptr;
   const DataType::Vec& types = to_impl(aggregate_meta)->argument_types();
   return index < types.size() ? to_handle(types[index].get()) : nullptr;
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassDataType*
 cass_aggregate_meta_return_type(const CassAggregateMeta* aggregate_meta) {
+  QOR_C_BEGIN
   if (aggregate_meta == nullptr) return nullptr;
   return to_handle(to_impl(aggregate_meta)->return_type().get());
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassDataType*
 cass_aggregate_meta_state_type(const CassAggregateMeta* aggregate_meta) {
+  QOR_C_BEGIN
   if (aggregate_meta == nullptr) return nullptr;
   return to_handle(to_impl(aggregate_meta)->state_type().get());
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassFunctionMeta*
 cass_aggregate_meta_state_func(const CassAggregateMeta* aggregate_meta) {
+  QOR_C_BEGIN
   return aggregate_meta != nullptr ? to_handle(to_impl(aggregate_meta)->state_func()) : nullptr;
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassFunctionMeta*
 cass_aggregate_meta_final_func(const CassAggregateMeta* aggregate_meta) {
+  QOR_C_BEGIN
   return aggregate_meta != nullptr ? to_handle(to_impl(aggregate_meta)->final_func()) : nullptr;
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassValue*
 cass_aggregate_meta_init_cond(const CassAggregateMeta* aggregate_meta) {
+  QOR_C_BEGIN
   return aggregate_meta != nullptr ? to_handle(to_impl(aggregate_meta)->init_cond()) : nullptr;
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassValue*
 cass_aggregate_meta_field_by_name(const CassAggregateMeta* aggregate_meta, const char* name) {
+  QOR_C_BEGIN
   return field_by_name(to_impl(aggregate_meta), name, text_length(name));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassValue*
 cass_aggregate_meta_field_by_name_n(const CassAggregateMeta* aggregate_meta, const char* name,
                                     size_t name_length) {
+  QOR_C_BEGIN
   return field_by_name(to_impl(aggregate_meta), name, name_length);
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassIterator*
 cass_iterator_fields_from_aggregate_meta(const CassAggregateMeta* aggregate_meta) {
+  QOR_C_BEGIN
   return fields_iterator(to_impl(aggregate_meta));
+  QOR_C_END(nullptr)
 }
 
 // Iterators.
 
 CASS_EXPORT const CassKeyspaceMeta* cass_iterator_get_keyspace_meta(const CassIterator* iterator) {
+  QOR_C_BEGIN
   const Metadata::KeyspaceIterator::Item* keyspace =
       current_item<Metadata::KeyspaceIterator>(iterator);
   return to_handle(keyspace);
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassTableMeta* cass_iterator_get_table_meta(const CassIterator* iterator) {
+  QOR_C_BEGIN
   return to_handle(current_object<KeyspaceMetadata::TableIterator>(iterator));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassMaterializedViewMeta*
 cass_iterator_get_materialized_view_meta(const CassIterator* iterator) {
+  QOR_C_BEGIN
   const cass::ViewIteratorBase* views =
       dynamic_cast<const cass::ViewIteratorBase*>(to_impl(iterator));
   return views != nullptr ? to_handle(views->view()) : nullptr;
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassDataType* cass_iterator_get_user_type(const CassIterator* iterator) {
+  QOR_C_BEGIN
   return to_handle(
       static_cast<const DataType*>(current_object<KeyspaceMetadata::TypeIterator>(iterator)));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassFunctionMeta* cass_iterator_get_function_meta(const CassIterator* iterator) {
+  QOR_C_BEGIN
   return to_handle(current_object<KeyspaceMetadata::FunctionIterator>(iterator));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassAggregateMeta*
 cass_iterator_get_aggregate_meta(const CassIterator* iterator) {
+  QOR_C_BEGIN
   return to_handle(current_object<KeyspaceMetadata::AggregateIterator>(iterator));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassColumnMeta* cass_iterator_get_column_meta(const CassIterator* iterator) {
+  QOR_C_BEGIN
   return to_handle(current_object<TableMetadataBase::ColumnIterator>(iterator));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassIndexMeta* cass_iterator_get_index_meta(const CassIterator* iterator) {
+  QOR_C_BEGIN
   return to_handle(current_object<TableMetadata::IndexIterator>(iterator));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassError cass_iterator_get_meta_field_name(const CassIterator* iterator,
                                                         const char** name, size_t* name_length) {
+  QOR_C_BEGIN
   const cass::MetadataField* field = current_item<MetadataFieldIterator>(iterator);
   if (field == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   write_text(field->name(), name, name_length);
   return CASS_OK;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT const CassValue* cass_iterator_get_meta_field_value(const CassIterator* iterator) {
+  QOR_C_BEGIN
   const cass::MetadataField* field = current_item<MetadataFieldIterator>(iterator);
   return field != nullptr ? to_handle(field->value()) : nullptr;
+  QOR_C_END(nullptr)
 }
 
 } // extern "C"

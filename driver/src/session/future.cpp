@@ -1,5 +1,6 @@
 #include "session/future.hpp"
 
+#include "core/c_boundary.hpp"
 #include "core/loop/loop_thread.hpp"
 
 #include "protocol/responses/error_response.hpp"
@@ -172,6 +173,17 @@ bool SessionFuture::check_waiter() {
   return true;
 }
 
+CassFuture* internal_error_future() noexcept {
+  try {
+    ResponseFuture::Ptr future(new ResponseFuture());
+    future->set_error(CASS_ERROR_LIB_INTERNAL_ERROR, "Internal error");
+    future->inc_ref();
+    return to_cass_future(future.get());
+  } catch (...) {
+    return nullptr;
+  }
+}
+
 } // namespace cass
 
 namespace {
@@ -190,42 +202,55 @@ const cass::Response* future_response(CassFuture* future) {
 extern "C" {
 
 void cass_future_free(CassFuture* future) {
+  QOR_C_BEGIN
   if (future != nullptr) cass::to_future(future)->dec_ref();
+  QOR_C_END()
 }
 
 CassError cass_future_set_callback(CassFuture* future, CassFutureCallback callback, void* data) {
+  QOR_C_BEGIN
   if (callback == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   return cass::to_future(future)->set_callback(callback, data)
              ? CASS_OK
              : CASS_ERROR_LIB_CALLBACK_ALREADY_SET;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 cass_bool_t cass_future_ready(CassFuture* future) {
+  QOR_C_BEGIN
   if (future == nullptr) return cass_false;
   return cass::to_future(future)->ready() ? cass_true : cass_false;
+  QOR_C_END(cass_false)
 }
 
 void cass_future_wait(CassFuture* future) {
+  QOR_C_BEGIN
   if (future == nullptr) return;
   cass::Future* f = cass::to_future(future);
   if (f->type() == cass::FUTURE_TYPE_SESSION) static_cast<cass::SessionFuture*>(f)->check_waiter();
   f->wait();
+  QOR_C_END()
 }
 
 cass_bool_t cass_future_wait_timed(CassFuture* future, cass_duration_t timeout_us) {
+  QOR_C_BEGIN
   if (future == nullptr) return cass_false;
   cass::Future* f = cass::to_future(future);
   if (f->type() == cass::FUTURE_TYPE_SESSION) static_cast<cass::SessionFuture*>(f)->check_waiter();
   return f->wait_for(timeout_us) ? cass_true : cass_false;
+  QOR_C_END(cass_false)
 }
 
 CassError cass_future_error_code(CassFuture* future) {
+  QOR_C_BEGIN
   if (future == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   const cass::Future::Error* error = cass::to_future(future)->error();
   return error != nullptr ? error->code : CASS_OK;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 void cass_future_error_message(CassFuture* future, const char** message, size_t* message_length) {
+  QOR_C_BEGIN
   if (message == nullptr || message_length == nullptr) return;
   if (future == nullptr) {
     *message = "";
@@ -240,24 +265,30 @@ void cass_future_error_message(CassFuture* future, const char** message, size_t*
     *message = "";
     *message_length = 0;
   }
+  QOR_C_END()
 }
 
 const CassResult* cass_future_get_result(CassFuture* future) {
+  QOR_C_BEGIN
   const cass::Response* response = future_response(future);
   if (response == nullptr || response->opcode() != cass::CQL_OPCODE_RESULT) return nullptr;
   response->inc_ref();
   return reinterpret_cast<const CassResult*>(static_cast<const cass::ResultResponse*>(response));
+  QOR_C_END(nullptr)
 }
 
 const CassErrorResult* cass_future_get_error_result(CassFuture* future) {
+  QOR_C_BEGIN
   const cass::Response* response = future_response(future);
   if (response == nullptr || response->opcode() != cass::CQL_OPCODE_ERROR) return nullptr;
   response->inc_ref();
   return reinterpret_cast<const CassErrorResult*>(
       static_cast<const cass::ErrorResponse*>(response));
+  QOR_C_END(nullptr)
 }
 
 const CassPrepared* cass_future_get_prepared(CassFuture* future) {
+  QOR_C_BEGIN
   const cass::Response* response = future_response(future);
   if (response == nullptr || response->opcode() != cass::CQL_OPCODE_RESULT) return nullptr;
   const cass::ResultResponse* result = static_cast<const cass::ResultResponse*>(response);
@@ -269,16 +300,20 @@ const CassPrepared* cass_future_get_prepared(CassFuture* future) {
   if (prepared == nullptr) return nullptr;
   prepared->inc_ref();
   return cass::to_cass_prepared(prepared);
+  QOR_C_END(nullptr)
 }
 
 size_t cass_future_custom_payload_item_count(CassFuture* future) {
+  QOR_C_BEGIN
   const cass::Response* response = future_response(future);
   return response != nullptr ? response->custom_payload().size() : 0;
+  QOR_C_END(0)
 }
 
 CassError cass_future_custom_payload_item(CassFuture* future, size_t index, const char** name,
                                           size_t* name_length, const cass_byte_t** value,
                                           size_t* value_size) {
+  QOR_C_BEGIN
   if (future == nullptr || name == nullptr || name_length == nullptr || value == nullptr ||
       value_size == nullptr) {
     return CASS_ERROR_LIB_BAD_PARAMETERS;
@@ -296,6 +331,7 @@ CassError cass_future_custom_payload_item(CassFuture* future, size_t index, cons
   *value = reinterpret_cast<const cass_byte_t*>(item.value.data());
   *value_size = item.value.size();
   return CASS_OK;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 } // extern "C"

@@ -153,6 +153,11 @@ inline CassFuture* to_cass_future(Future* future) {
   return reinterpret_cast<CassFuture*>(future);
 }
 
+// What an exported function that hands out futures returns when an exception stops it: a new
+// future already failed with CASS_ERROR_LIB_INTERNAL_ERROR, owned by the caller, or null when
+// even that cannot be made.
+CassFuture* internal_error_future() noexcept;
+
 } // namespace cass
 
 #endif

@@ -1,12 +1,14 @@
 #include "session/session.hpp"
 
 #include "config/cluster.hpp"
+#include "core/c_boundary.hpp"
 #include "core/logger.hpp"
 #include "protocol/requests/batch_request.hpp"
 #include "protocol/requests/prepare_request.hpp"
 #include "protocol/requests/statement.hpp"
 #include "schema/prepared_schema.hpp"
 #include "schema/schema_api.hpp"
+#include "session/future.hpp"
 #include "session/request_handler.hpp"
 
 #include <cstring>
@@ -761,10 +763,13 @@ using namespace cass;
 extern "C" {
 
 CASS_EXPORT CassSession* cass_session_new() {
+  QOR_C_BEGIN
   return to_cass_session(new Session());
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT void cass_session_free(CassSession* session) {
+  QOR_C_BEGIN
   if (session == nullptr) return;
   Session* s = to_session(session);
   SharedRefPtr<SessionFuture> future(new SessionFuture());
@@ -786,23 +791,29 @@ CASS_EXPORT void cass_session_free(CassSession* session) {
   }
   future->wait();
   delete s;
+  QOR_C_END()
 }
 
 CASS_EXPORT CassFuture* cass_session_connect(CassSession* session, const CassCluster* cluster) {
+  QOR_C_BEGIN
   return cass_session_connect_keyspace_n(session, cluster, "", 0);
+  QOR_C_END(cass::internal_error_future())
 }
 
 CASS_EXPORT CassFuture* cass_session_connect_keyspace(CassSession* session,
                                                       const CassCluster* cluster,
                                                       const char* keyspace) {
+  QOR_C_BEGIN
   return cass_session_connect_keyspace_n(session, cluster, keyspace,
                                          keyspace != nullptr ? std::strlen(keyspace) : 0);
+  QOR_C_END(cass::internal_error_future())
 }
 
 CASS_EXPORT CassFuture* cass_session_connect_keyspace_n(CassSession* session,
                                                         const CassCluster* cluster,
                                                         const char* keyspace,
                                                         size_t keyspace_length) {
+  QOR_C_BEGIN
   SharedRefPtr<SessionFuture> future(new SessionFuture());
   if (session == nullptr || cluster == nullptr || (keyspace == nullptr && keyspace_length > 0)) {
     future->set_error(CASS_ERROR_LIB_BAD_PARAMETERS, "Bad parameters");
@@ -813,9 +824,11 @@ CASS_EXPORT CassFuture* cass_session_connect_keyspace_n(CassSession* session,
   }
   future->inc_ref();
   return to_cass_future(future.get());
+  QOR_C_END(cass::internal_error_future())
 }
 
 CASS_EXPORT CassFuture* cass_session_close(CassSession* session) {
+  QOR_C_BEGIN
   SharedRefPtr<SessionFuture> future(new SessionFuture());
   if (session == nullptr) {
     future->set_error(CASS_ERROR_LIB_BAD_PARAMETERS, "Bad parameters");
@@ -824,14 +837,18 @@ CASS_EXPORT CassFuture* cass_session_close(CassSession* session) {
   }
   future->inc_ref();
   return to_cass_future(future.get());
+  QOR_C_END(cass::internal_error_future())
 }
 
 CASS_EXPORT CassFuture* cass_session_prepare(CassSession* session, const char* query) {
+  QOR_C_BEGIN
   return cass_session_prepare_n(session, query, query != nullptr ? std::strlen(query) : 0);
+  QOR_C_END(cass::internal_error_future())
 }
 
 CASS_EXPORT CassFuture* cass_session_prepare_n(CassSession* session, const char* query,
                                                size_t query_length) {
+  QOR_C_BEGIN
   if (session == nullptr || (query == nullptr && query_length > 0)) {
     ResponseFuture::Ptr future(new ResponseFuture());
     future->set_error(CASS_ERROR_LIB_BAD_PARAMETERS, "Bad parameters");
@@ -842,6 +859,7 @@ CASS_EXPORT CassFuture* cass_session_prepare_n(CassSession* session, const char*
       to_session(session)->prepare(query != nullptr ? query : "", query_length));
   future->inc_ref();
   return to_cass_future(future.get());
+  QOR_C_END(cass::internal_error_future())
 }
 
 static CassFuture* execute_request(CassSession* session, const Request* request) {
@@ -857,28 +875,36 @@ static CassFuture* execute_request(CassSession* session, const Request* request)
 }
 
 CASS_EXPORT CassFuture* cass_session_execute(CassSession* session, const CassStatement* statement) {
+  QOR_C_BEGIN
   const Request* request =
       statement != nullptr ? to_statement(const_cast<CassStatement*>(statement)) : nullptr;
   return execute_request(session, request);
+  QOR_C_END(cass::internal_error_future())
 }
 
 CASS_EXPORT CassFuture* cass_session_execute_batch(CassSession* session, const CassBatch* batch) {
+  QOR_C_BEGIN
   const Request* request = batch != nullptr ? to_batch(const_cast<CassBatch*>(batch)) : nullptr;
   return execute_request(session, request);
+  QOR_C_END(cass::internal_error_future())
 }
 
 CASS_EXPORT const CassSchemaMeta* cass_session_get_schema_meta(const CassSession* session) {
+  QOR_C_BEGIN
   if (session == nullptr) return nullptr;
   return new_schema_meta(reinterpret_cast<const Session*>(session)->schema_snapshot());
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT void cass_session_get_metrics(const CassSession* session, CassMetrics* output) {
+  QOR_C_BEGIN
   if (output == nullptr) return;
   if (session == nullptr) {
     std::memset(output, 0, sizeof(*output));
     return;
   }
   const_cast<Session*>(reinterpret_cast<const Session*>(session))->get_metrics(output);
+  QOR_C_END()
 }
 
 } // extern "C"

@@ -1,5 +1,7 @@
 #include "transport/external_authenticator.hpp"
 
+#include "core/c_boundary.hpp"
+
 #include <cstring>
 
 namespace cass {
@@ -85,14 +87,17 @@ size_t length_of(const char* text) {
 extern "C" {
 
 CASS_EXPORT void cass_authenticator_address(const CassAuthenticator* auth, CassInet* address) {
+  QOR_C_BEGIN
   if (auth == nullptr || address == nullptr) return;
   uint8_t bytes[CASS_INET_V6_LENGTH] = {0};
   uint8_t length = to_external_authenticator(auth)->address().to_inet(bytes);
   std::memcpy(address->address, bytes, sizeof(bytes));
   address->address_length = length;
+  QOR_C_END()
 }
 
 CASS_EXPORT const char* cass_authenticator_hostname(const CassAuthenticator* auth, size_t* length) {
+  QOR_C_BEGIN
   if (auth == nullptr) {
     if (length != nullptr) *length = 0;
     return "";
@@ -100,10 +105,12 @@ CASS_EXPORT const char* cass_authenticator_hostname(const CassAuthenticator* aut
   const std::string& hostname = to_external_authenticator(auth)->hostname();
   if (length != nullptr) *length = hostname.size();
   return hostname.c_str();
+  QOR_C_END("")
 }
 
 CASS_EXPORT const char* cass_authenticator_class_name(const CassAuthenticator* auth,
                                                       size_t* length) {
+  QOR_C_BEGIN
   if (auth == nullptr) {
     if (length != nullptr) *length = 0;
     return "";
@@ -111,29 +118,37 @@ CASS_EXPORT const char* cass_authenticator_class_name(const CassAuthenticator* a
   const std::string& class_name = to_external_authenticator(auth)->class_name();
   if (length != nullptr) *length = class_name.size();
   return class_name.c_str();
+  QOR_C_END("")
 }
 
 CASS_EXPORT void* cass_authenticator_exchange_data(CassAuthenticator* auth) {
+  QOR_C_BEGIN
   if (auth == nullptr) return nullptr;
   return to_external_authenticator(auth)->exchange_data();
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT void cass_authenticator_set_exchange_data(CassAuthenticator* auth,
                                                       void* exchange_data) {
+  QOR_C_BEGIN
   if (auth == nullptr) return;
   to_external_authenticator(auth)->set_exchange_data(exchange_data);
+  QOR_C_END()
 }
 
 CASS_EXPORT char* cass_authenticator_response(CassAuthenticator* auth, size_t size) {
+  QOR_C_BEGIN
   if (auth == nullptr) return nullptr;
   std::string* response = to_external_authenticator(auth)->response();
   if (response == nullptr) return nullptr;
   response->assign(size, '\0');
   return &(*response)[0];
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT void cass_authenticator_set_response(CassAuthenticator* auth, const char* response,
                                                  size_t response_size) {
+  QOR_C_BEGIN
   if (auth == nullptr) return;
   std::string* token = to_external_authenticator(auth)->response();
   if (token == nullptr) return;
@@ -142,14 +157,18 @@ CASS_EXPORT void cass_authenticator_set_response(CassAuthenticator* auth, const 
   } else {
     token->assign(response, response_size);
   }
+  QOR_C_END()
 }
 
 CASS_EXPORT void cass_authenticator_set_error(CassAuthenticator* auth, const char* message) {
+  QOR_C_BEGIN
   cass_authenticator_set_error_n(auth, message, length_of(message));
+  QOR_C_END()
 }
 
 CASS_EXPORT void cass_authenticator_set_error_n(CassAuthenticator* auth, const char* message,
                                                 size_t message_length) {
+  QOR_C_BEGIN
   if (auth == nullptr) return;
   ExternalAuthenticator* authenticator = to_external_authenticator(auth);
   if (message == nullptr || message_length == 0) {
@@ -158,6 +177,7 @@ CASS_EXPORT void cass_authenticator_set_error_n(CassAuthenticator* auth, const c
   } else {
     authenticator->set_error(std::string(message, message_length));
   }
+  QOR_C_END()
 }
 
 } // extern "C"

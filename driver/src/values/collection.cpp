@@ -1,5 +1,7 @@
 #include "values/collection.hpp"
 
+#include "core/c_boundary.hpp"
+
 #include <algorithm>
 #include <new>
 
@@ -80,36 +82,48 @@ CassCollection* to_caller(Collection* collection) {
 extern "C" {
 
 CASS_EXPORT CassCollection* cass_collection_new(CassCollectionType type, size_t item_count) {
+  QOR_C_BEGIN
   return to_caller(new (std::nothrow) Collection(static_cast<CassValueType>(type), item_count));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassCollection* cass_collection_new_from_data_type(const CassDataType* data_type,
                                                                size_t item_count) {
+  QOR_C_BEGIN
   const cass::DataType* type = reinterpret_cast<const cass::DataType*>(data_type);
   if (type == nullptr || !type->is_collection()) return nullptr;
   return to_caller(new (std::nothrow) Collection(cass::DataType::ConstPtr(type), item_count));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT void cass_collection_free(CassCollection* collection) {
+  QOR_C_BEGIN
   if (collection != nullptr) to_impl(collection)->dec_ref();
+  QOR_C_END()
 }
 
 CASS_EXPORT const CassDataType* cass_collection_data_type(const CassCollection* collection) {
+  QOR_C_BEGIN
   if (collection == nullptr) return nullptr;
   return reinterpret_cast<const CassDataType*>(to_impl(collection)->data_type().get());
+  QOR_C_END(nullptr)
 }
 
 #define QOR_APPEND(kind, Type, accepted, params, value)                                            \
   CASS_EXPORT CassError cass_collection_append_##kind(                                             \
       CassCollection* collection QOR_EXPAND params) {                                              \
+    QOR_C_BEGIN                                                                                    \
     if (collection == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;                               \
     return to_impl(collection)->append(value);                                                     \
+    QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)                                                       \
   }
 #define QOR_APPEND_N(kind, Type, accepted, params, value)                                          \
   CASS_EXPORT CassError cass_collection_append_##kind##_n(                                         \
       CassCollection* collection QOR_EXPAND params) {                                              \
+    QOR_C_BEGIN                                                                                    \
     if (collection == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;                               \
     return to_impl(collection)->append(value);                                                     \
+    QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)                                                       \
   }
 QOR_VALUE_KINDS(QOR_APPEND)
 QOR_COUNTED_TEXT_KINDS(QOR_APPEND_N)

@@ -1,5 +1,6 @@
 #include "values/data_type.hpp"
 
+#include "core/c_boundary.hpp"
 #include "core/process_static.hpp"
 
 #include <cstring>
@@ -301,182 +302,238 @@ size_t length_of(const char* text) {
 extern "C" {
 
 CASS_EXPORT CassDataType* cass_data_type_new(CassValueType type) {
+  QOR_C_BEGIN
   return release_to_caller(DataType::Ptr(new_type(type, false)));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassDataType* cass_data_type_new_from_existing(const CassDataType* data_type) {
+  QOR_C_BEGIN
   if (data_type == nullptr) return nullptr;
   return release_to_caller(to_impl(data_type)->copy());
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassDataType* cass_data_type_new_tuple(size_t item_count) {
+  QOR_C_BEGIN
   return release_to_caller(
       DataType::Ptr(new (std::nothrow) TupleType(DataType::Vec(), item_count != 0)));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassDataType* cass_data_type_new_udt(size_t field_count) {
+  QOR_C_BEGIN
   return release_to_caller(DataType::Ptr(new (std::nothrow) UserType("", "", field_count != 0)));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT void cass_data_type_free(CassDataType* data_type) {
+  QOR_C_BEGIN
   if (data_type != nullptr) to_impl(data_type)->dec_ref();
+  QOR_C_END()
 }
 
 CASS_EXPORT CassValueType cass_data_type_type(const CassDataType* data_type) {
+  QOR_C_BEGIN
   return data_type != nullptr ? to_impl(data_type)->value_type() : CASS_VALUE_TYPE_UNKNOWN;
+  QOR_C_END(CASS_VALUE_TYPE_UNKNOWN)
 }
 
 CASS_EXPORT cass_bool_t cass_data_type_is_frozen(const CassDataType* data_type) {
+  QOR_C_BEGIN
   return data_type != nullptr && to_impl(data_type)->is_frozen() ? cass_true : cass_false;
+  QOR_C_END(cass_false)
 }
 
 CASS_EXPORT CassError cass_data_type_type_name(const CassDataType* data_type,
                                                const char** type_name, size_t* type_name_length) {
+  QOR_C_BEGIN
   if (data_type == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   const UserType* user_type = user_type_of(data_type);
   if (user_type == nullptr) return CASS_ERROR_LIB_INVALID_VALUE_TYPE;
   return get_text(user_type->type_name(), type_name, type_name_length);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError cass_data_type_set_type_name(CassDataType* data_type, const char* type_name) {
+  QOR_C_BEGIN
   return cass_data_type_set_type_name_n(data_type, type_name, length_of(type_name));
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError cass_data_type_set_type_name_n(CassDataType* data_type, const char* type_name,
                                                      size_t type_name_length) {
+  QOR_C_BEGIN
   if (data_type == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   UserType* user_type = user_type_of(data_type);
   if (user_type == nullptr) return CASS_ERROR_LIB_INVALID_VALUE_TYPE;
   if (type_name == nullptr && type_name_length > 0) return CASS_ERROR_LIB_BAD_PARAMETERS;
   user_type->set_type_name(cass::StringRef(type_name, type_name_length));
   return CASS_OK;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError cass_data_type_keyspace(const CassDataType* data_type, const char** keyspace,
                                               size_t* keyspace_length) {
+  QOR_C_BEGIN
   if (data_type == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   const UserType* user_type = user_type_of(data_type);
   if (user_type == nullptr) return CASS_ERROR_LIB_INVALID_VALUE_TYPE;
   return get_text(user_type->keyspace(), keyspace, keyspace_length);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError cass_data_type_set_keyspace(CassDataType* data_type, const char* keyspace) {
+  QOR_C_BEGIN
   return cass_data_type_set_keyspace_n(data_type, keyspace, length_of(keyspace));
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError cass_data_type_set_keyspace_n(CassDataType* data_type, const char* keyspace,
                                                     size_t keyspace_length) {
+  QOR_C_BEGIN
   if (data_type == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   UserType* user_type = user_type_of(data_type);
   if (user_type == nullptr) return CASS_ERROR_LIB_INVALID_VALUE_TYPE;
   if (keyspace == nullptr && keyspace_length > 0) return CASS_ERROR_LIB_BAD_PARAMETERS;
   user_type->set_keyspace(cass::StringRef(keyspace, keyspace_length));
   return CASS_OK;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError cass_data_type_class_name(const CassDataType* data_type,
                                                 const char** class_name,
                                                 size_t* class_name_length) {
+  QOR_C_BEGIN
   if (data_type == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   const CustomType* custom = custom_type_of(data_type);
   if (custom == nullptr) return CASS_ERROR_LIB_INVALID_VALUE_TYPE;
   return get_text(custom->class_name(), class_name, class_name_length);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError cass_data_type_set_class_name(CassDataType* data_type,
                                                     const char* class_name) {
+  QOR_C_BEGIN
   return cass_data_type_set_class_name_n(data_type, class_name, length_of(class_name));
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError cass_data_type_set_class_name_n(CassDataType* data_type,
                                                       const char* class_name,
                                                       size_t class_name_length) {
+  QOR_C_BEGIN
   if (data_type == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   CustomType* custom = custom_type_of(data_type);
   if (custom == nullptr) return CASS_ERROR_LIB_INVALID_VALUE_TYPE;
   if (class_name == nullptr && class_name_length > 0) return CASS_ERROR_LIB_BAD_PARAMETERS;
   custom->set_class_name(cass::StringRef(class_name, class_name_length));
   return CASS_OK;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT size_t cass_data_type_sub_type_count(const CassDataType* data_type) {
+  QOR_C_BEGIN
   return data_type != nullptr ? to_impl(data_type)->sub_type_count() : 0;
+  QOR_C_END(0)
 }
 
 CASS_EXPORT size_t cass_data_sub_type_count(const CassDataType* data_type) {
+  QOR_C_BEGIN
   return cass_data_type_sub_type_count(data_type);
+  QOR_C_END(0)
 }
 
 CASS_EXPORT const CassDataType* cass_data_type_sub_data_type(const CassDataType* data_type,
                                                              size_t index) {
+  QOR_C_BEGIN
   if (data_type == nullptr) return nullptr;
   return to_handle(to_impl(data_type)->sub_type(index));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassDataType* cass_data_type_sub_data_type_by_name(const CassDataType* data_type,
                                                                      const char* name) {
+  QOR_C_BEGIN
   return cass_data_type_sub_data_type_by_name_n(data_type, name, length_of(name));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassDataType*
 cass_data_type_sub_data_type_by_name_n(const CassDataType* data_type, const char* name,
                                        size_t name_length) {
+  QOR_C_BEGIN
   if (data_type == nullptr || (name == nullptr && name_length > 0)) return nullptr;
   const UserType* user_type = user_type_of(data_type);
   if (user_type == nullptr) return nullptr;
   cass::IndexVec indices;
   if (user_type->get_indices(cass::StringRef(name, name_length), &indices) == 0) return nullptr;
   return to_handle(user_type->fields()[indices[0]].type.get());
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassError cass_data_type_sub_type_name(const CassDataType* data_type, size_t index,
                                                    const char** name, size_t* name_length) {
+  QOR_C_BEGIN
   if (data_type == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   const UserType* user_type = user_type_of(data_type);
   if (user_type == nullptr) return CASS_ERROR_LIB_INVALID_VALUE_TYPE;
   if (index >= user_type->fields().size()) return CASS_ERROR_LIB_INDEX_OUT_OF_BOUNDS;
   return get_text(user_type->fields()[index].name, name, name_length);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError cass_data_type_add_sub_type(CassDataType* data_type,
                                                   const CassDataType* sub_data_type) {
+  QOR_C_BEGIN
   return add_sub_type(data_type, DataType::ConstPtr(to_impl(sub_data_type)));
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError cass_data_type_add_sub_type_by_name(CassDataType* data_type, const char* name,
                                                           const CassDataType* sub_data_type) {
+  QOR_C_BEGIN
   return add_field(data_type, name, length_of(name), DataType::ConstPtr(to_impl(sub_data_type)));
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError cass_data_type_add_sub_type_by_name_n(CassDataType* data_type,
                                                             const char* name, size_t name_length,
                                                             const CassDataType* sub_data_type) {
+  QOR_C_BEGIN
   return add_field(data_type, name, name_length, DataType::ConstPtr(to_impl(sub_data_type)));
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError cass_data_type_add_sub_value_type(CassDataType* data_type,
                                                         CassValueType sub_value_type) {
+  QOR_C_BEGIN
   if (data_type == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   if (dynamic_cast<CompositeType*>(to_impl(data_type)) == nullptr) {
     return CASS_ERROR_LIB_INVALID_VALUE_TYPE;
   }
   return add_sub_type(data_type, new_plain(sub_value_type));
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError cass_data_type_add_sub_value_type_by_name(CassDataType* data_type,
                                                                 const char* name,
                                                                 CassValueType sub_value_type) {
+  QOR_C_BEGIN
   return cass_data_type_add_sub_value_type_by_name_n(data_type, name, length_of(name),
                                                      sub_value_type);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError cass_data_type_add_sub_value_type_by_name_n(CassDataType* data_type,
                                                                   const char* name,
                                                                   size_t name_length,
                                                                   CassValueType sub_value_type) {
+  QOR_C_BEGIN
   if (data_type == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   if (user_type_of(data_type) == nullptr) return CASS_ERROR_LIB_INVALID_VALUE_TYPE;
   return add_field(data_type, name, name_length, new_plain(sub_value_type));
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 } // extern "C"

@@ -173,7 +173,7 @@ private:
   class FieldList : public RefCounted<FieldList> {
   public:
     explicit FieldList(const FieldVec& fields) {
-      versions_.emplace_back(new FieldTable(fields));
+      versions_.push_back(std::make_unique<FieldTable>(fields));
       current_.store(versions_.back().get(), std::memory_order_release);
     }
     FieldList(const FieldList&) = delete;
@@ -182,7 +182,7 @@ private:
     const FieldTable& current() const { return *current_.load(std::memory_order_acquire); }
     FieldTable& building() { return *versions_.back(); }
     void replace(const FieldVec& fields) {
-      versions_.emplace_back(new FieldTable(fields));
+      versions_.push_back(std::make_unique<FieldTable>(fields));
       current_.store(versions_.back().get(), std::memory_order_release);
     }
 

@@ -1,5 +1,7 @@
 #include "values/iterator.hpp"
 
+#include "core/c_boundary.hpp"
+
 #include <new>
 
 namespace cass {
@@ -163,66 +165,87 @@ bool has_type(const CassIterator* iterator, CassIteratorType type) {
 extern "C" {
 
 CASS_EXPORT void cass_iterator_free(CassIterator* iterator) {
+  QOR_C_BEGIN
   delete to_impl(iterator);
+  QOR_C_END()
 }
 
 CASS_EXPORT CassIteratorType cass_iterator_type(CassIterator* iterator) {
+  QOR_C_BEGIN
   if (iterator == nullptr) return CASS_ITERATOR_TYPE_RESULT;
   return to_impl(iterator)->type();
+  QOR_C_END(CASS_ITERATOR_TYPE_RESULT)
 }
 
 CASS_EXPORT cass_bool_t cass_iterator_next(CassIterator* iterator) {
+  QOR_C_BEGIN
   if (iterator == nullptr) return cass_false;
   return to_impl(iterator)->next() ? cass_true : cass_false;
+  QOR_C_END(cass_false)
 }
 
 CASS_EXPORT CassIterator* cass_iterator_from_collection(const CassValue* value) {
+  QOR_C_BEGIN
   if (value == nullptr || to_impl(value)->is_null() || !to_impl(value)->is_collection()) {
     return nullptr;
   }
   return to_handle(new (std::nothrow) CollectionIterator(to_impl(value)));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassIterator* cass_iterator_from_map(const CassValue* value) {
+  QOR_C_BEGIN
   if (value == nullptr || to_impl(value)->is_null() || !to_impl(value)->is_map()) return nullptr;
   return to_handle(new (std::nothrow) MapIterator(to_impl(value)));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassIterator* cass_iterator_from_tuple(const CassValue* value) {
+  QOR_C_BEGIN
   if (value == nullptr || to_impl(value)->is_null() || !to_impl(value)->is_tuple()) {
     return nullptr;
   }
   return to_handle(new (std::nothrow) TupleIterator(to_impl(value)));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassIterator* cass_iterator_fields_from_user_type(const CassValue* value) {
+  QOR_C_BEGIN
   if (value == nullptr || to_impl(value)->is_null() || !to_impl(value)->is_user_type()) {
     return nullptr;
   }
   return to_handle(new (std::nothrow) UserTypeFieldIterator(to_impl(value)));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassValue* cass_iterator_get_value(const CassIterator* iterator) {
+  QOR_C_BEGIN
   if (!has_type(iterator, CASS_ITERATOR_TYPE_COLLECTION) &&
       !has_type(iterator, CASS_ITERATOR_TYPE_TUPLE)) {
     return nullptr;
   }
   return to_handle(static_cast<const ValueIterator*>(to_impl(iterator))->value());
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassValue* cass_iterator_get_map_key(const CassIterator* iterator) {
+  QOR_C_BEGIN
   if (!has_type(iterator, CASS_ITERATOR_TYPE_MAP)) return nullptr;
   return to_handle(static_cast<const MapIterator*>(to_impl(iterator))->key());
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const CassValue* cass_iterator_get_map_value(const CassIterator* iterator) {
+  QOR_C_BEGIN
   if (!has_type(iterator, CASS_ITERATOR_TYPE_MAP)) return nullptr;
   return to_handle(static_cast<const MapIterator*>(to_impl(iterator))->value());
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassError cass_iterator_get_user_type_field_name(const CassIterator* iterator,
                                                              const char** name,
                                                              size_t* name_length) {
+  QOR_C_BEGIN
   if (!has_type(iterator, CASS_ITERATOR_TYPE_USER_TYPE_FIELD)) {
     return CASS_ERROR_LIB_BAD_PARAMETERS;
   }
@@ -233,11 +256,14 @@ CASS_EXPORT CassError cass_iterator_get_user_type_field_name(const CassIterator*
   if (name != nullptr) *name = field.data();
   if (name_length != nullptr) *name_length = field.size();
   return CASS_OK;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT const CassValue* cass_iterator_get_user_type_field_value(const CassIterator* iterator) {
+  QOR_C_BEGIN
   if (!has_type(iterator, CASS_ITERATOR_TYPE_USER_TYPE_FIELD)) return nullptr;
   return to_handle(static_cast<const UserTypeFieldIterator*>(to_impl(iterator))->field_value());
+  QOR_C_END(nullptr)
 }
 
 } // extern "C"

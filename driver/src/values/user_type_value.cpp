@@ -1,5 +1,7 @@
 #include "values/user_type_value.hpp"
 
+#include "core/c_boundary.hpp"
+
 #include <new>
 
 namespace cass {
@@ -64,20 +66,26 @@ inline UserTypeValue* to_impl(CassUserType* user_type) {
 extern "C" {
 
 CASS_EXPORT CassUserType* cass_user_type_new_from_data_type(const CassDataType* data_type) {
+  QOR_C_BEGIN
   const cass::DataType* type = reinterpret_cast<const cass::DataType*>(data_type);
   if (type == nullptr || !type->is_user_type()) return nullptr;
   return reinterpret_cast<CassUserType*>(new (std::nothrow)
                                              UserTypeValue(cass::DataType::ConstPtr(type)));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT void cass_user_type_free(CassUserType* user_type) {
+  QOR_C_BEGIN
   delete to_impl(user_type);
+  QOR_C_END()
 }
 
 CASS_EXPORT const CassDataType* cass_user_type_data_type(const CassUserType* user_type) {
+  QOR_C_BEGIN
   if (user_type == nullptr) return nullptr;
   return reinterpret_cast<const CassDataType*>(
       reinterpret_cast<const UserTypeValue*>(user_type)->data_type().get());
+  QOR_C_END(nullptr)
 }
 
 // Setters by index (set_<kind>, and set_<kind>_n for counted text), by NUL-terminated name
@@ -85,28 +93,36 @@ CASS_EXPORT const CassDataType* cass_user_type_data_type(const CassUserType* use
 #define QOR_USER_TYPE_SET(kind, Type, accepted, params, value)                                     \
   CASS_EXPORT CassError cass_user_type_set_##kind(CassUserType* user_type,                         \
                                                   size_t index QOR_EXPAND params) {                \
+    QOR_C_BEGIN                                                                                    \
     if (user_type == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;                                \
     return to_impl(user_type)->set(index, value);                                                  \
+    QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)                                                       \
   }
 #define QOR_USER_TYPE_SET_N(kind, Type, accepted, params, value)                                   \
   CASS_EXPORT CassError cass_user_type_set_##kind##_n(CassUserType* user_type,                     \
                                                       size_t index QOR_EXPAND params) {            \
+    QOR_C_BEGIN                                                                                    \
     if (user_type == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;                                \
     return to_impl(user_type)->set(index, value);                                                  \
+    QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)                                                       \
   }
 #define QOR_USER_TYPE_SET_BY_NAME(kind, Type, accepted, params, value)                             \
   CASS_EXPORT CassError cass_user_type_set_##kind##_by_name(CassUserType* user_type,               \
                                                             const char* name QOR_EXPAND params) {  \
+    QOR_C_BEGIN                                                                                    \
     if (user_type == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;                                \
     return to_impl(user_type)->set_by_name(cass::StringRef(name), value);                          \
+    QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)                                                       \
   }
 #define QOR_USER_TYPE_SET_BY_NAME_N(kind, Type, accepted, params, value)                           \
   CASS_EXPORT CassError cass_user_type_set_##kind##_by_name_n(                                     \
       CassUserType* user_type, const char* name, size_t name_length QOR_EXPAND params) {           \
+    QOR_C_BEGIN                                                                                    \
     if (user_type == nullptr || (name == nullptr && name_length > 0)) {                            \
       return CASS_ERROR_LIB_BAD_PARAMETERS;                                                        \
     }                                                                                              \
     return to_impl(user_type)->set_by_name(cass::StringRef(name, name_length), value);             \
+    QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)                                                       \
   }
 
 QOR_KIND_NULL(QOR_USER_TYPE_SET)

@@ -1,5 +1,6 @@
 #include "values/uuids.hpp"
 
+#include "core/c_boundary.hpp"
 #include "core/logger.hpp"
 #include "core/loop/get_time.hpp"
 #include "core/md5.hpp"
@@ -197,54 +198,75 @@ inline CassUuidGen* to_handle(cass::UuidGen* gen) {
 extern "C" {
 
 CASS_EXPORT CassUuidGen* cass_uuid_gen_new(void) {
+  QOR_C_BEGIN
   return to_handle(new (std::nothrow) cass::UuidGen());
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassUuidGen* cass_uuid_gen_new_with_node(cass_uint64_t node) {
+  QOR_C_BEGIN
   return to_handle(new (std::nothrow) cass::UuidGen(node));
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT void cass_uuid_gen_free(CassUuidGen* uuid_gen) {
+  QOR_C_BEGIN
   delete to_impl(uuid_gen);
+  QOR_C_END()
 }
 
 CASS_EXPORT void cass_uuid_gen_time(CassUuidGen* uuid_gen, CassUuid* output) {
+  QOR_C_BEGIN
   if (uuid_gen == nullptr || output == nullptr) return;
   to_impl(uuid_gen)->generate_time(output);
+  QOR_C_END()
 }
 
 CASS_EXPORT void cass_uuid_gen_random(CassUuidGen* uuid_gen, CassUuid* output) {
+  QOR_C_BEGIN
   if (uuid_gen == nullptr || output == nullptr) return;
   to_impl(uuid_gen)->generate_random(output);
+  QOR_C_END()
 }
 
 CASS_EXPORT void cass_uuid_gen_from_time(CassUuidGen* uuid_gen, cass_uint64_t timestamp,
                                          CassUuid* output) {
+  QOR_C_BEGIN
   if (uuid_gen == nullptr || output == nullptr) return;
   to_impl(uuid_gen)->from_time(timestamp, output);
+  QOR_C_END()
 }
 
 CASS_EXPORT void cass_uuid_min_from_time(cass_uint64_t time, CassUuid* output) {
+  QOR_C_BEGIN
   if (output == nullptr) return;
   output->time_and_version = cass::set_version1(cass::from_unix_ms(time));
   output->clock_seq_and_node = 0x8080808080808080ULL;
+  QOR_C_END()
 }
 
 CASS_EXPORT void cass_uuid_max_from_time(cass_uint64_t time, CassUuid* output) {
+  QOR_C_BEGIN
   if (output == nullptr) return;
   output->time_and_version = cass::set_version1(cass::from_unix_ms(time));
   output->clock_seq_and_node = 0x7F7F7F7F7F7F7F7FULL;
+  QOR_C_END()
 }
 
 CASS_EXPORT cass_uint64_t cass_uuid_timestamp(CassUuid uuid) {
+  QOR_C_BEGIN
   return ((uuid.time_and_version & 0x0FFFFFFFFFFFFFFFULL) - cass::UUID_EPOCH_OFFSET) / 10000;
+  QOR_C_END(0)
 }
 
 CASS_EXPORT cass_uint8_t cass_uuid_version(CassUuid uuid) {
+  QOR_C_BEGIN
   return static_cast<cass_uint8_t>(uuid.time_and_version >> 60);
+  QOR_C_END(0)
 }
 
 CASS_EXPORT void cass_uuid_string(CassUuid uuid, char* output) {
+  QOR_C_BEGIN
   if (output == nullptr) return;
   static const char kHex[] = "0123456789abcdef";
   uint8_t bytes[16];
@@ -256,15 +278,19 @@ CASS_EXPORT void cass_uuid_string(CassUuid uuid, char* output) {
     *out++ = kHex[bytes[i] & 0x0F];
   }
   *out = '\0';
+  QOR_C_END()
 }
 
 CASS_EXPORT CassError cass_uuid_from_string(const char* str, CassUuid* output) {
+  QOR_C_BEGIN
   if (str == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   return cass_uuid_from_string_n(str, std::strlen(str), output);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError cass_uuid_from_string_n(const char* str, size_t str_length,
                                               CassUuid* output) {
+  QOR_C_BEGIN
   if (str == nullptr || str_length != 36) return CASS_ERROR_LIB_BAD_PARAMETERS;
   uint8_t bytes[16];
   size_t pos = 0;
@@ -281,6 +307,7 @@ CASS_EXPORT CassError cass_uuid_from_string_n(const char* str, size_t str_length
   if (pos != str_length) return CASS_ERROR_LIB_BAD_PARAMETERS;
   *output = cass::decode_uuid(bytes);
   return CASS_OK;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 } // extern "C"

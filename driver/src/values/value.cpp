@@ -1,6 +1,7 @@
 #include "values/value.hpp"
 
 #include "core/buffer.hpp"
+#include "core/c_boundary.hpp"
 #include "values/decode.hpp"
 
 #include <cstring>
@@ -159,71 +160,100 @@ static_assert(sizeof(cass_bool_t) == sizeof(unsigned int), "cass_bool_t is an in
 extern "C" {
 
 CASS_EXPORT const CassDataType* cass_value_data_type(const CassValue* value) {
+  QOR_C_BEGIN
   if (value == nullptr) return nullptr;
   return reinterpret_cast<const CassDataType*>(to_impl(value)->data_type().get());
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassValueType cass_value_type(const CassValue* value) {
+  QOR_C_BEGIN
   if (value == nullptr) return CASS_VALUE_TYPE_UNKNOWN;
   return to_impl(value)->value_type();
+  QOR_C_END(CASS_VALUE_TYPE_UNKNOWN)
 }
 
 CASS_EXPORT cass_bool_t cass_value_is_null(const CassValue* value) {
+  QOR_C_BEGIN
   return value == nullptr || to_impl(value)->is_null() ? cass_true : cass_false;
+  QOR_C_END(cass_false)
 }
 
 CASS_EXPORT cass_bool_t cass_value_is_collection(const CassValue* value) {
+  QOR_C_BEGIN
   return value != nullptr && to_impl(value)->is_collection() ? cass_true : cass_false;
+  QOR_C_END(cass_false)
 }
 
 CASS_EXPORT size_t cass_value_item_count(const CassValue* value) {
+  QOR_C_BEGIN
   if (value == nullptr) return 0;
   return static_cast<size_t>(to_impl(value)->count());
+  QOR_C_END(0)
 }
 
 CASS_EXPORT CassValueType cass_value_primary_sub_type(const CassValue* value) {
+  QOR_C_BEGIN
   if (value == nullptr) return CASS_VALUE_TYPE_UNKNOWN;
   const DataType* sub = to_impl(value)->primary_data_type();
   return sub != nullptr ? sub->value_type() : CASS_VALUE_TYPE_UNKNOWN;
+  QOR_C_END(CASS_VALUE_TYPE_UNKNOWN)
 }
 
 CASS_EXPORT CassValueType cass_value_secondary_sub_type(const CassValue* value) {
+  QOR_C_BEGIN
   if (value == nullptr) return CASS_VALUE_TYPE_UNKNOWN;
   const DataType* sub = to_impl(value)->secondary_data_type();
   return sub != nullptr ? sub->value_type() : CASS_VALUE_TYPE_UNKNOWN;
+  QOR_C_END(CASS_VALUE_TYPE_UNKNOWN)
 }
 
 CASS_EXPORT CassError cass_value_get_int8(const CassValue* value, cass_int8_t* output) {
+  QOR_C_BEGIN
   return get_fixed(value, TINY_INT, &cass::decode_int8, 1, output);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError cass_value_get_int16(const CassValue* value, cass_int16_t* output) {
+  QOR_C_BEGIN
   return get_fixed(value, SMALL_INT, &cass::decode_int16, 2, output);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError cass_value_get_int32(const CassValue* value, cass_int32_t* output) {
+  QOR_C_BEGIN
   return get_fixed(value, INT, &cass::decode_int32, 4, output);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError cass_value_get_uint32(const CassValue* value, cass_uint32_t* output) {
+  QOR_C_BEGIN
   return get_fixed(value, DATE, &cass::decode_uint32, 4, output);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError cass_value_get_int64(const CassValue* value, cass_int64_t* output) {
+  QOR_C_BEGIN
   return get_fixed(value, INT64, &cass::decode_int64, 8, output);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError cass_value_get_float(const CassValue* value, cass_float_t* output) {
+  QOR_C_BEGIN
   return get_fixed(value, FLOAT, &cass::decode_float, 4, output);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError cass_value_get_double(const CassValue* value, cass_double_t* output) {
+  QOR_C_BEGIN
   return get_fixed(value, DOUBLE, &cass::decode_double, 8, output);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 // The content byte is given back as it stands (2 stays 2). It is stored through the enum's raw
 // storage: forming an enum value outside 0..1 in C++ would be undefined.
 CASS_EXPORT CassError cass_value_get_bool(const CassValue* value, cass_bool_t* output) {
+  QOR_C_BEGIN
   cass_uint8_t byte = 0;
   CassError rc = get_fixed(value, BOOLEAN, &cass::decode_bool, 1, &byte);
   if (rc == CASS_OK && output != nullptr) {
@@ -231,14 +261,18 @@ CASS_EXPORT CassError cass_value_get_bool(const CassValue* value, cass_bool_t* o
     std::memcpy(output, &raw, sizeof(raw));
   }
   return rc;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError cass_value_get_uuid(const CassValue* value, CassUuid* output) {
+  QOR_C_BEGIN
   return get_fixed(value, UUID, &cass::decode_uuid, 16, output);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 // 4 or 16 bytes; any other size is "Invalid data", never a read or write past the record.
 CASS_EXPORT CassError cass_value_get_inet(const CassValue* handle, CassInet* output) {
+  QOR_C_BEGIN
   const Value* value = to_impl(handle);
   CassError rc = check(value, INET);
   if (rc != CASS_OK) return rc;
@@ -248,11 +282,13 @@ CASS_EXPORT CassError cass_value_get_inet(const CassValue* handle, CassInet* out
   }
   if (output != nullptr) *output = result;
   return CASS_OK;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 // The scale and a pointer to the varint inside the response; under 4 bytes is "Invalid data".
 CASS_EXPORT CassError cass_value_get_decimal(const CassValue* handle, const cass_byte_t** varint,
                                              size_t* varint_size, cass_int32_t* scale) {
+  QOR_C_BEGIN
   const Value* value = to_impl(handle);
   CassError rc = check(value, DECIMAL);
   if (rc != CASS_OK) return rc;
@@ -267,21 +303,26 @@ CASS_EXPORT CassError cass_value_get_decimal(const CassValue* handle, const cass
   if (varint_size != nullptr) *varint_size = bytes_size;
   if (scale != nullptr) *scale = result_scale;
   return CASS_OK;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 // Any type: the content as it stands.
 CASS_EXPORT CassError cass_value_get_string(const CassValue* handle, const char** output,
                                             size_t* output_size) {
+  QOR_C_BEGIN
   const Value* value = to_impl(handle);
   if (value == nullptr || value->is_null()) return CASS_ERROR_LIB_NULL_VALUE_SPECIFIED;
   if (output != nullptr) *output = value->size() > 0 ? value->data() : "";
   if (output_size != nullptr) *output_size = static_cast<size_t>(value->size());
   return CASS_OK;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError cass_value_get_bytes(const CassValue* value, const cass_byte_t** output,
                                            size_t* output_size) {
+  QOR_C_BEGIN
   return cass_value_get_string(value, reinterpret_cast<const char**>(output), output_size);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 } // extern "C"

@@ -1,6 +1,7 @@
 #include "auth/gssapi_authenticator.hpp"
 
 #include "auth/authenticator_settings.hpp"
+#include "core/c_boundary.hpp"
 #include "qor.h"
 
 #include <atomic>
@@ -351,9 +352,11 @@ extern "C" {
 CASS_EXPORT CassError cass_cluster_set_qor_gssapi_authenticator(CassCluster* cluster,
                                                                 const char* service,
                                                                 const char* principal) {
+  QOR_C_BEGIN
   return cass_cluster_set_qor_gssapi_authenticator_n(
       cluster, service, service != nullptr ? std::strlen(service) : 0, principal,
       principal != nullptr ? std::strlen(principal) : 0);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError cass_cluster_set_qor_gssapi_authenticator_n(CassCluster* cluster,
@@ -361,6 +364,7 @@ CASS_EXPORT CassError cass_cluster_set_qor_gssapi_authenticator_n(CassCluster* c
                                                                   size_t service_length,
                                                                   const char* principal,
                                                                   size_t principal_length) {
+  QOR_C_BEGIN
   if ((service == nullptr && service_length > 0) ||
       (principal == nullptr && principal_length > 0)) {
     return CASS_ERROR_LIB_BAD_PARAMETERS;
@@ -372,11 +376,13 @@ CASS_EXPORT CassError cass_cluster_set_qor_gssapi_authenticator_n(CassCluster* c
     return CASS_ERROR_LIB_BAD_PARAMETERS;
   }
   return install_authenticator(cluster, &gssapi_authenticator_callbacks, settings);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_gssapi_authenticator_set_lock_callbacks(
     QorGssapiAuthenticatorLockCallback lock_callback,
     QorGssapiAuthenticatorUnlockCallback unlock_callback, void* data) {
+  QOR_C_BEGIN
   // Records are never freed: a thread that read an older one may still be using it, so each new
   // one keeps the chain of those it replaced. They are set once or twice in a process, before
   // any connect.
@@ -395,6 +401,7 @@ CASS_EXPORT CassError qor_gssapi_authenticator_set_lock_callbacks(
   }
   lock_callbacks.store(callbacks, std::memory_order_release);
   return CASS_ERROR_LIB_BAD_PARAMETERS;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 } // extern "C"

@@ -1,6 +1,7 @@
 #include "auth/plaintext_authenticator.hpp"
 
 #include "auth/authenticator_settings.hpp"
+#include "core/c_boundary.hpp"
 #include "qor.h"
 
 #include <cstring>
@@ -71,9 +72,11 @@ extern "C" {
 CASS_EXPORT CassError cass_cluster_set_qor_plaintext_authenticator(CassCluster* cluster,
                                                                    const char* username,
                                                                    const char* password) {
+  QOR_C_BEGIN
   return cass_cluster_set_qor_plaintext_authenticator_n(
       cluster, username, username != nullptr ? std::strlen(username) : 0, password,
       password != nullptr ? std::strlen(password) : 0);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError cass_cluster_set_qor_plaintext_authenticator_n(CassCluster* cluster,
@@ -81,6 +84,7 @@ CASS_EXPORT CassError cass_cluster_set_qor_plaintext_authenticator_n(CassCluster
                                                                      size_t username_length,
                                                                      const char* password,
                                                                      size_t password_length) {
+  QOR_C_BEGIN
   if ((username == nullptr && username_length > 0) ||
       (password == nullptr && password_length > 0)) {
     return CASS_ERROR_LIB_BAD_PARAMETERS;
@@ -92,6 +96,7 @@ CASS_EXPORT CassError cass_cluster_set_qor_plaintext_authenticator_n(CassCluster
     return CASS_ERROR_LIB_BAD_PARAMETERS;
   }
   return install_authenticator(cluster, &plaintext_authenticator_callbacks, settings);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 } // extern "C"

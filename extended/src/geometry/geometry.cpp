@@ -1,6 +1,8 @@
 // Geometry binary form, the two builders, points and the statement binders.
 #include "geometry/geometry.hpp"
 
+#include "core/c_boundary.hpp"
+
 #include <charconv>
 #include <new>
 #include <stdexcept>
@@ -357,94 +359,126 @@ template <typename F> CassError guarded(F f) {
 extern "C" {
 
 CASS_EXPORT QorLineString* qor_line_string_new(void) {
+  QOR_C_BEGIN
   return reinterpret_cast<QorLineString*>(new (std::nothrow) qor::LineString());
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT void qor_line_string_free(QorLineString* line_string) {
+  QOR_C_BEGIN
   delete to_impl(line_string);
+  QOR_C_END()
 }
 
 CASS_EXPORT CassError qor_line_string_reserve(QorLineString* line_string,
                                               cass_uint32_t num_points) {
+  QOR_C_BEGIN
   if (line_string == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   return guarded([&] { return to_impl(line_string)->reserve(num_points); });
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT void qor_line_string_reset(QorLineString* line_string) {
+  QOR_C_BEGIN
   if (line_string != nullptr) to_impl(line_string)->reset();
+  QOR_C_END()
 }
 
 CASS_EXPORT CassError qor_line_string_add_point(QorLineString* line_string, cass_double_t x,
                                                 cass_double_t y) {
+  QOR_C_BEGIN
   if (line_string == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   return guarded([&] { return to_impl(line_string)->add_point(x, y); });
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_line_string_finish(QorLineString* line_string) {
+  QOR_C_BEGIN
   if (line_string == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   return to_impl(line_string)->finish();
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT QorPolygon* qor_polygon_new(void) {
+  QOR_C_BEGIN
   return reinterpret_cast<QorPolygon*>(new (std::nothrow) qor::Polygon());
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT void qor_polygon_free(QorPolygon* polygon) {
+  QOR_C_BEGIN
   delete to_impl(polygon);
+  QOR_C_END()
 }
 
 CASS_EXPORT CassError qor_polygon_reserve(QorPolygon* polygon, cass_uint32_t num_rings,
                                           cass_uint32_t total_num_points) {
+  QOR_C_BEGIN
   if (polygon == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   return guarded([&] { return to_impl(polygon)->reserve(num_rings, total_num_points); });
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT void qor_polygon_reset(QorPolygon* polygon) {
+  QOR_C_BEGIN
   if (polygon != nullptr) to_impl(polygon)->reset();
+  QOR_C_END()
 }
 
 CASS_EXPORT CassError qor_polygon_start_ring(QorPolygon* polygon) {
+  QOR_C_BEGIN
   if (polygon == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   return guarded([&] { return to_impl(polygon)->start_ring(); });
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_polygon_add_point(QorPolygon* polygon, cass_double_t x, cass_double_t y) {
+  QOR_C_BEGIN
   if (polygon == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   return guarded([&] { return to_impl(polygon)->add_point(x, y); });
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_polygon_finish(QorPolygon* polygon) {
+  QOR_C_BEGIN
   if (polygon == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   return to_impl(polygon)->finish();
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 // ---- binders: the custom binders copy the bytes ----
 
 CASS_EXPORT CassError cass_statement_bind_qor_point(CassStatement* statement, size_t index,
                                                     cass_double_t x, cass_double_t y) {
+  QOR_C_BEGIN
   return guarded([&] {
     qor::Bytes point = qor::encode_point(x, y);
     return cass_statement_bind_custom(statement, index, qor::POINT_CLASS_NAME, point.data(),
                                       point.size());
   });
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError cass_statement_bind_qor_point_by_name(CassStatement* statement,
                                                             const char* name, cass_double_t x,
                                                             cass_double_t y) {
+  QOR_C_BEGIN
   return cass_statement_bind_qor_point_by_name_n(statement, name,
                                                  name != nullptr ? strlen(name) : 0, x, y);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError cass_statement_bind_qor_point_by_name_n(CassStatement* statement,
                                                               const char* name, size_t name_length,
                                                               cass_double_t x, cass_double_t y) {
+  QOR_C_BEGIN
   return guarded([&] {
     qor::Bytes point = qor::encode_point(x, y);
     return cass_statement_bind_custom_by_name_n(statement, name, name_length, qor::POINT_CLASS_NAME,
                                                 qor::POINT_CLASS_NAME_LENGTH, point.data(),
                                                 point.size());
   });
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 // A builder is bound only once finished: before that its header still counts 0 (or an older
@@ -457,52 +491,64 @@ CASS_EXPORT CassError cass_statement_bind_qor_point_by_name_n(CassStatement* sta
 
 CASS_EXPORT CassError cass_statement_bind_qor_line_string(CassStatement* statement, size_t index,
                                                           const QorLineString* line_string) {
+  QOR_C_BEGIN
   QOR_CHECK_FINISHED(line_string);
   const qor::Bytes& bytes = to_impl(line_string)->bytes();
   return cass_statement_bind_custom(statement, index, qor::LINE_STRING_CLASS_NAME, bytes.data(),
                                     bytes.size());
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError cass_statement_bind_qor_line_string_by_name(
     CassStatement* statement, const char* name, const QorLineString* line_string) {
+  QOR_C_BEGIN
   return cass_statement_bind_qor_line_string_by_name_n(
       statement, name, name != nullptr ? strlen(name) : 0, line_string);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError cass_statement_bind_qor_line_string_by_name_n(
     CassStatement* statement, const char* name, size_t name_length,
     const QorLineString* line_string) {
+  QOR_C_BEGIN
   QOR_CHECK_FINISHED(line_string);
   const qor::Bytes& bytes = to_impl(line_string)->bytes();
   return cass_statement_bind_custom_by_name_n(
       statement, name, name_length, qor::LINE_STRING_CLASS_NAME, qor::LINE_STRING_CLASS_NAME_LENGTH,
       bytes.data(), bytes.size());
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError cass_statement_bind_qor_polygon(CassStatement* statement, size_t index,
                                                       const QorPolygon* polygon) {
+  QOR_C_BEGIN
   QOR_CHECK_FINISHED(polygon);
   const qor::Bytes& bytes = to_impl(polygon)->bytes();
   return cass_statement_bind_custom(statement, index, qor::POLYGON_CLASS_NAME, bytes.data(),
                                     bytes.size());
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError cass_statement_bind_qor_polygon_by_name(CassStatement* statement,
                                                               const char* name,
                                                               const QorPolygon* polygon) {
+  QOR_C_BEGIN
   return cass_statement_bind_qor_polygon_by_name_n(statement, name,
                                                    name != nullptr ? strlen(name) : 0, polygon);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError cass_statement_bind_qor_polygon_by_name_n(CassStatement* statement,
                                                                 const char* name,
                                                                 size_t name_length,
                                                                 const QorPolygon* polygon) {
+  QOR_C_BEGIN
   QOR_CHECK_FINISHED(polygon);
   const qor::Bytes& bytes = to_impl(polygon)->bytes();
   return cass_statement_bind_custom_by_name_n(statement, name, name_length, qor::POLYGON_CLASS_NAME,
                                               qor::POLYGON_CLASS_NAME_LENGTH, bytes.data(),
                                               bytes.size());
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 #undef QOR_CHECK_FINISHED
@@ -510,12 +556,14 @@ CASS_EXPORT CassError cass_statement_bind_qor_polygon_by_name_n(CassStatement* s
 // Writes x and y only once every check has passed.
 CASS_EXPORT CassError cass_value_get_qor_point(const CassValue* value, cass_double_t* x,
                                                cass_double_t* y) {
+  QOR_C_BEGIN
   double px, py;
   CassError rc = qor::read_point_value(value, &px, &py);
   if (rc != CASS_OK) return rc;
   if (x != nullptr) *x = px;
   if (y != nullptr) *y = py;
   return CASS_OK;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 } // extern "C"

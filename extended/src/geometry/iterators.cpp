@@ -1,6 +1,8 @@
 // Geometry iterators over binary values and text, and the point text parser.
 #include "geometry/iterators.hpp"
 
+#include "core/c_boundary.hpp"
+
 #include <algorithm>
 #include <new>
 
@@ -283,104 +285,138 @@ template <typename Read> CassError read_point(Read read, cass_double_t* x, cass_
 extern "C" {
 
 CASS_EXPORT QorLineStringIterator* qor_line_string_iterator_new(void) {
+  QOR_C_BEGIN
   return reinterpret_cast<QorLineStringIterator*>(new (std::nothrow) qor::LineStringIterator());
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT void qor_line_string_iterator_free(QorLineStringIterator* iterator) {
+  QOR_C_BEGIN
   delete to_impl(iterator);
+  QOR_C_END()
 }
 
 CASS_EXPORT CassError qor_line_string_iterator_reset(QorLineStringIterator* iterator,
                                                      const CassValue* value) {
+  QOR_C_BEGIN
   if (iterator == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   return to_impl(iterator)->reset_binary(value);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_line_string_iterator_reset_with_wkt(QorLineStringIterator* iterator,
                                                               const char* wkt) {
+  QOR_C_BEGIN
   if (wkt == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   return qor_line_string_iterator_reset_with_wkt_n(iterator, wkt, strlen(wkt));
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_line_string_iterator_reset_with_wkt_n(QorLineStringIterator* iterator,
                                                                 const char* wkt,
                                                                 size_t wkt_length) {
+  QOR_C_BEGIN
   if (iterator == nullptr || (wkt == nullptr && wkt_length > 0)) {
     return CASS_ERROR_LIB_BAD_PARAMETERS;
   }
   return to_impl(iterator)->reset_text(wkt, wkt_length);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT cass_uint32_t
 qor_line_string_iterator_num_points(const QorLineStringIterator* iterator) {
+  QOR_C_BEGIN
   return iterator != nullptr ? to_impl(iterator)->num_points() : 0;
+  QOR_C_END(0)
 }
 
 CASS_EXPORT CassError qor_line_string_iterator_next_point(QorLineStringIterator* iterator,
                                                           cass_double_t* x, cass_double_t* y) {
+  QOR_C_BEGIN
   if (iterator == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   return read_point([&](double* px, double* py) { return to_impl(iterator)->next_point(px, py); },
                     x, y);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT QorPolygonIterator* qor_polygon_iterator_new(void) {
+  QOR_C_BEGIN
   return reinterpret_cast<QorPolygonIterator*>(new (std::nothrow) qor::PolygonIterator());
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT void qor_polygon_iterator_free(QorPolygonIterator* iterator) {
+  QOR_C_BEGIN
   delete to_impl(iterator);
+  QOR_C_END()
 }
 
 CASS_EXPORT CassError qor_polygon_iterator_reset(QorPolygonIterator* iterator,
                                                  const CassValue* value) {
+  QOR_C_BEGIN
   if (iterator == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   return to_impl(iterator)->reset_binary(value);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_polygon_iterator_reset_with_wkt(QorPolygonIterator* iterator,
                                                           const char* wkt) {
+  QOR_C_BEGIN
   if (wkt == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   return qor_polygon_iterator_reset_with_wkt_n(iterator, wkt, strlen(wkt));
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_polygon_iterator_reset_with_wkt_n(QorPolygonIterator* iterator,
                                                             const char* wkt, size_t wkt_length) {
+  QOR_C_BEGIN
   if (iterator == nullptr || (wkt == nullptr && wkt_length > 0)) {
     return CASS_ERROR_LIB_BAD_PARAMETERS;
   }
   return to_impl(iterator)->reset_text(wkt, wkt_length);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT cass_uint32_t qor_polygon_iterator_num_rings(const QorPolygonIterator* iterator) {
+  QOR_C_BEGIN
   return iterator != nullptr ? to_impl(iterator)->num_rings() : 0;
+  QOR_C_END(0)
 }
 
 CASS_EXPORT CassError qor_polygon_iterator_next_num_points(QorPolygonIterator* iterator,
                                                            cass_uint32_t* num_points) {
+  QOR_C_BEGIN
   if (iterator == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   uint32_t count = 0;
   CassError rc = to_impl(iterator)->next_num_points(&count);
   if (num_points != nullptr) *num_points = count;
   return rc;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_polygon_iterator_next_point(QorPolygonIterator* iterator,
                                                       cass_double_t* x, cass_double_t* y) {
+  QOR_C_BEGIN
   if (iterator == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   return read_point([&](double* px, double* py) { return to_impl(iterator)->next_point(px, py); },
                     x, y);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_point_from_wkt(const char* wkt, cass_double_t* x, cass_double_t* y) {
+  QOR_C_BEGIN
   if (wkt == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   return qor_point_from_wkt_n(wkt, strlen(wkt), x, y);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_point_from_wkt_n(const char* wkt, size_t wkt_length, cass_double_t* x,
                                            cass_double_t* y) {
+  QOR_C_BEGIN
   if (wkt == nullptr && wkt_length > 0) return CASS_ERROR_LIB_BAD_PARAMETERS;
   return read_point(
       [&](double* px, double* py) { return qor::parse_point_wkt(wkt, wkt_length, px, py); }, x, y);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 } // extern "C"

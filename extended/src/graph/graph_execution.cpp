@@ -7,6 +7,7 @@
 #include "graph/graph_statement.hpp"
 
 #include "core/address.hpp"
+#include "core/c_boundary.hpp"
 #include "core/logger.hpp"
 #include "protocol/request.hpp"
 #include "protocol/requests/query_request.hpp"
@@ -149,6 +150,7 @@ extern "C" {
 
 CASS_EXPORT CassFuture* cass_session_execute_qor_graph(CassSession* session,
                                                        const QorGraphStatement* statement) {
+  QOR_C_BEGIN
   if (session == nullptr || statement == nullptr) return cass_session_execute(session, nullptr);
   const qor::GraphStatement* graph = reinterpret_cast<const qor::GraphStatement*>(statement);
   if (graph->graph_source() != qor::ANALYTICS_SOURCE) {
@@ -171,6 +173,7 @@ CASS_EXPORT CassFuture* cass_session_execute_qor_graph(CassSession* session,
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
+  QOR_C_END(cass::internal_error_future())
 }
 
 } // extern "C"

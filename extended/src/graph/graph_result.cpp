@@ -1,5 +1,7 @@
 #include "graph/graph_result.hpp"
 
+#include "core/c_boundary.hpp"
+
 #include <cstring>
 #include <new>
 
@@ -162,6 +164,7 @@ extern "C" {
 // ---- result sets ----
 
 CASS_EXPORT QorGraphResultSet* cass_future_get_qor_graph_resultset(CassFuture* future) {
+  QOR_C_BEGIN
   const CassResult* result = cass_future_get_result(future);
   if (result == nullptr) return nullptr;
   CassIterator* rows = cass_iterator_from_result(result);
@@ -172,28 +175,36 @@ CASS_EXPORT QorGraphResultSet* cass_future_get_qor_graph_resultset(CassFuture* f
     cass_result_free(result);
   }
   return reinterpret_cast<QorGraphResultSet*>(resultset);
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT size_t qor_graph_resultset_count(const QorGraphResultSet* resultset) {
+  QOR_C_BEGIN
   return resultset != nullptr ? to_impl(resultset)->count() : 0;
+  QOR_C_END(0)
 }
 
 CASS_EXPORT const QorGraphResult* qor_graph_resultset_next(QorGraphResultSet* resultset) {
+  QOR_C_BEGIN
   if (resultset == nullptr) return nullptr;
   try {
     return to_handle(to_impl(resultset)->next());
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT void qor_graph_resultset_free(QorGraphResultSet* resultset) {
+  QOR_C_BEGIN
   delete to_impl(resultset);
+  QOR_C_END()
 }
 
 // ---- results ----
 
 CASS_EXPORT QorGraphResultType qor_graph_result_type(const QorGraphResult* result) {
+  QOR_C_BEGIN
   if (result == nullptr) return QOR_GRAPH_RESULT_TYPE_NULL;
   switch (to_impl(result)->GetType()) {
   case rapidjson::kFalseType:
@@ -205,84 +216,118 @@ CASS_EXPORT QorGraphResultType qor_graph_result_type(const QorGraphResult* resul
   case rapidjson::kNullType: break;
   }
   return QOR_GRAPH_RESULT_TYPE_NULL;
+  QOR_C_END(QOR_GRAPH_RESULT_TYPE_NULL)
 }
 
 CASS_EXPORT cass_bool_t qor_graph_result_is_null(const QorGraphResult* result) {
+  QOR_C_BEGIN
   return result != nullptr && to_impl(result)->IsNull() ? cass_true : cass_false;
+  QOR_C_END(cass_false)
 }
 
 CASS_EXPORT cass_bool_t qor_graph_result_is_bool(const QorGraphResult* result) {
+  QOR_C_BEGIN
   return result != nullptr && to_impl(result)->IsBool() ? cass_true : cass_false;
+  QOR_C_END(cass_false)
 }
 
 CASS_EXPORT cass_bool_t qor_graph_result_is_int32(const QorGraphResult* result) {
+  QOR_C_BEGIN
   return result != nullptr && to_impl(result)->IsInt() ? cass_true : cass_false;
+  QOR_C_END(cass_false)
 }
 
 CASS_EXPORT cass_bool_t qor_graph_result_is_int64(const QorGraphResult* result) {
+  QOR_C_BEGIN
   return result != nullptr && to_impl(result)->IsInt64() ? cass_true : cass_false;
+  QOR_C_END(cass_false)
 }
 
 CASS_EXPORT cass_bool_t qor_graph_result_is_double(const QorGraphResult* result) {
+  QOR_C_BEGIN
   return result != nullptr && to_impl(result)->IsDouble() ? cass_true : cass_false;
+  QOR_C_END(cass_false)
 }
 
 CASS_EXPORT cass_bool_t qor_graph_result_is_string(const QorGraphResult* result) {
+  QOR_C_BEGIN
   return result != nullptr && to_impl(result)->IsString() ? cass_true : cass_false;
+  QOR_C_END(cass_false)
 }
 
 CASS_EXPORT cass_bool_t qor_graph_result_is_object(const QorGraphResult* result) {
+  QOR_C_BEGIN
   return result != nullptr && to_impl(result)->IsObject() ? cass_true : cass_false;
+  QOR_C_END(cass_false)
 }
 
 CASS_EXPORT cass_bool_t qor_graph_result_is_array(const QorGraphResult* result) {
+  QOR_C_BEGIN
   return result != nullptr && to_impl(result)->IsArray() ? cass_true : cass_false;
+  QOR_C_END(cass_false)
 }
 
 CASS_EXPORT cass_bool_t qor_graph_result_get_bool(const QorGraphResult* result) {
+  QOR_C_BEGIN
   return result != nullptr && to_impl(result)->IsTrue() ? cass_true : cass_false;
+  QOR_C_END(cass_false)
 }
 
 CASS_EXPORT cass_int32_t qor_graph_result_get_int32(const QorGraphResult* result) {
+  QOR_C_BEGIN
   if (result == nullptr || !to_impl(result)->IsInt()) return 0;
   return to_impl(result)->GetInt();
+  QOR_C_END(0)
 }
 
 CASS_EXPORT cass_int64_t qor_graph_result_get_int64(const QorGraphResult* result) {
+  QOR_C_BEGIN
   if (result == nullptr || !to_impl(result)->IsInt64()) return 0;
   return to_impl(result)->GetInt64();
+  QOR_C_END(0)
 }
 
 CASS_EXPORT cass_double_t qor_graph_result_get_double(const QorGraphResult* result) {
+  QOR_C_BEGIN
   if (result == nullptr || !to_impl(result)->IsNumber()) return 0.0;
   return to_impl(result)->GetDouble();
+  QOR_C_END(0)
 }
 
 CASS_EXPORT const char* qor_graph_result_get_string(const QorGraphResult* result, size_t* length) {
+  QOR_C_BEGIN
   const bool is_string = result != nullptr && to_impl(result)->IsString();
   if (length != nullptr) *length = is_string ? to_impl(result)->GetStringLength() : 0;
   return is_string ? to_impl(result)->GetString() : nullptr;
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT size_t qor_graph_result_element_count(const QorGraphResult* result) {
+  QOR_C_BEGIN
   const qor::GraphResult* array = array_of(result);
   return array != nullptr ? array->Size() : 0;
+  QOR_C_END(0)
 }
 
 CASS_EXPORT const QorGraphResult* qor_graph_result_element(const QorGraphResult* result,
                                                            size_t index) {
+  QOR_C_BEGIN
   const qor::GraphResult* array = array_of(result);
   if (array == nullptr || index >= array->Size()) return nullptr;
   return to_handle(&(*array)[static_cast<rapidjson::SizeType>(index)]);
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT size_t qor_graph_result_member_count(const QorGraphResult* result) {
+  QOR_C_BEGIN
   const qor::GraphResult* object = object_of(result);
   return object != nullptr ? object->MemberCount() : 0;
+  QOR_C_END(0)
 }
 
 CASS_EXPORT const char* qor_graph_result_member_key(const QorGraphResult* result, size_t index,
                                                     size_t* length) {
+  QOR_C_BEGIN
   const qor::GraphResult* object = object_of(result);
   if (object == nullptr || index >= object->MemberCount()) {
     if (length != nullptr) *length = 0;
@@ -291,26 +336,32 @@ CASS_EXPORT const char* qor_graph_result_member_key(const QorGraphResult* result
   const rapidjson::Value& name = object->MemberBegin()[index].name;
   if (length != nullptr) *length = name.GetStringLength();
   return name.GetString();
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT const QorGraphResult* qor_graph_result_member_value(const QorGraphResult* result,
                                                                 size_t index) {
+  QOR_C_BEGIN
   const qor::GraphResult* object = object_of(result);
   if (object == nullptr || index >= object->MemberCount()) return nullptr;
   return to_handle(&object->MemberBegin()[index].value);
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassError qor_graph_result_as_vertex(const QorGraphResult* result,
                                                  QorGraphVertex* vertex) {
+  QOR_C_BEGIN
   if (vertex == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   const Lookup lookups[] = {{"id", &vertex->id},
                             {"label", &vertex->label},
                             {"type", &vertex->type},
                             {"properties", &vertex->properties}};
   return read_shape(result, lookups);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_result_as_edge(const QorGraphResult* result, QorGraphEdge* edge) {
+  QOR_C_BEGIN
   if (edge == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   const Lookup lookups[] = {{"id", &edge->id},
                             {"label", &edge->label},
@@ -321,36 +372,45 @@ CASS_EXPORT CassError qor_graph_result_as_edge(const QorGraphResult* result, Qor
                             {"outV", &edge->out_vertex},
                             {"properties", &edge->properties}};
   return read_shape(result, lookups);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_result_as_path(const QorGraphResult* result, QorGraphPath* path) {
+  QOR_C_BEGIN
   if (path == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   const Lookup lookups[] = {{"labels", &path->labels}, {"objects", &path->objects}};
   return read_shape(result, lookups);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_result_as_point(const QorGraphResult* result, cass_double_t* x,
                                                 cass_double_t* y) {
+  QOR_C_BEGIN
   size_t length = 0;
   const char* text = qor_graph_result_get_string(result, &length);
   if (text == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   return qor_point_from_wkt_n(text, length, x, y);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_result_as_line_string(const QorGraphResult* result,
                                                       QorLineStringIterator* line_string) {
+  QOR_C_BEGIN
   size_t length = 0;
   const char* text = qor_graph_result_get_string(result, &length);
   if (text == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   return qor_line_string_iterator_reset_with_wkt_n(line_string, text, length);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_result_as_polygon(const QorGraphResult* result,
                                                   QorPolygonIterator* polygon) {
+  QOR_C_BEGIN
   size_t length = 0;
   const char* text = qor_graph_result_get_string(result, &length);
   if (text == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   return qor_polygon_iterator_reset_with_wkt_n(polygon, text, length);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 } // extern "C"

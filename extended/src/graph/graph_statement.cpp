@@ -1,5 +1,6 @@
 #include "graph/graph_statement.hpp"
 
+#include "core/c_boundary.hpp"
 #include "graph/graph_writer.hpp"
 
 #include <cstring>
@@ -174,96 +175,123 @@ size_t length_of(const char* text) {
 extern "C" {
 
 CASS_EXPORT QorGraphOptions* qor_graph_options_new(void) {
+  QOR_C_BEGIN
   try {
     return reinterpret_cast<QorGraphOptions*>(new qor::GraphOptions());
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT QorGraphOptions* qor_graph_options_new_from_existing(const QorGraphOptions* options) {
+  QOR_C_BEGIN
   if (options == nullptr) return nullptr;
   try {
     return reinterpret_cast<QorGraphOptions*>(new qor::GraphOptions(*to_impl(options)));
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT void qor_graph_options_free(QorGraphOptions* options) {
+  QOR_C_BEGIN
   delete to_impl(options);
+  QOR_C_END()
 }
 
 CASS_EXPORT CassError qor_graph_options_set_graph_language(QorGraphOptions* options,
                                                            const char* language) {
+  QOR_C_BEGIN
   if (language == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   return qor_graph_options_set_graph_language_n(options, language, std::strlen(language));
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_options_set_graph_language_n(QorGraphOptions* options,
                                                              const char* language,
                                                              size_t language_length) {
+  QOR_C_BEGIN
   return guarded(
       options, language, language_length,
       [](qor::GraphOptions* o, const char* t, size_t n) { o->set_graph_language(t, n); });
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_options_set_graph_source(QorGraphOptions* options,
                                                          const char* source) {
+  QOR_C_BEGIN
   if (source == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   return qor_graph_options_set_graph_source_n(options, source, std::strlen(source));
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_options_set_graph_source_n(QorGraphOptions* options,
                                                            const char* source,
                                                            size_t source_length) {
+  QOR_C_BEGIN
   return guarded(options, source, source_length,
                  [](qor::GraphOptions* o, const char* t, size_t n) { o->set_graph_source(t, n); });
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_options_set_graph_name(QorGraphOptions* options, const char* name) {
+  QOR_C_BEGIN
   if (name == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   return qor_graph_options_set_graph_name_n(options, name, std::strlen(name));
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_options_set_graph_name_n(QorGraphOptions* options, const char* name,
                                                          size_t name_length) {
+  QOR_C_BEGIN
   return guarded(options, name, name_length,
                  [](qor::GraphOptions* o, const char* t, size_t n) { o->set_graph_name(t, n); });
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_options_set_read_consistency(QorGraphOptions* options,
                                                              CassConsistency consistency) {
+  QOR_C_BEGIN
   return guarded(options, nullptr, 0, [consistency](qor::GraphOptions* o, const char*, size_t) {
     o->set_read_consistency(consistency);
   });
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_options_set_write_consistency(QorGraphOptions* options,
                                                               CassConsistency consistency) {
+  QOR_C_BEGIN
   return guarded(options, nullptr, 0, [consistency](qor::GraphOptions* o, const char*, size_t) {
     o->set_write_consistency(consistency);
   });
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_options_set_request_timeout(QorGraphOptions* options,
                                                             cass_int64_t timeout_ms) {
+  QOR_C_BEGIN
   if (options == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   try {
     return to_impl(options)->set_request_timeout(timeout_ms);
   } catch (const std::bad_alloc&) {
     return CASS_ERROR_LIB_BAD_PARAMETERS;
   }
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT QorGraphStatement* qor_graph_statement_new(const char* query,
                                                        const QorGraphOptions* options) {
+  QOR_C_BEGIN
   if (query == nullptr) return nullptr;
   return qor_graph_statement_new_n(query, length_of(query), options);
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT QorGraphStatement* qor_graph_statement_new_n(const char* query, size_t query_length,
                                                          const QorGraphOptions* options) {
+  QOR_C_BEGIN
   if (query == nullptr) return nullptr;
   try {
     return reinterpret_cast<QorGraphStatement*>(
@@ -271,22 +299,29 @@ CASS_EXPORT QorGraphStatement* qor_graph_statement_new_n(const char* query, size
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT void qor_graph_statement_free(QorGraphStatement* statement) {
+  QOR_C_BEGIN
   delete to_impl(statement);
+  QOR_C_END()
 }
 
 CASS_EXPORT CassError qor_graph_statement_bind_values(QorGraphStatement* statement,
                                                       const QorGraphObject* values) {
+  QOR_C_BEGIN
   if (statement == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   return to_impl(statement)->bind_values(values);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_statement_set_timestamp(QorGraphStatement* statement,
                                                         cass_int64_t timestamp) {
+  QOR_C_BEGIN
   if (statement == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   return cass_statement_set_timestamp(to_impl(statement)->statement(), timestamp);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 } // extern "C"

@@ -1,5 +1,6 @@
 #include "graph/graph_writer.hpp"
 
+#include "core/c_boundary.hpp"
 #include "geometry/geometry.hpp"
 
 #include <cmath>
@@ -203,224 +204,308 @@ extern "C" {
 // ---- object writers ----
 
 CASS_EXPORT QorGraphObject* qor_graph_object_new(void) {
+  QOR_C_BEGIN
   try {
     return reinterpret_cast<QorGraphObject*>(new qor::GraphWriter(qor::GraphWriter::OBJECT));
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT void qor_graph_object_free(QorGraphObject* object) {
+  QOR_C_BEGIN
   delete to_impl(object);
+  QOR_C_END()
 }
 
 CASS_EXPORT void qor_graph_object_reset(QorGraphObject* object) {
+  QOR_C_BEGIN
   if (object != nullptr) to_impl(object)->reset();
+  QOR_C_END()
 }
 
 CASS_EXPORT void qor_graph_object_finish(QorGraphObject* object) {
+  QOR_C_BEGIN
   if (object != nullptr) to_impl(object)->finish();
+  QOR_C_END()
 }
 
 CASS_EXPORT CassError qor_graph_object_add_null(QorGraphObject* object, const char* name) {
+  QOR_C_BEGIN
   return qor_graph_object_add_null_n(object, name, length_of(name));
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_object_add_null_n(QorGraphObject* object, const char* name,
                                                   size_t name_length) {
+  QOR_C_BEGIN
   return guarded(object, [&](qor::GraphWriter* w) { return w->add_null(name, name_length); });
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_object_add_bool(QorGraphObject* object, const char* name,
                                                 cass_bool_t value) {
+  QOR_C_BEGIN
   return qor_graph_object_add_bool_n(object, name, length_of(name), value);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_object_add_bool_n(QorGraphObject* object, const char* name,
                                                   size_t name_length, cass_bool_t value) {
+  QOR_C_BEGIN
   return guarded(object,
                  [&](qor::GraphWriter* w) { return w->add_bool(name, name_length, value != 0); });
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_object_add_int32(QorGraphObject* object, const char* name,
                                                  cass_int32_t value) {
+  QOR_C_BEGIN
   return qor_graph_object_add_int32_n(object, name, length_of(name), value);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_object_add_int32_n(QorGraphObject* object, const char* name,
                                                    size_t name_length, cass_int32_t value) {
+  QOR_C_BEGIN
   return guarded(object,
                  [&](qor::GraphWriter* w) { return w->add_int32(name, name_length, value); });
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_object_add_int64(QorGraphObject* object, const char* name,
                                                  cass_int64_t value) {
+  QOR_C_BEGIN
   return qor_graph_object_add_int64_n(object, name, length_of(name), value);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_object_add_int64_n(QorGraphObject* object, const char* name,
                                                    size_t name_length, cass_int64_t value) {
+  QOR_C_BEGIN
   return guarded(object,
                  [&](qor::GraphWriter* w) { return w->add_int64(name, name_length, value); });
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_object_add_double(QorGraphObject* object, const char* name,
                                                   cass_double_t value) {
+  QOR_C_BEGIN
   return qor_graph_object_add_double_n(object, name, length_of(name), value);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_object_add_double_n(QorGraphObject* object, const char* name,
                                                     size_t name_length, cass_double_t value) {
+  QOR_C_BEGIN
   return guarded(object,
                  [&](qor::GraphWriter* w) { return w->add_double(name, name_length, value); });
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_object_add_string(QorGraphObject* object, const char* name,
                                                   const char* value) {
+  QOR_C_BEGIN
   if (value == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   return qor_graph_object_add_string_n(object, name, length_of(name), value, std::strlen(value));
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_object_add_string_n(QorGraphObject* object, const char* name,
                                                     size_t name_length, const char* value,
                                                     size_t value_length) {
+  QOR_C_BEGIN
   return guarded(object, [&](qor::GraphWriter* w) {
     return w->add_string(name, name_length, value, value_length);
   });
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_object_add_object(QorGraphObject* object, const char* name,
                                                   const QorGraphObject* value) {
+  QOR_C_BEGIN
   return qor_graph_object_add_object_n(object, name, length_of(name), value);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_object_add_object_n(QorGraphObject* object, const char* name,
                                                     size_t name_length,
                                                     const QorGraphObject* value) {
+  QOR_C_BEGIN
   return guarded(object,
                  [&](qor::GraphWriter* w) { return add_nested(w, name, name_length, value); });
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_object_add_array(QorGraphObject* object, const char* name,
                                                  const QorGraphArray* value) {
+  QOR_C_BEGIN
   return qor_graph_object_add_array_n(object, name, length_of(name), value);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_object_add_array_n(QorGraphObject* object, const char* name,
                                                    size_t name_length, const QorGraphArray* value) {
+  QOR_C_BEGIN
   return guarded(object,
                  [&](qor::GraphWriter* w) { return add_nested(w, name, name_length, value); });
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_object_add_point(QorGraphObject* object, const char* name,
                                                  cass_double_t x, cass_double_t y) {
+  QOR_C_BEGIN
   return qor_graph_object_add_point_n(object, name, length_of(name), x, y);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_object_add_point_n(QorGraphObject* object, const char* name,
                                                    size_t name_length, cass_double_t x,
                                                    cass_double_t y) {
+  QOR_C_BEGIN
   return guarded(object,
                  [&](qor::GraphWriter* w) { return add_point(w, name, name_length, x, y); });
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_object_add_line_string(QorGraphObject* object, const char* name,
                                                        const QorLineString* value) {
+  QOR_C_BEGIN
   return qor_graph_object_add_line_string_n(object, name, length_of(name), value);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_object_add_line_string_n(QorGraphObject* object, const char* name,
                                                          size_t name_length,
                                                          const QorLineString* value) {
+  QOR_C_BEGIN
   return guarded(object,
                  [&](qor::GraphWriter* w) { return add_line_string(w, name, name_length, value); });
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_object_add_polygon(QorGraphObject* object, const char* name,
                                                    const QorPolygon* value) {
+  QOR_C_BEGIN
   return qor_graph_object_add_polygon_n(object, name, length_of(name), value);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_object_add_polygon_n(QorGraphObject* object, const char* name,
                                                      size_t name_length, const QorPolygon* value) {
+  QOR_C_BEGIN
   return guarded(object,
                  [&](qor::GraphWriter* w) { return add_polygon(w, name, name_length, value); });
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 // ---- array writers ----
 
 CASS_EXPORT QorGraphArray* qor_graph_array_new(void) {
+  QOR_C_BEGIN
   try {
     return reinterpret_cast<QorGraphArray*>(new qor::GraphWriter(qor::GraphWriter::ARRAY));
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT void qor_graph_array_free(QorGraphArray* array) {
+  QOR_C_BEGIN
   delete to_impl(array);
+  QOR_C_END()
 }
 
 CASS_EXPORT void qor_graph_array_reset(QorGraphArray* array) {
+  QOR_C_BEGIN
   if (array != nullptr) to_impl(array)->reset();
+  QOR_C_END()
 }
 
 CASS_EXPORT void qor_graph_array_finish(QorGraphArray* array) {
+  QOR_C_BEGIN
   if (array != nullptr) to_impl(array)->finish();
+  QOR_C_END()
 }
 
 CASS_EXPORT CassError qor_graph_array_add_null(QorGraphArray* array) {
+  QOR_C_BEGIN
   return guarded(array, [](qor::GraphWriter* w) { return w->add_null(nullptr, 0); });
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_array_add_bool(QorGraphArray* array, cass_bool_t value) {
+  QOR_C_BEGIN
   return guarded(array, [&](qor::GraphWriter* w) { return w->add_bool(nullptr, 0, value != 0); });
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_array_add_int32(QorGraphArray* array, cass_int32_t value) {
+  QOR_C_BEGIN
   return guarded(array, [&](qor::GraphWriter* w) { return w->add_int32(nullptr, 0, value); });
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_array_add_int64(QorGraphArray* array, cass_int64_t value) {
+  QOR_C_BEGIN
   return guarded(array, [&](qor::GraphWriter* w) { return w->add_int64(nullptr, 0, value); });
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_array_add_double(QorGraphArray* array, cass_double_t value) {
+  QOR_C_BEGIN
   return guarded(array, [&](qor::GraphWriter* w) { return w->add_double(nullptr, 0, value); });
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_array_add_string(QorGraphArray* array, const char* value) {
+  QOR_C_BEGIN
   if (value == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   return qor_graph_array_add_string_n(array, value, std::strlen(value));
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_array_add_string_n(QorGraphArray* array, const char* value,
                                                    size_t value_length) {
+  QOR_C_BEGIN
   return guarded(
       array, [&](qor::GraphWriter* w) { return w->add_string(nullptr, 0, value, value_length); });
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_array_add_object(QorGraphArray* array,
                                                  const QorGraphObject* value) {
+  QOR_C_BEGIN
   return guarded(array, [&](qor::GraphWriter* w) { return add_nested(w, nullptr, 0, value); });
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_array_add_array(QorGraphArray* array, const QorGraphArray* value) {
+  QOR_C_BEGIN
   return guarded(array, [&](qor::GraphWriter* w) { return add_nested(w, nullptr, 0, value); });
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_array_add_point(QorGraphArray* array, cass_double_t x,
                                                 cass_double_t y) {
+  QOR_C_BEGIN
   return guarded(array, [&](qor::GraphWriter* w) { return add_point(w, nullptr, 0, x, y); });
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_array_add_line_string(QorGraphArray* array,
                                                       const QorLineString* value) {
+  QOR_C_BEGIN
   return guarded(array, [&](qor::GraphWriter* w) { return add_line_string(w, nullptr, 0, value); });
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError qor_graph_array_add_polygon(QorGraphArray* array, const QorPolygon* value) {
+  QOR_C_BEGIN
   return guarded(array, [&](qor::GraphWriter* w) { return add_polygon(w, nullptr, 0, value); });
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 } // extern "C"

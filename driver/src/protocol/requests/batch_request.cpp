@@ -1,5 +1,6 @@
 #include "protocol/requests/batch_request.hpp"
 
+#include "core/c_boundary.hpp"
 #include "protocol/requests/execute_request.hpp"
 
 #include <new>
@@ -83,56 +84,74 @@ EncodeResult BatchRequest::encode(int protocol_version, const EncodeContext& con
 extern "C" {
 
 CassBatch* cass_batch_new(CassBatchType type) {
+  QOR_C_BEGIN
   cass::BatchRequest* batch = new (std::nothrow) cass::BatchRequest(type);
   if (batch == nullptr) return nullptr;
   batch->inc_ref();
   return reinterpret_cast<CassBatch*>(batch);
+  QOR_C_END(nullptr)
 }
 
 void cass_batch_free(CassBatch* batch) {
+  QOR_C_BEGIN
   if (batch != nullptr) cass::to_batch(batch)->dec_ref();
+  QOR_C_END()
 }
 
 CassError cass_batch_add_statement(CassBatch* batch, CassStatement* statement) {
+  QOR_C_BEGIN
   if (statement == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   cass::to_batch(batch)->add_statement(cass::to_statement(statement));
   return CASS_OK;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CassError cass_batch_set_consistency(CassBatch* batch, CassConsistency consistency) {
+  QOR_C_BEGIN
   if (batch == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   cass::to_batch(batch)->set_consistency(consistency);
   return CASS_OK;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CassError cass_batch_set_serial_consistency(CassBatch* batch, CassConsistency serial_consistency) {
+  QOR_C_BEGIN
   if (batch == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   cass::to_batch(batch)->set_serial_consistency(serial_consistency);
   return CASS_OK;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CassError cass_batch_set_timestamp(CassBatch* batch, cass_int64_t timestamp) {
+  QOR_C_BEGIN
   if (batch == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   cass::to_batch(batch)->set_timestamp(timestamp);
   return CASS_OK;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CassError cass_batch_set_request_timeout(CassBatch* batch, cass_uint64_t timeout_ms) {
+  QOR_C_BEGIN
   if (batch == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   cass::to_batch(batch)->set_request_timeout_ms(timeout_ms);
   return CASS_OK;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CassError cass_batch_set_is_idempotent(CassBatch* batch, cass_bool_t is_idempotent) {
+  QOR_C_BEGIN
   if (batch == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   cass::to_batch(batch)->set_is_idempotent(is_idempotent == cass_true);
   return CASS_OK;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CassError cass_batch_set_custom_payload(CassBatch* batch, const CassCustomPayload* payload) {
+  QOR_C_BEGIN
   if (batch == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   cass::to_batch(batch)->set_custom_payload(reinterpret_cast<const cass::CustomPayload*>(payload));
   return CASS_OK;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 } // extern "C"

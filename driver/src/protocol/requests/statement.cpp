@@ -1,5 +1,6 @@
 #include "protocol/requests/statement.hpp"
 
+#include "core/c_boundary.hpp"
 #include "protocol/requests/execute_request.hpp"
 #include "protocol/requests/query_request.hpp"
 #include "protocol/responses/result_response.hpp"
@@ -161,11 +162,14 @@ inline cass::StringRef name_ref(const char* name, size_t name_length) {
 extern "C" {
 
 CassStatement* cass_statement_new(const char* query, size_t parameter_count) {
+  QOR_C_BEGIN
   return cass_statement_new_n(query, query != nullptr ? strlen(query) : 0, parameter_count);
+  QOR_C_END(nullptr)
 }
 
 CassStatement* cass_statement_new_n(const char* query, size_t query_length,
                                     size_t parameter_count) {
+  QOR_C_BEGIN
   // The protocol counts values in a [short]; a larger list could never be sent.
   if (parameter_count > cass::MAX_SHORT_LENGTH) return nullptr;
   if (query == nullptr && query_length > 0) return nullptr;
@@ -174,13 +178,17 @@ CassStatement* cass_statement_new_n(const char* query, size_t query_length,
   if (statement == nullptr) return nullptr;
   statement->inc_ref();
   return cass::to_cass_statement(statement);
+  QOR_C_END(nullptr)
 }
 
 void cass_statement_free(CassStatement* statement) {
+  QOR_C_BEGIN
   if (statement != nullptr) static_cast<cass::Request*>(to_statement(statement))->dec_ref();
+  QOR_C_END()
 }
 
 CassError cass_statement_add_key_index(CassStatement* statement, size_t index) {
+  QOR_C_BEGIN
   if (statement == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   Statement* impl = to_statement(statement);
   if (impl->kind() != Statement::KIND_SIMPLE || index >= impl->elements_count()) {
@@ -188,115 +196,148 @@ CassError cass_statement_add_key_index(CassStatement* statement, size_t index) {
   }
   impl->add_key_index(index);
   return CASS_OK;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CassError cass_statement_reset_parameters(CassStatement* statement, size_t count) {
+  QOR_C_BEGIN
   if (statement == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   if (count > cass::MAX_SHORT_LENGTH) return CASS_ERROR_LIB_BAD_PARAMETERS;
   to_statement(statement)->reset_parameters(count);
   return CASS_OK;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CassError cass_statement_set_keyspace(CassStatement* statement, const char* keyspace) {
+  QOR_C_BEGIN
   return cass_statement_set_keyspace_n(statement, keyspace,
                                        keyspace != nullptr ? strlen(keyspace) : 0);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CassError cass_statement_set_keyspace_n(CassStatement* statement, const char* keyspace,
                                         size_t keyspace_length) {
+  QOR_C_BEGIN
   if (statement == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   Statement* impl = to_statement(statement);
   if (impl->kind() != Statement::KIND_SIMPLE) return CASS_ERROR_LIB_BAD_PARAMETERS;
   if (keyspace == nullptr && keyspace_length > 0) return CASS_ERROR_LIB_BAD_PARAMETERS;
   impl->set_keyspace(std::string(keyspace != nullptr ? keyspace : "", keyspace_length));
   return CASS_OK;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CassError cass_statement_set_consistency(CassStatement* statement, CassConsistency consistency) {
+  QOR_C_BEGIN
   if (statement == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   to_statement(statement)->set_consistency(consistency);
   return CASS_OK;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CassError cass_statement_set_serial_consistency(CassStatement* statement,
                                                 CassConsistency serial_consistency) {
+  QOR_C_BEGIN
   if (statement == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   to_statement(statement)->set_serial_consistency(serial_consistency);
   return CASS_OK;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CassError cass_statement_set_paging_size(CassStatement* statement, int page_size) {
+  QOR_C_BEGIN
   if (statement == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   to_statement(statement)->set_page_size(page_size);
   return CASS_OK;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CassError cass_statement_set_paging_state(CassStatement* statement, const CassResult* result) {
+  QOR_C_BEGIN
   if (statement == nullptr || result == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   cass::StringRef state = reinterpret_cast<const cass::ResultResponse*>(result)->paging_state();
   to_statement(statement)->set_paging_state(std::string(state.data(), state.size()));
   return CASS_OK;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CassError cass_statement_set_paging_state_token(CassStatement* statement, const char* paging_state,
                                                 size_t paging_state_size) {
+  QOR_C_BEGIN
   if (statement == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   if (paging_state == nullptr && paging_state_size > 0) return CASS_ERROR_LIB_BAD_PARAMETERS;
   to_statement(statement)->set_paging_state(
       std::string(paging_state != nullptr ? paging_state : "", paging_state_size));
   return CASS_OK;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CassError cass_statement_set_timestamp(CassStatement* statement, cass_int64_t timestamp) {
+  QOR_C_BEGIN
   if (statement == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   to_statement(statement)->set_timestamp(timestamp);
   return CASS_OK;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CassError cass_statement_set_request_timeout(CassStatement* statement, cass_uint64_t timeout_ms) {
+  QOR_C_BEGIN
   if (statement == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   to_statement(statement)->set_request_timeout_ms(timeout_ms);
   return CASS_OK;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CassError cass_statement_set_is_idempotent(CassStatement* statement, cass_bool_t is_idempotent) {
+  QOR_C_BEGIN
   if (statement == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   to_statement(statement)->set_is_idempotent(is_idempotent == cass_true);
   return CASS_OK;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CassError cass_statement_set_custom_payload(CassStatement* statement,
                                             const CassCustomPayload* payload) {
+  QOR_C_BEGIN
   if (statement == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   to_statement(statement)->set_custom_payload(
       reinterpret_cast<const cass::CustomPayload*>(payload));
   return CASS_OK;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 // Binders by index (bind_<kind>, and bind_<kind>_n for counted text), by NUL-terminated name
 // and by counted name, generated from the table of value kinds.
 #define QOR_STATEMENT_BIND(kind, Type, accepted, params, value)                                    \
   CassError cass_statement_bind_##kind(CassStatement* statement, size_t index QOR_EXPAND params) { \
+    QOR_C_BEGIN                                                                                    \
     if (statement == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;                                \
     return to_statement(statement)->set(index, value);                                             \
+    QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)                                                       \
   }
 #define QOR_STATEMENT_BIND_N(kind, Type, accepted, params, value)                                  \
   CassError cass_statement_bind_##kind##_n(CassStatement* statement,                               \
                                            size_t index QOR_EXPAND params) {                       \
+    QOR_C_BEGIN                                                                                    \
     if (statement == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;                                \
     return to_statement(statement)->set(index, value);                                             \
+    QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)                                                       \
   }
 #define QOR_STATEMENT_BIND_BY_NAME(kind, Type, accepted, params, value)                            \
   CassError cass_statement_bind_##kind##_by_name(CassStatement* statement,                         \
                                                  const char* name QOR_EXPAND params) {             \
+    QOR_C_BEGIN                                                                                    \
     if (statement == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;                                \
     return to_statement(statement)->set_by_name(cass::StringRef(name), value);                     \
+    QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)                                                       \
   }
 #define QOR_STATEMENT_BIND_BY_NAME_N(kind, Type, accepted, params, value)                          \
   CassError cass_statement_bind_##kind##_by_name_n(CassStatement* statement, const char* name,     \
                                                    size_t name_length QOR_EXPAND params) {         \
+    QOR_C_BEGIN                                                                                    \
     if (statement == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;                                \
     return to_statement(statement)->set_by_name(name_ref(name, name_length), value);               \
+    QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)                                                       \
   }
 
 QOR_KIND_NULL(QOR_STATEMENT_BIND)

@@ -1,5 +1,6 @@
 #include "protocol/responses/error_response.hpp"
 
+#include "core/c_boundary.hpp"
 #include "core/logger.hpp"
 
 #include <cstdio>
@@ -151,73 +152,95 @@ inline CassError output_text(cass::StringRef text, const char** output, size_t* 
 extern "C" {
 
 void cass_error_result_free(const CassErrorResult* error_result) {
+  QOR_C_BEGIN
   if (error_result != nullptr) to_impl(error_result)->dec_ref();
+  QOR_C_END()
 }
 
 CassError cass_error_result_code(const CassErrorResult* error_result) {
+  QOR_C_BEGIN
   if (error_result == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   return static_cast<CassError>(CASS_ERROR(CASS_ERROR_SOURCE_SERVER, 0) |
                                 static_cast<uint32_t>(to_impl(error_result)->code()));
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CassConsistency cass_error_result_consistency(const CassErrorResult* error_result) {
+  QOR_C_BEGIN
   if (error_result == nullptr) return CASS_CONSISTENCY_UNKNOWN;
   return to_impl(error_result)->consistency();
+  QOR_C_END(CASS_CONSISTENCY_UNKNOWN)
 }
 
 cass_int32_t cass_error_result_num_failures(const CassErrorResult* error_result) {
+  QOR_C_BEGIN
   if (error_result == nullptr) return -1;
   return to_impl(error_result)->num_failures();
+  QOR_C_END(0)
 }
 
 cass_bool_t cass_error_result_data_present(const CassErrorResult* error_result) {
+  QOR_C_BEGIN
   if (error_result == nullptr) return cass_false;
   return to_impl(error_result)->data_present() ? cass_true : cass_false;
+  QOR_C_END(cass_false)
 }
 
 CassWriteType cass_error_result_write_type(const CassErrorResult* error_result) {
+  QOR_C_BEGIN
   if (error_result == nullptr) return CASS_WRITE_TYPE_UNKNOWN;
   return to_impl(error_result)->write_type();
+  QOR_C_END(CASS_WRITE_TYPE_UNKNOWN)
 }
 
 CassError cass_error_result_keyspace(const CassErrorResult* error_result, const char** keyspace,
                                      size_t* keyspace_length) {
+  QOR_C_BEGIN
   if (error_result == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   const cass::ErrorResponse* error = to_impl(error_result);
   if (error->code() != cass::ALREADY_EXISTS && error->code() != cass::FUNCTION_FAILURE) {
     return CASS_ERROR_LIB_INVALID_ERROR_RESULT_TYPE;
   }
   return output_text(error->keyspace(), keyspace, keyspace_length);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CassError cass_error_result_table(const CassErrorResult* error_result, const char** table,
                                   size_t* table_length) {
+  QOR_C_BEGIN
   if (error_result == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   const cass::ErrorResponse* error = to_impl(error_result);
   if (error->code() != cass::ALREADY_EXISTS) return CASS_ERROR_LIB_INVALID_ERROR_RESULT_TYPE;
   return output_text(error->table(), table, table_length);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CassError cass_error_result_function(const CassErrorResult* error_result, const char** function,
                                      size_t* function_length) {
+  QOR_C_BEGIN
   if (error_result == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   const cass::ErrorResponse* error = to_impl(error_result);
   if (error->code() != cass::FUNCTION_FAILURE) return CASS_ERROR_LIB_INVALID_ERROR_RESULT_TYPE;
   return output_text(error->function(), function, function_length);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 size_t cass_error_num_arg_types(const CassErrorResult* error_result) {
+  QOR_C_BEGIN
   if (error_result == nullptr) return 0;
   return to_impl(error_result)->arg_types().size();
+  QOR_C_END(0)
 }
 
 CassError cass_error_result_arg_type(const CassErrorResult* error_result, size_t index,
                                      const char** arg_type, size_t* arg_type_length) {
+  QOR_C_BEGIN
   if (error_result == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   const cass::ErrorResponse* error = to_impl(error_result);
   if (error->code() != cass::FUNCTION_FAILURE) return CASS_ERROR_LIB_INVALID_ERROR_RESULT_TYPE;
   if (index >= error->arg_types().size()) return CASS_ERROR_LIB_INDEX_OUT_OF_BOUNDS;
   return output_text(error->arg_types()[index], arg_type, arg_type_length);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 } // extern "C"

@@ -1,5 +1,6 @@
 #include "protocol/responses/prepared.hpp"
 
+#include "core/c_boundary.hpp"
 #include "core/logger.hpp"
 #include "protocol/requests/execute_request.hpp"
 
@@ -56,20 +57,25 @@ Prepared::Prepared(const ResultResponse* result, const std::string& query,
 extern "C" {
 
 void cass_prepared_free(const CassPrepared* prepared) {
+  QOR_C_BEGIN
   if (prepared != nullptr) cass::to_prepared(prepared)->dec_ref();
+  QOR_C_END()
 }
 
 CassStatement* cass_prepared_bind(const CassPrepared* prepared) {
+  QOR_C_BEGIN
   if (prepared == nullptr) return nullptr;
   cass::ExecuteRequest* statement =
       new (std::nothrow) cass::ExecuteRequest(cass::to_prepared(prepared));
   if (statement == nullptr) return nullptr;
   statement->inc_ref();
   return cass::to_cass_statement(statement);
+  QOR_C_END(nullptr)
 }
 
 CassError cass_prepared_parameter_name(const CassPrepared* prepared, size_t index,
                                        const char** name, size_t* name_length) {
+  QOR_C_BEGIN
   if (prepared == nullptr || name == nullptr || name_length == nullptr) {
     return CASS_ERROR_LIB_BAD_PARAMETERS;
   }
@@ -81,25 +87,31 @@ CassError cass_prepared_parameter_name(const CassPrepared* prepared, size_t inde
   *name = def.name.data();
   *name_length = def.name.size();
   return CASS_OK;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 const CassDataType* cass_prepared_parameter_data_type(const CassPrepared* prepared, size_t index) {
+  QOR_C_BEGIN
   if (prepared == nullptr) return nullptr;
   const cass::ResultMetadata* params = cass::to_prepared(prepared)->parameters();
   if (params == nullptr || index >= params->column_count()) return nullptr;
   return reinterpret_cast<const CassDataType*>(
       params->get_column_definition(index).data_type.get());
+  QOR_C_END(nullptr)
 }
 
 const CassDataType* cass_prepared_parameter_data_type_by_name(const CassPrepared* prepared,
                                                               const char* name) {
+  QOR_C_BEGIN
   return cass_prepared_parameter_data_type_by_name_n(prepared, name,
                                                      name != nullptr ? strlen(name) : 0);
+  QOR_C_END(nullptr)
 }
 
 const CassDataType* cass_prepared_parameter_data_type_by_name_n(const CassPrepared* prepared,
                                                                 const char* name,
                                                                 size_t name_length) {
+  QOR_C_BEGIN
   if (prepared == nullptr || (name == nullptr && name_length > 0)) return nullptr;
   const cass::ResultMetadata* params = cass::to_prepared(prepared)->parameters();
   if (params == nullptr) return nullptr;
@@ -110,6 +122,7 @@ const CassDataType* cass_prepared_parameter_data_type_by_name_n(const CassPrepar
   }
   return reinterpret_cast<const CassDataType*>(
       params->get_column_definition(indices[0]).data_type.get());
+  QOR_C_END(nullptr)
 }
 
 } // extern "C"

@@ -1,5 +1,7 @@
 #include "protocol/responses/result_iterator.hpp"
 
+#include "core/c_boundary.hpp"
+
 namespace cass {
 
 bool ResultIterator::next() {
@@ -26,16 +28,20 @@ inline const cass::ResultResponse* result_of(const CassResult* result) {
 extern "C" {
 
 CassIterator* cass_iterator_from_result(const CassResult* result) {
+  QOR_C_BEGIN
   if (result == nullptr) return nullptr;
   return reinterpret_cast<CassIterator*>(
       static_cast<cass::Iterator*>(new cass::ResultIterator(result_of(result))));
+  QOR_C_END(nullptr)
 }
 
 const CassRow* cass_iterator_get_row(const CassIterator* iterator) {
+  QOR_C_BEGIN
   if (iterator == nullptr) return nullptr;
   const cass::Iterator* it = reinterpret_cast<const cass::Iterator*>(iterator);
   if (it->type() != CASS_ITERATOR_TYPE_RESULT) return nullptr;
   return reinterpret_cast<const CassRow*>(static_cast<const cass::ResultIterator*>(it)->row());
+  QOR_C_END(nullptr)
 }
 
 } // extern "C"

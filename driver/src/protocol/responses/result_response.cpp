@@ -1,5 +1,6 @@
 #include "protocol/responses/result_response.hpp"
 
+#include "core/c_boundary.hpp"
 #include "values/decode.hpp"
 #include "values/value.hpp"
 
@@ -277,27 +278,34 @@ const cass::ColumnDefinition* rows_column(const CassResult* result, size_t index
 extern "C" {
 
 void cass_result_free(const CassResult* result) {
+  QOR_C_BEGIN
   if (result != nullptr) to_impl(result)->dec_ref();
+  QOR_C_END()
 }
 
 size_t cass_result_row_count(const CassResult* result) {
+  QOR_C_BEGIN
   if (result == nullptr) return 0;
   const cass::ResultResponse* response = to_impl(result);
   return response->kind() == cass::CASS_RESULT_KIND_ROWS
              ? static_cast<size_t>(response->row_count())
              : 0;
+  QOR_C_END(0)
 }
 
 size_t cass_result_column_count(const CassResult* result) {
+  QOR_C_BEGIN
   if (result == nullptr) return 0;
   const cass::ResultResponse* response = to_impl(result);
   return response->kind() == cass::CASS_RESULT_KIND_ROWS && response->metadata()
              ? response->metadata()->column_count()
              : 0;
+  QOR_C_END(0)
 }
 
 CassError cass_result_column_name(const CassResult* result, size_t index, const char** name,
                                   size_t* name_length) {
+  QOR_C_BEGIN
   if (result == nullptr || name == nullptr || name_length == nullptr) {
     return CASS_ERROR_LIB_BAD_PARAMETERS;
   }
@@ -310,34 +318,44 @@ CassError cass_result_column_name(const CassResult* result, size_t index, const 
   *name = def.name.data();
   *name_length = def.name.size();
   return CASS_OK;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CassValueType cass_result_column_type(const CassResult* result, size_t index) {
+  QOR_C_BEGIN
   const cass::ColumnDefinition* def = rows_column(result, index);
   return def != nullptr ? def->data_type->value_type() : CASS_VALUE_TYPE_UNKNOWN;
+  QOR_C_END(CASS_VALUE_TYPE_UNKNOWN)
 }
 
 const CassDataType* cass_result_column_data_type(const CassResult* result, size_t index) {
+  QOR_C_BEGIN
   const cass::ColumnDefinition* def = rows_column(result, index);
   return def != nullptr ? reinterpret_cast<const CassDataType*>(def->data_type.get()) : nullptr;
+  QOR_C_END(nullptr)
 }
 
 const CassRow* cass_result_first_row(const CassResult* result) {
+  QOR_C_BEGIN
   if (result == nullptr) return nullptr;
   const cass::ResultResponse* response = to_impl(result);
   if (response->kind() != cass::CASS_RESULT_KIND_ROWS || response->row_count() <= 0) {
     return nullptr;
   }
   return reinterpret_cast<const CassRow*>(&response->first_row());
+  QOR_C_END(nullptr)
 }
 
 cass_bool_t cass_result_has_more_pages(const CassResult* result) {
+  QOR_C_BEGIN
   if (result == nullptr) return cass_false;
   return to_impl(result)->has_more_pages() ? cass_true : cass_false;
+  QOR_C_END(cass_false)
 }
 
 CassError cass_result_paging_state_token(const CassResult* result, const char** paging_state,
                                          size_t* paging_state_size) {
+  QOR_C_BEGIN
   if (result == nullptr || paging_state == nullptr || paging_state_size == nullptr) {
     return CASS_ERROR_LIB_BAD_PARAMETERS;
   }
@@ -346,6 +364,7 @@ CassError cass_result_paging_state_token(const CassResult* result, const char** 
   *paging_state = response->paging_state().data();
   *paging_state_size = response->paging_state().size();
   return CASS_OK;
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 } // extern "C"

@@ -1,5 +1,6 @@
 #include "protocol/responses/row.hpp"
 
+#include "core/c_boundary.hpp"
 #include "protocol/responses/result_response.hpp"
 
 #include <cstring>
@@ -62,19 +63,25 @@ inline const CassValue* to_handle(const cass::Value* value) {
 extern "C" {
 
 const CassValue* cass_row_get_column(const CassRow* row, size_t index) {
+  QOR_C_BEGIN
   if (row == nullptr) return nullptr;
   return to_handle(to_impl(row)->get_by_index(index));
+  QOR_C_END(nullptr)
 }
 
 const CassValue* cass_row_get_column_by_name(const CassRow* row, const char* name) {
+  QOR_C_BEGIN
   return cass_row_get_column_by_name_n(row, name, name != nullptr ? std::strlen(name) : 0);
+  QOR_C_END(nullptr)
 }
 
 const CassValue* cass_row_get_column_by_name_n(const CassRow* row, const char* name,
                                                size_t name_length) {
+  QOR_C_BEGIN
   if (row == nullptr) return nullptr;
   if (name == nullptr && name_length > 0) return nullptr;
   return to_handle(to_impl(row)->get_by_name(cass::StringRef(name, name_length)));
+  QOR_C_END(nullptr)
 }
 
 } // extern "C"

@@ -1,5 +1,6 @@
 #include "transport/tls/ssl.hpp"
 
+#include "core/c_boundary.hpp"
 #include "transport/tls/ssl_openssl_impl.hpp"
 
 #include <cstring>
@@ -77,50 +78,70 @@ size_t length_of(const char* text) {
 extern "C" {
 
 CASS_EXPORT CassSsl* cass_ssl_new(void) {
+  QOR_C_BEGIN
   cass::SslContextFactory::init();
   return new_context();
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT CassSsl* cass_ssl_new_no_lib_init(void) {
+  QOR_C_BEGIN
   return new_context();
+  QOR_C_END(nullptr)
 }
 
 CASS_EXPORT void cass_ssl_free(CassSsl* ssl) {
+  QOR_C_BEGIN
   if (ssl != nullptr) to_ssl_context(ssl)->dec_ref();
+  QOR_C_END()
 }
 
 CASS_EXPORT CassError cass_ssl_add_trusted_cert(CassSsl* ssl, const char* cert) {
+  QOR_C_BEGIN
   return cass_ssl_add_trusted_cert_n(ssl, cert, length_of(cert));
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError cass_ssl_add_trusted_cert_n(CassSsl* ssl, const char* cert,
                                                   size_t cert_length) {
+  QOR_C_BEGIN
   if (ssl == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   return to_ssl_context(ssl)->add_trusted_cert(cert, cert_length);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT void cass_ssl_set_verify_flags(CassSsl* ssl, int flags) {
+  QOR_C_BEGIN
   if (ssl != nullptr) to_ssl_context(ssl)->set_verify_flags(flags);
+  QOR_C_END()
 }
 
 CASS_EXPORT CassError cass_ssl_set_cert(CassSsl* ssl, const char* cert) {
+  QOR_C_BEGIN
   return cass_ssl_set_cert_n(ssl, cert, length_of(cert));
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError cass_ssl_set_cert_n(CassSsl* ssl, const char* cert, size_t cert_length) {
+  QOR_C_BEGIN
   if (ssl == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   return to_ssl_context(ssl)->set_cert(cert, cert_length);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError cass_ssl_set_private_key(CassSsl* ssl, const char* key,
                                                const char* password) {
+  QOR_C_BEGIN
   return cass_ssl_set_private_key_n(ssl, key, length_of(key), password, length_of(password));
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 CASS_EXPORT CassError cass_ssl_set_private_key_n(CassSsl* ssl, const char* key, size_t key_length,
                                                  const char* password, size_t password_length) {
+  QOR_C_BEGIN
   if (ssl == nullptr) return CASS_ERROR_LIB_BAD_PARAMETERS;
   return to_ssl_context(ssl)->set_private_key(key, key_length, password, password_length);
+  QOR_C_END(CASS_ERROR_LIB_INTERNAL_ERROR)
 }
 
 } // extern "C"
