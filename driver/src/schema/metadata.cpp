@@ -3,12 +3,8 @@
 // readers of the schema tables are in metadata_readers.cpp, the objects in metadata_objects.cpp.
 #include "schema/metadata.hpp"
 
-#include "core/logger.hpp"
 #include "schema/metadata_support.hpp"
 
-#include <algorithm>
-#include <cstring>
-#include <set>
 #include <utility>
 
 namespace cass {

@@ -6,8 +6,6 @@
 #include "core/logger.hpp"
 #include "schema/metadata_support.hpp"
 
-#include <algorithm>
-#include <cstring>
 #include <set>
 #include <utility>
 
