@@ -183,6 +183,9 @@ bool ControlConnection::handle_query_invalid_response(const Response* response) 
 bool ControlConnection::write_query(RequestCallback* callback) {
   return connection_ != nullptr && connection_->write(callback);
 }
+
+// ---- events ----
+
 void ControlConnection::on_up(const Address& address) {
   HostPtr host = session_->get_host(address);
   if (host) {

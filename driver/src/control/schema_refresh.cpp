@@ -26,6 +26,7 @@ bool is_text_value(const Value* value) {
   return type == CASS_VALUE_TYPE_ASCII || type == CASS_VALUE_TYPE_TEXT ||
          type == CASS_VALUE_TYPE_VARCHAR;
 }
+
 bool has_rows(const ResultResponse* result) {
   return result != nullptr && result->row_count() > 0;
 }
