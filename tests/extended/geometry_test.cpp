@@ -276,10 +276,12 @@ INSTANTIATE_TEST_SUITE_P(
 // A value over bytes kept alive by the test, as a result would keep them.
 struct OwnedValue {
   OwnedValue(const char* class_name, const std::string& content)
-      : bytes(unhex(content)),
-        value(4, cass::DataType::ConstPtr(new cass::CustomType(class_name)),
-              reinterpret_cast<const char*>(bytes.data()), static_cast<int32_t>(bytes.size())) {}
+      : type(new cass::CustomType(class_name)), bytes(unhex(content)),
+        value(4, type, reinterpret_cast<const char*>(bytes.data()),
+              static_cast<int32_t>(bytes.size())) {}
   const CassValue* handle() const { return reinterpret_cast<const CassValue*>(&value); }
+  // The value borrows its type, as a result's metadata would lend it.
+  cass::DataType::ConstPtr type;
   std::vector<uint8_t> bytes;
   cass::Value value;
 };

@@ -1,6 +1,7 @@
 #include "core/histogram.hpp"
 
 #include <cmath>
+#include <new>
 
 namespace cass {
 
@@ -27,6 +28,10 @@ constexpr int compute_bucket_count() {
 
 constexpr int BUCKET_COUNT = compute_bucket_count();
 constexpr size_t COUNTS_LENGTH = static_cast<size_t>((BUCKET_COUNT + 1) * SUB_BUCKET_HALF_COUNT);
+// A chunk holds the counts of one half-bucket's worth of sub-buckets: bucket 0 takes two chunks,
+// every further bucket one.
+constexpr size_t CHUNK_LENGTH = static_cast<size_t>(SUB_BUCKET_HALF_COUNT);
+constexpr size_t CHUNK_COUNT = COUNTS_LENGTH / CHUNK_LENGTH;
 
 int bucket_index_of(int64_t value) {
   // The position of the highest set bit, with every value below 2048 in bucket 0.
@@ -57,40 +62,96 @@ void range_at(size_t index, int64_t* lowest, int64_t* width) {
 
 } // namespace
 
-LogLinearHistogram::LogLinearHistogram() : counts_(new std::atomic<int64_t>[COUNTS_LENGTH]) {
-  reset();
+LogLinearHistogram::LogLinearHistogram() : chunks_(new std::atomic<Chunk*>[CHUNK_COUNT]) {
+  for (size_t i = 0; i < CHUNK_COUNT; ++i)
+    chunks_[i].store(nullptr, std::memory_order_relaxed);
 }
 
 LogLinearHistogram::~LogLinearHistogram() {
-  delete[] counts_;
+  for (size_t i = 0; i < CHUNK_COUNT; ++i)
+    delete[] chunks_[i].load(std::memory_order_relaxed);
+  delete[] chunks_;
 }
 
 size_t LogLinearHistogram::counts_length() {
   return COUNTS_LENGTH;
 }
 
+size_t LogLinearHistogram::chunk_count() {
+  return CHUNK_COUNT;
+}
+
+size_t LogLinearHistogram::allocated_chunks() const {
+  size_t allocated = 0;
+  for (size_t i = 0; i < CHUNK_COUNT; ++i) {
+    if (chunks_[i].load(std::memory_order_acquire) != nullptr) ++allocated;
+  }
+  return allocated;
+}
+
+int64_t LogLinearHistogram::count_at(size_t index) const {
+  const Chunk* chunk = chunks_[index / CHUNK_LENGTH].load(std::memory_order_acquire);
+  return chunk == nullptr ? 0 : chunk[index % CHUNK_LENGTH].load(std::memory_order_relaxed);
+}
+
+LogLinearHistogram::Chunk* LogLinearHistogram::chunk_for(size_t index) {
+  std::atomic<Chunk*>& slot = chunks_[index / CHUNK_LENGTH];
+  Chunk* chunk = slot.load(std::memory_order_acquire);
+  if (chunk != nullptr) return chunk;
+  Chunk* fresh = new (std::nothrow) Chunk[CHUNK_LENGTH];
+  if (fresh == nullptr) return nullptr;
+  for (size_t i = 0; i < CHUNK_LENGTH; ++i)
+    fresh[i].store(0, std::memory_order_relaxed);
+  // Two writers may race for an empty slot: the loser frees its chunk and uses the winner's.
+  if (slot.compare_exchange_strong(chunk, fresh, std::memory_order_acq_rel,
+                                   std::memory_order_acquire)) {
+    return fresh;
+  }
+  delete[] fresh;
+  return chunk;
+}
+
 bool LogLinearHistogram::record(int64_t value) {
   if (value < 0 || value > HIGHEST_TRACKABLE_VALUE) return false;
-  counts_[counts_index_of(value)].fetch_add(1, std::memory_order_relaxed);
+  size_t index = counts_index_of(value);
+  Chunk* chunk = chunk_for(index);
+  if (chunk == nullptr) return false;
+  chunk[index % CHUNK_LENGTH].fetch_add(1, std::memory_order_relaxed);
   return true;
 }
 
 void LogLinearHistogram::add(const LogLinearHistogram& other) {
-  for (size_t i = 0; i < COUNTS_LENGTH; ++i) {
-    int64_t n = other.counts_[i].load(std::memory_order_relaxed);
-    if (n != 0) counts_[i].fetch_add(n, std::memory_order_relaxed);
+  for (size_t c = 0; c < CHUNK_COUNT; ++c) {
+    const Chunk* from = other.chunks_[c].load(std::memory_order_acquire);
+    if (from == nullptr) continue;
+    Chunk* to = nullptr;
+    for (size_t i = 0; i < CHUNK_LENGTH; ++i) {
+      int64_t n = from[i].load(std::memory_order_relaxed);
+      if (n == 0) continue;
+      if (to == nullptr) to = chunk_for(c * CHUNK_LENGTH);
+      if (to == nullptr) return;
+      to[i].fetch_add(n, std::memory_order_relaxed);
+    }
   }
 }
 
 void LogLinearHistogram::reset() {
-  for (size_t i = 0; i < COUNTS_LENGTH; ++i)
-    counts_[i].store(0, std::memory_order_relaxed);
+  for (size_t c = 0; c < CHUNK_COUNT; ++c) {
+    Chunk* chunk = chunks_[c].load(std::memory_order_acquire);
+    if (chunk == nullptr) continue;
+    for (size_t i = 0; i < CHUNK_LENGTH; ++i)
+      chunk[i].store(0, std::memory_order_relaxed);
+  }
 }
 
 int64_t LogLinearHistogram::total_count() const {
   int64_t total = 0;
-  for (size_t i = 0; i < COUNTS_LENGTH; ++i)
-    total += counts_[i].load(std::memory_order_relaxed);
+  for (size_t c = 0; c < CHUNK_COUNT; ++c) {
+    const Chunk* chunk = chunks_[c].load(std::memory_order_acquire);
+    if (chunk == nullptr) continue;
+    for (size_t i = 0; i < CHUNK_LENGTH; ++i)
+      total += chunk[i].load(std::memory_order_relaxed);
+  }
   return total;
 }
 
@@ -108,7 +169,7 @@ int64_t LogLinearHistogram::highest_equivalent_value(int64_t value) {
 
 int64_t LogLinearHistogram::min() const {
   for (size_t i = 0; i < COUNTS_LENGTH; ++i) {
-    if (counts_[i].load(std::memory_order_relaxed) != 0) {
+    if (count_at(i) != 0) {
       int64_t lowest, width;
       range_at(i, &lowest, &width);
       return lowest;
@@ -119,7 +180,7 @@ int64_t LogLinearHistogram::min() const {
 
 int64_t LogLinearHistogram::max() const {
   for (size_t i = COUNTS_LENGTH; i-- > 0;) {
-    if (counts_[i].load(std::memory_order_relaxed) != 0) {
+    if (count_at(i) != 0) {
       int64_t lowest, width;
       range_at(i, &lowest, &width);
       return lowest + width - 1;
@@ -132,7 +193,7 @@ double LogLinearHistogram::mean() const {
   int64_t total = 0;
   double sum = 0.0;
   for (size_t i = 0; i < COUNTS_LENGTH; ++i) {
-    int64_t n = counts_[i].load(std::memory_order_relaxed);
+    int64_t n = count_at(i);
     if (n == 0) continue;
     int64_t lowest, width;
     range_at(i, &lowest, &width);
@@ -148,7 +209,7 @@ double LogLinearHistogram::stddev() const {
   double m = mean();
   double sum = 0.0;
   for (size_t i = 0; i < COUNTS_LENGTH; ++i) {
-    int64_t n = counts_[i].load(std::memory_order_relaxed);
+    int64_t n = count_at(i);
     if (n == 0) continue;
     int64_t lowest, width;
     range_at(i, &lowest, &width);
@@ -167,7 +228,7 @@ int64_t LogLinearHistogram::value_at_percentile(double percentile) const {
   if (wanted < 1) wanted = 1;
   int64_t seen = 0;
   for (size_t i = 0; i < COUNTS_LENGTH; ++i) {
-    seen += counts_[i].load(std::memory_order_relaxed);
+    seen += count_at(i);
     if (seen >= wanted) {
       int64_t lowest, width;
       range_at(i, &lowest, &width);

@@ -4,6 +4,10 @@
 //
 // Counts are atomic, so several threads may record into one histogram at once; readers that need
 // a consistent view (the metrics snapshot) make sure writers have left first.
+//
+// The counts are kept in chunks of one bucket's sub-buckets, each allocated (zeroed) by the
+// first value recorded into it, so a histogram costs only its chunk table until it is used and
+// then only the magnitudes it has seen. A chunk, once there, stays until the histogram goes.
 #ifndef QOR_HISTOGRAM_HPP
 #define QOR_HISTOGRAM_HPP
 
@@ -47,9 +51,19 @@ public:
   static int64_t highest_equivalent_value(int64_t value);
 
   static size_t counts_length();
+  // The chunks allocated so far (at most chunk_count()).
+  size_t allocated_chunks() const;
+  static size_t chunk_count();
 
 private:
-  std::atomic<int64_t>* counts_;
+  using Chunk = std::atomic<int64_t>;
+
+  // The count at a counts index: 0 where its chunk is not there yet.
+  int64_t count_at(size_t index) const;
+  // The chunk holding a counts index, allocated on first use; null only when out of memory.
+  Chunk* chunk_for(size_t index);
+
+  std::atomic<Chunk*>* chunks_;
 };
 
 } // namespace cass

@@ -72,7 +72,7 @@ public:
   MetadataField() {}
   explicit MetadataField(const std::string& name) : name_(name) {}
   MetadataField(const std::string& name, const Value& value, const RefBufferHolder& buffer)
-      : name_(name), value_(value), buffer_(buffer) {}
+      : name_(name), value_(value), buffer_(buffer), data_type_(value.data_type()) {}
 
   const std::string& name() const { return name_; }
   const Value* value() const { return &value_; }
@@ -81,6 +81,7 @@ private:
   std::string name_;
   Value value_;
   RefBufferHolder buffer_;
+  DataType::ConstPtr data_type_; // the type value_ borrows, which outlives the row it came from
 };
 
 // What every schema object has: its name and the raw values of its schema row.
@@ -425,6 +426,7 @@ private:
   FunctionMetadata::Ptr state_func_;
   FunctionMetadata::Ptr final_func_;
   Value init_cond_;
+  DataType::ConstPtr init_cond_type_; // the type init_cond_ borrows
 };
 
 // Type 14, over a keyspace's view map or a table's view list.

@@ -684,6 +684,7 @@ AggregateMetadata::AggregateMetadata(int protocol_version, const VersionNumber& 
     // value trust its counts and sizes.
     if (state_type_ &&
         is_valid_value(protocol_version, state_type_.get(), value->data(), value->size(), 0)) {
+      init_cond_type_ = state_type_;
       init_cond_ = Value(protocol_version, state_type_, value->data(), value->size());
     } else {
       LOG_ERROR("Invalid 'initcond' for aggregate \"%s\": not a value of its state type",
@@ -692,6 +693,7 @@ AggregateMetadata::AggregateMetadata(int protocol_version, const VersionNumber& 
   } else if (is_text(value) && is_from_3_0(server_version)) {
     DataType::ConstPtr type = native_types.by_cql_name("varchar");
     if (!type) type = varchar_type();
+    init_cond_type_ = type;
     init_cond_ = Value(protocol_version, type, value->data(), value->size());
   }
 }

@@ -44,7 +44,7 @@ inline bool is_text_type(const DataType* type) {
 }
 
 inline bool is_text(const Value* value) {
-  return value != nullptr && is_text_type(value->data_type().get());
+  return value != nullptr && is_text_type(value->data_type());
 }
 
 inline bool is_text_list(const Value* value) {

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 namespace cass {
@@ -16,6 +18,33 @@ namespace {
 
 const size_t READ_BUFFER_SIZE = 65536;
 const size_t MAX_REUSED_BUFFERS = 8;
+
+// Each loop thread reads into one buffer shared by all its connections: a read's bytes are
+// consumed (copied into the frame being decoded) before the loop asks for the next buffer. A
+// connection asking while it is out (it never is with one loop per thread) gets its own.
+struct SharedReadBuffer {
+  std::unique_ptr<char[]> data;
+  bool is_lent = false;
+};
+
+thread_local SharedReadBuffer shared_read_buffer;
+
+char* borrow_shared_read_buffer() {
+  SharedReadBuffer& shared = shared_read_buffer;
+  if (shared.is_lent) return nullptr;
+  if (!shared.data) shared.data.reset(new (std::nothrow) char[READ_BUFFER_SIZE]);
+  if (!shared.data) return nullptr;
+  shared.is_lent = true;
+  return shared.data.get();
+}
+
+// True when base was the shared buffer, which is then free again.
+bool return_shared_read_buffer(const char* base) {
+  SharedReadBuffer& shared = shared_read_buffer;
+  if (!shared.is_lent || base != shared.data.get()) return false;
+  shared.is_lent = false;
+  return true;
+}
 const size_t SSL_CHUNK_SIZE = 8192;
 const char* const END_OF_STREAM_MESSAGE = "The node closed the connection";
 // Requests that timed out while nothing at all arrived on the connection; this many in a row
@@ -375,13 +404,12 @@ void Connection::on_ssl_raw_write(uv_write_t* req, int status) {
 void Connection::alloc_buffer(uv_handle_t* handle, size_t suggested_size, uv_buf_t* buf) {
   Connection* connection = static_cast<Connection*>(handle->data);
   if (suggested_size <= READ_BUFFER_SIZE) {
-    char* base;
-    if (!connection->buffer_reuse_list_.empty()) {
+    char* base = borrow_shared_read_buffer();
+    if (base == nullptr && !connection->buffer_reuse_list_.empty()) {
       base = connection->buffer_reuse_list_.back();
       connection->buffer_reuse_list_.pop_back();
-    } else {
-      base = new char[READ_BUFFER_SIZE];
     }
+    if (base == nullptr) base = new char[READ_BUFFER_SIZE];
     *buf = uv_buf_init(base, READ_BUFFER_SIZE);
   } else {
     *buf = uv_buf_init(new char[suggested_size], static_cast<unsigned>(suggested_size));
@@ -395,7 +423,7 @@ void Connection::on_read(uv_stream_t* stream, ssize_t nread, const uv_buf_t* buf
   } else if (nread > 0) {
     connection->consume(buf->base, static_cast<size_t>(nread));
   }
-  if (buf->base != nullptr) {
+  if (buf->base != nullptr && !return_shared_read_buffer(buf->base)) {
     if (buf->len == READ_BUFFER_SIZE &&
         connection->buffer_reuse_list_.size() < MAX_REUSED_BUFFERS) {
       connection->buffer_reuse_list_.push_back(buf->base);

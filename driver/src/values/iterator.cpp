@@ -19,8 +19,7 @@ bool decode_item(int protocol_version, const DataType* type, const char** pos, c
   const char* item;
   int32_t item_size;
   if (!read_item(pos, end, field_size, &item, &item_size)) return false;
-  *output =
-      Value(nested_protocol_version(protocol_version), DataType::ConstPtr(type), item, item_size);
+  *output = Value(nested_protocol_version(protocol_version), type, item, item_size);
   return true;
 }
 
@@ -39,7 +38,7 @@ bool CollectionIterator::next() {
 }
 
 bool CollectionIterator::decode_value() {
-  const DataType* type = collection_->data_type().get();
+  const DataType* type = collection_->data_type();
   const DataType* item_type =
       collection_->is_map() && (index_ + 1) % 2 == 1 ? type->sub_type(1) : type->sub_type(0);
   return decode_item(collection_->protocol_version(), item_type, &position_, end_,
@@ -59,7 +58,7 @@ bool MapIterator::next() {
 
 // Both or neither: a pair whose value is cut short leaves the key and the position as they were.
 bool MapIterator::decode_pair() {
-  const DataType* type = map_->data_type().get();
+  const DataType* type = map_->data_type();
   int version = map_->protocol_version();
   size_t field = collection_field_size(version);
   const char* pos = position_;
@@ -93,7 +92,7 @@ bool TupleIterator::decode_value() {
 namespace {
 
 const UserType::FieldTable* fields_of(const Value* value) {
-  const UserType* user_type = dynamic_cast<const UserType*>(value->data_type().get());
+  const UserType* user_type = dynamic_cast<const UserType*>(value->data_type());
   return user_type != nullptr ? &user_type->fields() : nullptr;
 }
 

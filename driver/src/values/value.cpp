@@ -27,10 +27,9 @@ bool read_item(const char** pos, const char* end, size_t field_size, const char*
   return true;
 }
 
-Value::Value(int protocol_version, const DataType::ConstPtr& data_type, const char* data,
-             int32_t size)
-    : protocol_version_(protocol_version), data_type_(data_type), count_(0), data_(data),
-      size_(size) {
+Value::Value(int protocol_version, const DataType* data_type, const char* data, int32_t size)
+    : data_type_(data_type), data_(data), size_(size), count_(0),
+      protocol_version_(protocol_version) {
   if (size_ < 0) {
     data_ = nullptr;
     size_ = -1;
@@ -162,7 +161,7 @@ extern "C" {
 CASS_EXPORT const CassDataType* cass_value_data_type(const CassValue* value) {
   QOR_C_BEGIN
   if (value == nullptr) return nullptr;
-  return reinterpret_cast<const CassDataType*>(to_impl(value)->data_type().get());
+  return reinterpret_cast<const CassDataType*>(to_impl(value)->data_type());
   QOR_C_END(nullptr)
 }
 

@@ -1,7 +1,8 @@
 // A borrowed view of one encoded CQL value inside a response body: a row column, a collection
 // item, a tuple item or a user-type field. A value copies nothing; it is valid only while the
-// response that holds its bytes lives. Values take no locks; the only shared state they touch is
-// the reference count of their data type.
+// response that holds its bytes lives. A value borrows its data type as well: the type belongs to
+// whoever owns the bytes' description (a result's metadata, a schema object's field), which keeps
+// it alive for as long as the value is used. Values take no locks and touch no shared state.
 #ifndef QOR_VALUE_HPP
 #define QOR_VALUE_HPP
 
@@ -19,21 +20,30 @@ namespace cass {
 class Value {
 public:
   // A null value without a data type.
-  Value() : protocol_version_(0), count_(0), data_(nullptr), size_(-1) {}
+  Value() : data_type_(nullptr), data_(nullptr), size_(-1), count_(0), protocol_version_(0) {}
   // A null value of a known type (a null column, a null tuple item).
+  Value(int protocol_version, const DataType* data_type)
+      : data_type_(data_type), data_(nullptr), size_(-1), count_(0),
+        protocol_version_(protocol_version) {}
   Value(int protocol_version, const DataType::ConstPtr& data_type)
-      : protocol_version_(protocol_version), data_type_(data_type), count_(0), data_(nullptr),
-        size_(-1) {}
+      : Value(protocol_version, data_type.get()) {}
+  // A type made for the call alone would be gone before the value is used.
+  Value(int protocol_version, DataType::ConstPtr&& data_type) = delete;
   // The content of size bytes at data (a negative size is null). For a list, set or map the item
   // count is read from the front of the content, which data and size then skip; tuples and user
   // types count their type's components or fields. A collection whose count is cut short or
   // negative has no items; a count larger than the content could possibly hold (every item
   // takes at least its size field) is cut down to what it could hold, so no caller sizes
   // anything by a count the bytes do not back.
-  Value(int protocol_version, const DataType::ConstPtr& data_type, const char* data, int32_t size);
+  Value(int protocol_version, const DataType* data_type, const char* data, int32_t size);
+  Value(int protocol_version, const DataType::ConstPtr& data_type, const char* data, int32_t size)
+      : Value(protocol_version, data_type.get(), data, size) {}
+  Value(int protocol_version, DataType::ConstPtr&& data_type, const char* data,
+        int32_t size) = delete;
 
   int protocol_version() const { return protocol_version_; }
-  const DataType::ConstPtr& data_type() const { return data_type_; }
+  // Borrowed; null for a value without a type.
+  const DataType* data_type() const { return data_type_; }
   // 0xFFFF (unknown) without a data type.
   CassValueType value_type() const {
     return data_type_ ? data_type_->value_type() : CASS_VALUE_TYPE_UNKNOWN;
@@ -69,11 +79,11 @@ public:
   std::vector<std::string> as_stringlist() const;
 
 private:
-  int protocol_version_;
-  DataType::ConstPtr data_type_;
-  int32_t count_;
+  const DataType* data_type_;
   const char* data_;
   int32_t size_;
+  int32_t count_;
+  int protocol_version_;
 };
 
 typedef std::vector<Value> ValueVec;

@@ -1,3 +1,4 @@
+#include "core/histogram.hpp"
 #include "core/metrics.hpp"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,30 @@
 #include <vector>
 
 namespace {
+
+// Threads recording into one fresh histogram race to allocate the same chunks: each chunk is
+// installed once and no count is lost.
+TEST(LogLinearHistogramConcurrencyTest, RacingWritersShareNewChunks) {
+  const int kThreads = 4;
+  const int kValues = 2000;
+  cass::LogLinearHistogram histogram;
+  std::atomic<int> ready(0);
+  std::vector<std::thread> writers;
+  for (int t = 0; t < kThreads; ++t) {
+    writers.emplace_back([&] {
+      ready.fetch_add(1);
+      while (ready.load() < kThreads)
+        std::this_thread::yield();
+      // Every magnitude from 1 to 2^30, over and over.
+      for (int i = 0; i < kValues; ++i)
+        histogram.record(int64_t(1) << (i % 31));
+    });
+  }
+  for (auto& w : writers)
+    w.join();
+  EXPECT_EQ(kThreads * kValues, histogram.total_count());
+  EXPECT_EQ(1, histogram.min());
+}
 
 // More writing threads than cells of their own: the extra ones share the last cell, and every
 // update is still counted. A reader takes snapshots while the writers run; the final snapshot

@@ -69,6 +69,40 @@ TEST(LogLinearHistogramTest, RangeAndExactness) {
   EXPECT_EQ(0, histogram.total_count());
 }
 
+// Counts live in chunks allocated by the first value of their magnitude: an unused histogram
+// holds none, and values, merges and resets work the same over chunks that are not there.
+TEST(LogLinearHistogramTest, AllocatesChunksByMagnitude) {
+  cass::LogLinearHistogram histogram;
+  EXPECT_EQ(0u, histogram.allocated_chunks());
+  EXPECT_EQ(0, histogram.total_count());
+  EXPECT_EQ(0.0, histogram.mean());
+  histogram.reset();
+  EXPECT_EQ(0u, histogram.allocated_chunks());
+
+  const int64_t values[] = {5, 900, 1500, 3000, 250000, 3600000000LL};
+  for (int64_t v : values)
+    ASSERT_TRUE(histogram.record(v));
+  // 5 and 900 share the first chunk; 1500 is in bucket 0's upper half, the rest one chunk each.
+  EXPECT_EQ(5u, histogram.allocated_chunks());
+  EXPECT_LT(histogram.allocated_chunks(), cass::LogLinearHistogram::chunk_count());
+  EXPECT_EQ(5, histogram.min());
+  expect_near_value(3600000000.0, histogram.max());
+  expect_near_value(3000.0, histogram.value_at_percentile(60.0));
+
+  cass::LogLinearHistogram merged;
+  merged.record(250000);
+  merged.add(histogram);
+  EXPECT_EQ(7, merged.total_count());
+  EXPECT_EQ(5u, merged.allocated_chunks());
+  expect_near_value(250000.0, merged.value_at_percentile(80.0));
+
+  histogram.reset();
+  EXPECT_EQ(0, histogram.total_count());
+  EXPECT_EQ(0, histogram.max());
+  ASSERT_TRUE(histogram.record(42));
+  EXPECT_EQ(42, histogram.min());
+}
+
 std::atomic<uint64_t> fake_now(1000000000ULL);
 uint64_t fake_clock() {
   return fake_now.load();

@@ -731,6 +731,37 @@ TEST(MetadataGenerationTest, Cassandra30AtProtocol4) {
   EXPECT_EQ("0", agg->init_cond()->to_string());
 }
 
+// Field values borrow their types, which came with results that are gone once the refresh is
+// over: the fields keep them, so every stored value still answers for its type.
+TEST(MetadataFieldTest, FieldsKeepTheirTypesOnceTheResultsAreGone) {
+  const int pv = 4;
+  const VersionNumber sv(3, 0, 15);
+  Metadata metadata;
+  full_refresh(&metadata, pv, sv, schema_3_0(pv));
+  Metadata::SchemaSnapshot snapshot = metadata.schema_snapshot(pv, sv);
+  const KeyspaceMetadata* ks = snapshot.get_keyspace("ks5");
+  ASSERT_NE(nullptr, ks);
+  const cass::MetadataBase* objects[] = {ks, ks->get_table("users"),
+                                         ks->get_table("users")->get_column("addr")};
+  size_t typed = 0;
+  for (const cass::MetadataBase* object : objects) {
+    ASSERT_NE(nullptr, object);
+    for (const auto& entry : object->fields()) {
+      const Value* value = entry.second.value();
+      if (value->is_null()) continue;
+      ASSERT_NE(nullptr, value->data_type()) << entry.first;
+      EXPECT_NE(CASS_VALUE_TYPE_UNKNOWN, value->value_type()) << entry.first;
+      if (value->is_collection()) {
+        EXPECT_NE(nullptr, value->primary_data_type()) << entry.first;
+      }
+      ++typed;
+    }
+  }
+  EXPECT_LT(5u, typed);
+  EXPECT_TRUE(ks->strategy_options()->is_map());
+  EXPECT_NE(nullptr, ks->strategy_options()->secondary_data_type());
+}
+
 TEST(MetadataIteratorTest, IteratorsWalkInOrder) {
   const int pv = 4;
   const VersionNumber sv(3, 0, 15);

@@ -30,11 +30,13 @@ const CassValue* handle(const Value& value) {
 }
 
 // A value over bytes that the test keeps alive, as a response body would.
+// Keeps the type and the bytes its value borrows, as a result's metadata and body would.
 struct Body {
   Body(DataType::ConstPtr type, Bytes content, int protocol_version = 4)
-      : bytes(std::move(content)),
-        value(protocol_version, type, reinterpret_cast<const char*>(bytes.data()),
+      : type(std::move(type)), bytes(std::move(content)),
+        value(protocol_version, this->type, reinterpret_cast<const char*>(bytes.data()),
               static_cast<int32_t>(bytes.size())) {}
+  DataType::ConstPtr type;
   Bytes bytes;
   Value value;
 };
@@ -194,7 +196,8 @@ std::vector<RoundTrip> round_trips() {
 TEST(ValueTest, EveryScalarReadsBackWhatTheEncoderWrote) {
   for (const RoundTrip& row : round_trips()) {
     SCOPED_TRACE(row.label);
-    Value value(4, plain(row.type), row.content.data(), static_cast<int32_t>(row.content.size()));
+    DataType::ConstPtr type = plain(row.type);
+    Value value(4, type, row.content.data(), static_cast<int32_t>(row.content.size()));
     EXPECT_EQ(row.type, cass_value_type(handle(value)));
     EXPECT_EQ(0u, cass_value_item_count(handle(value)));
     row.check(handle(value));
@@ -347,7 +350,7 @@ TEST(ValueTest, MissingValueIsANullValue) {
 }
 
 TEST(ValueTest, TypeQueriesAnswerUnknownWhereThereIsNoSuchType) {
-  Value untyped(4, DataType::ConstPtr(), "ab", 2);
+  Value untyped(4, nullptr, "ab", 2);
   EXPECT_EQ(CASS_VALUE_TYPE_UNKNOWN, cass_value_type(handle(untyped)));
   EXPECT_EQ(nullptr, cass_value_data_type(handle(untyped)));
   EXPECT_FALSE(cass_value_is_collection(handle(untyped)));
@@ -447,8 +450,8 @@ TEST(IteratorTest, NestedCollectionsReadInTheProtocolThreeFormUnderProtocolTwo) 
   outer.push_back(cass::encode_collection(CASS_VALUE_TYPE_LIST, items));
   cass::Buffer encoded = cass::encode_collection_with_length(2, CASS_VALUE_TYPE_LIST, outer);
   ASSERT_GT(encoded.size(), 4u);
-  Value value(2, CollectionType::list(inner, false), encoded.data() + 4,
-              static_cast<int32_t>(encoded.size() - 4));
+  DataType::ConstPtr outer_type = CollectionType::list(inner, false);
+  Value value(2, outer_type, encoded.data() + 4, static_cast<int32_t>(encoded.size() - 4));
   IteratorPtr it = own(cass_iterator_from_collection(handle(value)));
   ASSERT_TRUE(cass_iterator_next(it.get()));
   const CassValue* nested = cass_iterator_get_value(it.get());
@@ -514,7 +517,8 @@ TEST(IteratorTest, UserTypeFieldsComeWithTheirNames) {
 }
 
 TEST(IteratorTest, ConstructorsRefuseNullValuesAndOtherKinds) {
-  Value null_list(4, CollectionType::list(plain(CASS_VALUE_TYPE_INT), false));
+  DataType::ConstPtr list_type = CollectionType::list(plain(CASS_VALUE_TYPE_INT), false);
+  Value null_list(4, list_type);
   EXPECT_EQ(nullptr, cass_iterator_from_collection(handle(null_list)));
   Body int_value(plain(CASS_VALUE_TYPE_INT), {0, 0, 0, 1});
   EXPECT_EQ(nullptr, cass_iterator_from_collection(handle(int_value.value)));
@@ -523,7 +527,8 @@ TEST(IteratorTest, ConstructorsRefuseNullValuesAndOtherKinds) {
   EXPECT_EQ(nullptr, cass_iterator_fields_from_user_type(handle(int_value.value)));
   Body list(CollectionType::list(plain(CASS_VALUE_TYPE_INT), false), {0, 0, 0, 0});
   EXPECT_EQ(nullptr, cass_iterator_from_map(handle(list.value)));
-  Value null_udt(4, address_type());
+  DataType::ConstPtr udt_type = address_type();
+  Value null_udt(4, udt_type);
   EXPECT_EQ(nullptr, cass_iterator_fields_from_user_type(handle(null_udt)));
   cass_iterator_free(nullptr);
   EXPECT_FALSE(cass_iterator_next(nullptr));

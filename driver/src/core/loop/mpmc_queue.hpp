@@ -1,12 +1,16 @@
 // A bounded multi-producer, multi-consumer queue without locks: every cell carries a sequence
-// number that tells producers and consumers whose turn the cell is. Producers never block and
-// never allocate; a full queue is reported to the caller, who still owns the item.
+// number that tells producers and consumers whose turn the cell is. Producers never block; a full
+// queue is reported to the caller, who still owns the item.
+//
+// The cells are allocated in segments as the positions reach them (see QueueSegments), so a
+// queue of a large capacity that only ever holds a few items costs a few segments.
 #ifndef QOR_MPMC_QUEUE_HPP
 #define QOR_MPMC_QUEUE_HPP
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <utility>
 
 namespace cass {
@@ -27,25 +31,88 @@ inline size_t queue_capacity(size_t size) {
   return capacity;
 }
 
+// The storage of a ring of `capacity` cells, in segments of up to SEGMENT_CELLS cells that are
+// allocated the first time a producer reaches one of their cells and kept until the queue goes.
+// `init(cell, index)` prepares each new cell. Lookups are lock-free: a segment pointer is
+// published once with a compare-and-swap, and the loser of a race frees its own copy.
+template <class Cell> class QueueSegments {
+public:
+  static constexpr size_t SEGMENT_CELLS = 64;
+
+  explicit QueueSegments(size_t capacity)
+      : segment_cells_(capacity < SEGMENT_CELLS ? capacity : SEGMENT_CELLS),
+        segment_count_(capacity / segment_cells_),
+        segments_(new std::atomic<Cell*>[segment_count_]) {
+    for (size_t i = 0; i < segment_count_; ++i)
+      segments_[i].store(nullptr, std::memory_order_relaxed);
+  }
+
+  // Cells still allocated are destroyed with their items.
+  ~QueueSegments() {
+    for (size_t i = 0; i < segment_count_; ++i)
+      delete[] segments_[i].load(std::memory_order_relaxed);
+    delete[] segments_;
+  }
+
+  QueueSegments(const QueueSegments&) = delete;
+  QueueSegments& operator=(const QueueSegments&) = delete;
+
+  // The cell at index, or null when its segment is not there yet.
+  Cell* find(size_t index) const {
+    Cell* segment = segments_[index / segment_cells_].load(std::memory_order_acquire);
+    return segment == nullptr ? nullptr : &segment[index % segment_cells_];
+  }
+
+  // The cell at index, allocating its segment first if need be; null only when out of memory.
+  template <class Init> Cell* get(size_t index, Init init) {
+    Cell* cell = find(index);
+    if (cell != nullptr) return cell;
+    size_t first = index - index % segment_cells_;
+    Cell* fresh = new (std::nothrow) Cell[segment_cells_]();
+    if (fresh == nullptr) return nullptr;
+    for (size_t i = 0; i < segment_cells_; ++i)
+      init(fresh[i], first + i);
+    Cell* expected = nullptr;
+    if (!segments_[index / segment_cells_].compare_exchange_strong(
+            expected, fresh, std::memory_order_acq_rel, std::memory_order_acquire)) {
+      delete[] fresh;
+      return &expected[index % segment_cells_];
+    }
+    return &fresh[index % segment_cells_];
+  }
+
+  size_t allocated_segments() const {
+    size_t allocated = 0;
+    for (size_t i = 0; i < segment_count_; ++i) {
+      if (segments_[i].load(std::memory_order_acquire) != nullptr) ++allocated;
+    }
+    return allocated;
+  }
+  size_t segment_count() const { return segment_count_; }
+
+private:
+  const size_t segment_cells_;
+  const size_t segment_count_;
+  std::atomic<Cell*>* const segments_;
+};
+
 template <class T> class MPMCQueue {
 public:
   typedef T EntryType;
 
   explicit MPMCQueue(size_t size)
-      : size_(queue_capacity(size)), mask_(size_ - 1), buffer_(new Cell[size_]), tail_(0),
-        head_(0) {
-    for (size_t i = 0; i < size_; ++i) {
-      buffer_[i].sequence.store(static_cast<int64_t>(i), std::memory_order_relaxed);
-    }
-  }
+      : size_(queue_capacity(size)), mask_(size_ - 1), cells_(size_), tail_(0), head_(0) {}
 
   // Items still queued are destroyed with their cells (an item that owns a reference drops it).
-  ~MPMCQueue() { delete[] buffer_; }
+  ~MPMCQueue() = default;
 
   MPMCQueue(const MPMCQueue&) = delete;
   MPMCQueue& operator=(const MPMCQueue&) = delete;
 
   size_t capacity() const { return size_; }
+  // How much of the storage is there so far, in segments.
+  size_t allocated_segments() const { return cells_.allocated_segments(); }
+  size_t segment_count() const { return cells_.segment_count(); }
 
   // False when the queue is full; the item is then left untouched.
   bool enqueue(const T& item) {
@@ -59,7 +126,9 @@ public:
   bool dequeue(T& out) {
     uint64_t pos = head_.value.load(std::memory_order_relaxed);
     for (;;) {
-      Cell* cell = &buffer_[pos & mask_];
+      // A cell whose segment is not there yet has never been written: the queue is empty.
+      Cell* cell = cells_.find(pos & mask_);
+      if (cell == nullptr) return false;
       int64_t seq = cell->sequence.load(std::memory_order_acquire);
       int64_t dif = seq - static_cast<int64_t>(pos + 1);
       if (dif == 0) {
@@ -83,8 +152,9 @@ public:
   // Only a hint when other threads are active.
   bool is_empty() const {
     uint64_t pos = head_.value.load(std::memory_order_acquire);
-    const Cell& cell = buffer_[pos & mask_];
-    return cell.sequence.load(std::memory_order_acquire) - static_cast<int64_t>(pos + 1) < 0;
+    const Cell* cell = cells_.find(pos & mask_);
+    return cell == nullptr ||
+           cell->sequence.load(std::memory_order_acquire) - static_cast<int64_t>(pos + 1) < 0;
   }
 
 private:
@@ -102,7 +172,12 @@ private:
   template <class Store> bool enqueue_with(Store store) {
     uint64_t pos = tail_.value.load(std::memory_order_relaxed);
     for (;;) {
-      Cell* cell = &buffer_[pos & mask_];
+      // A new segment's cells start at their own index, the sequence of their first lap.
+      Cell* cell = cells_.get(pos & mask_, [](Cell& fresh, size_t index) {
+        fresh.sequence.store(static_cast<int64_t>(index), std::memory_order_relaxed);
+      });
+      // Out of memory for a new segment: reported like a full queue.
+      if (cell == nullptr) return false;
       int64_t seq = cell->sequence.load(std::memory_order_acquire);
       int64_t dif = seq - static_cast<int64_t>(pos);
       if (dif == 0) {
@@ -123,7 +198,7 @@ private:
 
   const size_t size_;
   const size_t mask_;
-  Cell* const buffer_;
+  QueueSegments<Cell> cells_;
   Position tail_;
   Position head_;
 };

@@ -1,6 +1,7 @@
 // A bounded single-producer, single-consumer queue without locks. `tail` is written only by the
 // producer thread and `head` only by the consumer thread; one slot always stays empty so that a
-// full queue can be told from an empty one (a queue of capacity N holds N - 1 items).
+// full queue can be told from an empty one (a queue of capacity N holds N - 1 items). The slots are
+// allocated in segments as the producer first reaches them.
 #ifndef QOR_SPSC_QUEUE_HPP
 #define QOR_SPSC_QUEUE_HPP
 
@@ -17,14 +18,16 @@ public:
   typedef T EntryType;
 
   explicit SPSCQueue(size_t size)
-      : size_(queue_capacity(size)), mask_(size_ - 1), buffer_(new T[size_]), tail_(0), head_(0) {}
+      : size_(queue_capacity(size)), mask_(size_ - 1), slots_(size_), tail_(0), head_(0) {}
 
-  ~SPSCQueue() { delete[] buffer_; }
+  ~SPSCQueue() = default;
 
   SPSCQueue(const SPSCQueue&) = delete;
   SPSCQueue& operator=(const SPSCQueue&) = delete;
 
   size_t capacity() const { return size_; }
+  size_t allocated_segments() const { return slots_.allocated_segments(); }
+  size_t segment_count() const { return slots_.segment_count(); }
 
   // Producer thread only. False when the queue is full; the item is then left untouched.
   bool enqueue(const T& item) {
@@ -38,8 +41,10 @@ public:
   bool dequeue(T& out) {
     size_t head = head_.value.load(std::memory_order_relaxed);
     if (head == tail_.value.load(std::memory_order_acquire)) return false;
-    out = std::move(buffer_[head]);
-    buffer_[head] = T();
+    // The producer allocated this slot's segment before it published the slot.
+    T& slot = *slots_.find(head);
+    out = std::move(slot);
+    slot = T();
     head_.value.store((head + 1) & mask_, std::memory_order_release);
     return true;
   }
@@ -60,14 +65,17 @@ private:
     size_t tail = tail_.value.load(std::memory_order_relaxed);
     size_t next = (tail + 1) & mask_;
     if (next == head_.value.load(std::memory_order_acquire)) return false;
-    store(buffer_[tail]);
+    // Out of memory for a new segment: reported like a full queue.
+    T* slot = slots_.get(tail, [](T&, size_t) {});
+    if (slot == nullptr) return false;
+    store(*slot);
     tail_.value.store(next, std::memory_order_release);
     return true;
   }
 
   const size_t size_;
   const size_t mask_;
-  T* const buffer_;
+  QueueSegments<T> slots_;
   Position tail_;
   Position head_;
 };

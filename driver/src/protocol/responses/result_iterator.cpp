@@ -8,9 +8,13 @@ bool ResultIterator::next() {
   if (index_ + 1 >= result_->row_count()) return false;
   ++index_;
   if (index_ >= 1) {
-    // Every row was checked against the body when the result was decoded; a failure here would
-    // mean metadata that does not match the rows, and it leaves the row empty.
-    decode_row(&rows_, result_, &row_.values());
+    // The result decoded every row already; without metadata the rows have no values.
+    const Value* values = result_->row_values(index_);
+    if (values != nullptr) {
+      row_.show(values, result_->row_width());
+    } else {
+      row_.values().clear();
+    }
   }
   return true;
 }

@@ -1,6 +1,6 @@
-// Walks the rows of a ROWS result. Row 0 is the result's own first row; later rows are decoded
-// one at a time into the iterator's own row, reusing its value vector. The result must outlive
-// the iterator.
+// Walks the rows of a ROWS result. Row 0 is the result's own first row; the iterator's own row
+// shows each later row's values, which the result decoded. The result must outlive the
+// iterator.
 #ifndef QOR_RESULT_ITERATOR_HPP
 #define QOR_RESULT_ITERATOR_HPP
 
@@ -13,8 +13,7 @@ namespace cass {
 class ResultIterator : public Iterator {
 public:
   explicit ResultIterator(const ResultResponse* result)
-      : Iterator(CASS_ITERATOR_TYPE_RESULT), result_(result), index_(-1),
-        rows_(result->rows_after_first()), row_(result) {}
+      : Iterator(CASS_ITERATOR_TYPE_RESULT), result_(result), index_(-1), row_(result) {}
 
   bool next() override;
   // The result's first row while the index is 0 or less, the iterator's own row after that.
@@ -23,7 +22,6 @@ public:
 private:
   const ResultResponse* result_;
   int32_t index_;
-  BodyReader rows_; // just past the last row decoded
   Row row_;
 };
 

@@ -5,6 +5,8 @@
 #include "values/value.hpp"
 
 #include <array>
+#include <new>
+#include <vector>
 
 namespace cass {
 
@@ -183,21 +185,21 @@ bool ResultResponse::decode_rows(BodyReader* reader) {
   if (!reader->read_int32(&row_count_) || row_count_ < 0) return false;
   rows_ = reader->position();
   rows_end_ = rows_ + reader->remaining();
-  if (!check_rows(static_cast<size_t>(column_count_), metadata_.get())) return false;
-  decode_first_row();
-  return true;
+  if (metadata_) return decode_values(metadata_.get());
+  return check_rows(static_cast<size_t>(column_count_));
 }
 
 namespace {
 
 // Whether the items a list, set or map cell announces are all there: a count the content cannot
 // hold would otherwise surface as a wrong item count with no items behind it.
-bool check_collection_cell(int protocol_version, const DataType* type, StringRef content) {
-  if (content.size() == 0) return true;
+bool check_collection_cell(int protocol_version, const DataType* type, const char* data,
+                           int32_t size) {
+  if (size == 0) return true;
   size_t field = collection_field_size(protocol_version);
-  const char* pos = content.data();
-  const char* end = pos + content.size();
-  if (content.size() < field) return false;
+  const char* pos = data;
+  const char* end = pos + size;
+  if (static_cast<size_t>(size) < field) return false;
   int64_t count = field == 2 ? static_cast<int64_t>(decode_uint16_be(pos))
                              : static_cast<int64_t>(static_cast<int32_t>(decode_uint32_be(pos)));
   pos += field;
@@ -213,44 +215,97 @@ bool check_collection_cell(int protocol_version, const DataType* type, StringRef
   return true;
 }
 
+// One [bytes] value at *pos before end: its 4-byte signed size, then that many bytes (none for a
+// negative size, a null value). False when either would run past end.
+inline bool read_value(const char** pos, const char* end, const char** data, int32_t* size) {
+  if (end - *pos < 4) return false;
+  int32_t length = static_cast<int32_t>(decode_uint32_be(*pos));
+  *pos += 4;
+  if (length < 0) {
+    *data = nullptr;
+    *size = -1;
+    return true;
+  }
+  if (static_cast<size_t>(length) > static_cast<size_t>(end - *pos)) return false;
+  *data = *pos;
+  *size = length;
+  *pos += length;
+  return true;
+}
+
 } // namespace
 
-bool ResultResponse::check_rows(size_t column_count, const ResultMetadata* metadata) const {
+bool ResultResponse::is_row_count_possible(size_t column_count) const {
   if (row_count_ == 0) return true;
   // Rows without columns take no bytes, so nothing in the body backs their count; a reader
   // would walk up to 2^31 empty rows.
   if (column_count == 0) return false;
-  BodyReader reader = rows_after_first();
-  // Every value takes at least its 4-byte size.
-  if (static_cast<uint64_t>(row_count_) * column_count > reader.remaining() / 4) return false;
-  for (int32_t row = 0; row < row_count_; ++row) {
-    for (size_t column = 0; column < column_count; ++column) {
-      StringRef content;
-      int32_t size;
-      if (!reader.read_bytes(&content, &size)) return false;
-      if (metadata == nullptr || size <= 0 || column >= metadata->column_count()) continue;
-      const DataType* type = metadata->get_column_definition(column).data_type.get();
-      if (type != nullptr && type->is_collection() &&
-          !check_collection_cell(protocol_version_, type, content)) {
-        return false;
-      }
-    }
+  return static_cast<uint64_t>(row_count_) * column_count <=
+         static_cast<uint64_t>(rows_end_ - rows_) / 4;
+}
+
+bool ResultResponse::check_rows(size_t column_count) const {
+  if (!is_row_count_possible(column_count)) return false;
+  const char* pos = rows_;
+  for (uint64_t i = 0, n = static_cast<uint64_t>(row_count_) * column_count; i < n; ++i) {
+    const char* data;
+    int32_t size;
+    if (!read_value(&pos, rows_end_, &data, &size)) return false;
   }
   return true;
 }
 
-void ResultResponse::decode_first_row() {
-  if (row_count_ <= 0 || !metadata_ || !first_row_.values().empty()) return;
-  BodyReader reader = rows_after_first();
-  decode_row(&reader, this, &first_row_.values());
-  rows_ = reader.position();
+bool ResultResponse::decode_values(const ResultMetadata* metadata) {
+  size_t width = metadata->column_count();
+  if (!is_row_count_possible(width)) return false;
+  // The only allocations: a body of nothing but null values needs eight times its size in
+  // values, and a server's page too large for memory is a failed decode, not a crash.
+  ValueVec values;
+  std::vector<const DataType*> types;
+  try {
+    values.reserve(static_cast<size_t>(row_count_) * width);
+    types.resize(width);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  // The types of the columns, looked up once for the whole page.
+  for (size_t column = 0; column < width; ++column)
+    types[column] = metadata->get_column_definition(column).data_type.get();
+  const char* pos = rows_;
+  const char* after_first = rows_;
+  for (int32_t row = 0; row < row_count_; ++row) {
+    for (size_t column = 0; column < width; ++column) {
+      const DataType* type = types[column];
+      const char* data;
+      int32_t size;
+      if (!read_value(&pos, rows_end_, &data, &size)) return false;
+      if (size > 0 && type != nullptr && type->is_collection() &&
+          !check_collection_cell(protocol_version_, type, data, size)) {
+        return false;
+      }
+      values.emplace_back(protocol_version_, type, data, size);
+    }
+    if (row == 0) after_first = pos;
+  }
+  values_.swap(values);
+  row_width_ = width;
+  rows_ = after_first;
+  if (row_count_ > 0) first_row_.show(&values_[0], width);
+  return true;
 }
 
 bool ResultResponse::set_metadata(const ResultMetadata* metadata) {
-  if (metadata != nullptr && !first_row_.values().empty()) return false;
-  if (metadata != nullptr && !check_rows(metadata->column_count(), metadata)) return false;
+  if (metadata == nullptr) {
+    // Without metadata rows have no values, and these borrow the types of the metadata that goes.
+    first_row_.values().clear();
+    values_.clear();
+    row_width_ = 0;
+    metadata_ = ResultMetadata::ConstPtr();
+    return true;
+  }
+  if (!values_.empty()) return false;
+  if (!decode_values(metadata)) return false;
   metadata_.reset(metadata);
-  decode_first_row();
   return true;
 }
 

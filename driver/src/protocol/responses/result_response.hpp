@@ -1,7 +1,9 @@
 // RESULT responses: void, rows, set keyspace, prepared and schema change. For rows the column
-// metadata is decoded into a shared ResultMetadata and the first row at once; the other rows stay
-// raw bytes that result iterators decode on demand. Every row is checked against the body during
-// decode, so decoding a later row cannot run past it.
+// metadata is decoded into a shared ResultMetadata, then every row's values in one pass that also
+// checks them against the body (sizes, and the items every list, set and map announces). The
+// values are views into the body that borrow their types from the metadata, which the result
+// holds for as long as it lives. Rows sent without metadata are only checked for their sizes
+// until set_metadata supplies the columns.
 #ifndef QOR_RESULT_RESPONSE_HPP
 #define QOR_RESULT_RESPONSE_HPP
 
@@ -32,7 +34,7 @@ public:
   ResultResponse()
       : Response(CQL_OPCODE_RESULT), protocol_version_(0), kind_(CASS_RESULT_KIND_VOID),
         has_more_pages_(false), column_count_(0), row_count_(0), rows_(nullptr), rows_end_(nullptr),
-        first_row_(this) {}
+        row_width_(0), first_row_(this) {}
 
   // False for an unknown kind and for a body that breaks its own lengths and counts: a negative
   // column or row count, rows without columns, an unknown type id, a type nested too deeply, a
@@ -52,9 +54,16 @@ public:
   StringRef table() const { return table_; }
   int32_t row_count() const { return row_count_; }
   const Row& first_row() const { return first_row_; }
+  // The decoded values of row index (below row_count), row_width of them; null when the rows
+  // have not been decoded (no metadata).
+  const Value* row_values(int32_t index) const {
+    return values_.empty() ? nullptr : &values_[static_cast<size_t>(index) * row_width_];
+  }
+  size_t row_width() const { return row_width_; }
   const PKIndexVec& pk_indices() const { return pk_indices_; }
 
-  // The rows after the first one, as a reader over their bytes.
+  // The rows after the first one (all of them while there is no metadata), as a reader over
+  // their bytes.
   BodyReader rows_after_first() const { return BodyReader(rows_, rows_end_ - rows_); }
 
   // Supplies the metadata of an EXECUTE answer sent without it and decodes the first row. False,
@@ -65,11 +74,14 @@ private:
   bool decode_metadata(BodyReader* reader, ResultMetadata::ConstPtr* target, bool has_pk_indices,
                        int32_t* column_count);
   bool decode_rows(BodyReader* reader);
-  // Every row has column_count values that fit before the end of the rows.
-  // Whether row_count_ rows of column_count values are all there, and, with metadata, whether
-  // every list, set and map cell holds the items it announces.
-  bool check_rows(size_t column_count, const ResultMetadata* metadata) const;
-  void decode_first_row();
+  // Whether row_count_ rows of column_count values could fit the rest of the body at all (every
+  // value takes at least its 4-byte size); rows without columns never do.
+  bool is_row_count_possible(size_t column_count) const;
+  // Whether row_count_ rows of column_count values are all there, without decoding them.
+  bool check_rows(size_t column_count) const;
+  // Decodes every row with metadata's columns into values_, checking each value as it goes; on
+  // failure nothing changes.
+  bool decode_values(const ResultMetadata* metadata);
 
   int protocol_version_;
   int kind_;
@@ -82,8 +94,10 @@ private:
   StringRef table_;
   int32_t column_count_; // the count the rows metadata announced, with or without definitions
   int32_t row_count_;
-  const char* rows_;     // the first row not yet decoded
+  const char* rows_;     // the row after the first one once decoded, else the first
   const char* rows_end_; // the end of the body
+  ValueVec values_;      // every row's values, row after row
+  size_t row_width_;     // values per row in values_
   Row first_row_;
   PKIndexVec pk_indices_;
 };

@@ -29,7 +29,7 @@ bool decode_row(BodyReader* reader, const ResultResponse* result, ValueVec* valu
   values->reserve(count);
   BodyReader start(*reader);
   for (size_t i = 0; i < count; ++i) {
-    const DataType::ConstPtr& type = metadata->get_column_definition(i).data_type;
+    const DataType* type = metadata->get_column_definition(i).data_type.get();
     StringRef content;
     int32_t size;
     if (!reader->read_bytes(&content, &size)) {

@@ -27,9 +27,13 @@ int seq_of(int64_t item) {
   return static_cast<int>(item & 0xFFFFFFFF);
 }
 
-// Every item arrives exactly once, and each consumer sees each producer's items in order.
-TEST(MPMCQueueConcurrencyTest, DeliversEveryItemOnce) {
-  cass::MPMCQueue<int64_t> queue(64);
+class MPMCQueueConcurrencyTest : public ::testing::TestWithParam<size_t> {};
+
+// Every item arrives exactly once, and each consumer sees each producer's items in order. The
+// large capacity has producers race to allocate fresh segments while consumers look at cells
+// whose segment is not there yet.
+TEST_P(MPMCQueueConcurrencyTest, DeliversEveryItemOnce) {
+  cass::MPMCQueue<int64_t> queue(GetParam());
   std::vector<std::atomic<int>> seen(kProducers * kItemsPerProducer);
   for (auto& s : seen)
     s.store(0);
@@ -76,6 +80,8 @@ TEST(MPMCQueueConcurrencyTest, DeliversEveryItemOnce) {
   int64_t out;
   EXPECT_FALSE(queue.dequeue(out));
 }
+
+INSTANTIATE_TEST_SUITE_P(Capacities, MPMCQueueConcurrencyTest, ::testing::Values(64, 8192));
 
 TEST(SPSCQueueConcurrencyTest, KeepsOrderAcrossThreads) {
   cass::SPSCQueue<int> queue(16);

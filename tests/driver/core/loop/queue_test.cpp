@@ -88,6 +88,34 @@ TYPED_TEST(QueueBehaviourTest, ReusesCellsOverManyLaps) {
   }
 }
 
+// Storage comes in segments as positions first reach them: a large queue that holds a few items
+// keeps one segment, filling it takes every segment, and the capacity stays what it was.
+TYPED_TEST(QueueBehaviourTest, AllocatesStorageAsPositionsAreReached) {
+  TypeParam queue(8192);
+  EXPECT_EQ(0u, queue.allocated_segments());
+  int out = -1;
+  EXPECT_FALSE(queue.dequeue(out));
+  EXPECT_EQ(0u, queue.allocated_segments());
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_TRUE(queue.enqueue(i));
+    ASSERT_TRUE(queue.dequeue(out));
+    EXPECT_EQ(i, out);
+  }
+  EXPECT_EQ(1u, queue.allocated_segments());
+  EXPECT_LT(1u, queue.segment_count());
+
+  // Filled across segment borders the order holds and the full queue refuses exactly as before.
+  size_t held = fill(queue);
+  EXPECT_EQ(queue.segment_count(), queue.allocated_segments());
+  EXPECT_FALSE(queue.enqueue(-1));
+  for (size_t i = 0; i < held; ++i) {
+    ASSERT_TRUE(queue.dequeue(out));
+    ASSERT_EQ(static_cast<int>(i), out);
+  }
+  EXPECT_FALSE(queue.dequeue(out));
+  EXPECT_EQ(8192u, queue.capacity());
+}
+
 class Counted : public cass::RefCounted<Counted> {
 public:
   explicit Counted(int* destroyed) : destroyed_(destroyed) {}

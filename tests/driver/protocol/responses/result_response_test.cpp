@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -142,6 +143,75 @@ TEST(ResultResponseTest, NegativeCountsAndRowsPastTheBodyFail) {
   EXPECT_FALSE(decodes(4, BodyBuilder().int_(2).int_(0x0004).int_(0).int_(0x7FFFFFFF)));
   EXPECT_TRUE(decodes(4, BodyBuilder().int_(2).int_(0x0004).int_(0).int_(0)));
 }
+
+// A list<int> cell of the given items, with its announced count.
+std::string list_cell(int32_t count, std::initializer_list<int32_t> items) {
+  std::string cell = int_bytes(count);
+  for (int32_t item : items)
+    cell += int_bytes(4) + int_bytes(item);
+  return cell;
+}
+
+struct RowsCase {
+  const char* name;
+  std::string last_cell; // the list<int> cell of the last of three rows
+  bool is_null;
+  bool decodes;
+  size_t items; // of the last row's list, when it decodes
+};
+
+class RowsCheckedWhileDecodedTest : public ::testing::TestWithParam<RowsCase> {};
+
+// Every value of every row is checked as the page is decoded, the last row as much as the first:
+// a bad cell anywhere fails the decode, and a good page reads back row after row.
+TEST_P(RowsCheckedWhileDecodedTest, LastRowToo) {
+  const RowsCase& row = GetParam();
+  BodyBuilder body;
+  body.int_(2).int_(1).int_(2).string("ks").string("t");
+  body.string("k").short_(CASS_VALUE_TYPE_INT).string("l").short_(CASS_VALUE_TYPE_LIST);
+  body.short_(CASS_VALUE_TYPE_INT).int_(3);
+  for (int32_t r = 0; r < 3; ++r) {
+    body.bytes(int_bytes(r));
+    if (r < 2) {
+      body.bytes(list_cell(1, {r}));
+    } else if (row.is_null) {
+      body.null_bytes();
+    } else {
+      body.int_(static_cast<int32_t>(row.last_cell.size())).raw(row.last_cell);
+    }
+  }
+  bool ok = false;
+  cass::SharedRefPtr<cass::ResultResponse> result = decode(4, body, &ok);
+  ASSERT_EQ(row.decodes, ok);
+  if (!ok) return;
+
+  CassIterator* it = cass_iterator_from_result(reinterpret_cast<const CassResult*>(result.get()));
+  std::vector<std::string> seen;
+  while (cass_iterator_next(it)) {
+    const CassRow* r = cass_iterator_get_row(it);
+    cass_int32_t k = -1;
+    EXPECT_EQ(CASS_OK, cass_value_get_int32(cass_row_get_column(r, 0), &k));
+    const CassValue* list = cass_row_get_column(r, 1);
+    seen.push_back(
+        std::to_string(k) + ":" +
+        (cass_value_is_null(list) ? "null" : std::to_string(cass_value_item_count(list))));
+  }
+  cass_iterator_free(it);
+  std::string last = row.is_null ? "null" : std::to_string(row.items);
+  EXPECT_EQ((std::vector<std::string>{"0:1", "1:1", "2:" + last}), seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, RowsCheckedWhileDecodedTest,
+    ::testing::Values(RowsCase{"two_items", list_cell(2, {7, 8}), false, true, 2},
+                      RowsCase{"empty_content", "", false, true, 0},
+                      RowsCase{"null_cell", "", true, true, 0},
+                      RowsCase{"more_items_announced", list_cell(3, {7, 8}), false, false, 0},
+                      RowsCase{"negative_count", list_cell(-1, {}), false, false, 0},
+                      RowsCase{"count_cut_short", std::string(2, '\0'), false, false, 0},
+                      RowsCase{"item_past_the_cell", list_cell(1, {}) + int_bytes(9) + "ab", false,
+                               false, 0}),
+    [](const ::testing::TestParamInfo<RowsCase>& info) { return std::string(info.param.name); });
 
 TEST(ResultResponseTest, MetadataSuppliedLaterDecodesTheRows) {
   BodyBuilder rows;

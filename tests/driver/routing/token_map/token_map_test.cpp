@@ -448,9 +448,13 @@ TEST(TokenTextsTest, CollectionItemsAndMapEntriesInTurn) {
   using cass::CollectionType;
   using cass::DataType;
   DataType::ConstPtr text(new DataType(CASS_VALUE_TYPE_TEXT));
+  // Values borrow their types: these outlive every value below.
+  DataType::ConstPtr set_type(CollectionType::set(text, false));
+  DataType::ConstPtr map_type(CollectionType::map(text, text, false));
+  DataType::ConstPtr list_type(CollectionType::list(text, false));
   // set<text> {"-5", null, "12"} in the protocol 3 form.
   const char set_bytes[] = {0, 0, 0, 3, 0, 0, 0, 2, '-', '5', -1, -1, -1, -1, 0, 0, 0, 2, '1', '2'};
-  cass::Value set(3, CollectionType::set(text, false), set_bytes, sizeof(set_bytes));
+  cass::Value set(3, set_type, set_bytes, sizeof(set_bytes));
   TokenMap::TokenTexts texts;
   TokenMap::append_token_texts(set, &texts);
   ASSERT_EQ(3u, texts.size());
@@ -460,7 +464,7 @@ TEST(TokenTextsTest, CollectionItemsAndMapEntriesInTurn) {
 
   // map<text, text> {"1": "2"}.
   const char map_bytes[] = {0, 0, 0, 1, 0, 0, 0, 1, '1', 0, 0, 0, 1, '2'};
-  cass::Value map(3, CollectionType::map(text, text, false), map_bytes, sizeof(map_bytes));
+  cass::Value map(3, map_type, map_bytes, sizeof(map_bytes));
   texts.clear();
   TokenMap::append_token_texts(map, &texts);
   ASSERT_EQ(2u, texts.size());
@@ -470,10 +474,9 @@ TEST(TokenTextsTest, CollectionItemsAndMapEntriesInTurn) {
   // Not a collection, or null: nothing. A count past the content stops at the content's end.
   texts.clear();
   TokenMap::append_token_texts(cass::Value(3, text, "12", 2), &texts);
-  TokenMap::append_token_texts(cass::Value(3, CollectionType::list(text, false)), &texts);
+  TokenMap::append_token_texts(cass::Value(3, list_type), &texts);
   const char short_bytes[] = {0, 0, 0, 9, 0, 0, 0, 1, '7'};
-  TokenMap::append_token_texts(
-      cass::Value(3, CollectionType::list(text, false), short_bytes, sizeof(short_bytes)), &texts);
+  TokenMap::append_token_texts(cass::Value(3, list_type, short_bytes, sizeof(short_bytes)), &texts);
   ASSERT_EQ(1u, texts.size());
   EXPECT_EQ("7", texts[0].to_string());
 }
