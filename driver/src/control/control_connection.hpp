@@ -11,12 +11,15 @@
 // operations. Hosts are shared with other threads, so a known host whose metadata changes is
 // replaced by a new Host object (ControlConnectionListener::replace_host) instead of being
 // written in place.
+//
+// Files: the life cycle and server events in control_connection.cpp, host discovery in
+// host_discovery.cpp, the schema refresh in schema_refresh.cpp; every query text and the choice
+// of tables by server release in system_queries.cpp.
 #ifndef QOR_CONTROL_CONNECTION_HPP
 #define QOR_CONTROL_CONNECTION_HPP
 
 #include "cass.h"
 #include "core/loop/timer.hpp"
-#include "core/scoped_ptr.hpp"
 #include "core/version_number.hpp"
 #include "routing/load_balancing.hpp"
 #include "transport/connection.hpp"
@@ -25,6 +28,7 @@
 
 #include <uv.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -140,7 +144,7 @@ public:
   // One QUERY whose RESULT goes to a member operation of the control connection.
   template <class T> class ControlCallback : public SimpleRequestCallback {
   public:
-    typedef void (ControlConnection::*ResponseCallback)(const T& data, ResultResponse* result);
+    using ResponseCallback = void (ControlConnection::*)(const T& data, ResultResponse* result);
 
     ControlCallback(const Request* request, ControlConnection* control_connection,
                     ResponseCallback callback, const T& data)
@@ -161,8 +165,8 @@ public:
   // Several named queries whose RESULTs go together to a member operation.
   template <class T> class ControlMultipleRequestCallback : public MultipleRequestCallback {
   public:
-    typedef void (ControlConnection::*ResponseCallback)(const T& data,
-                                                        const ResponseMap& responses);
+    using ResponseCallback = void (ControlConnection::*)(const T& data,
+                                                         const ResponseMap& responses);
 
     ControlMultipleRequestCallback(ControlConnection* control_connection, ResponseCallback callback,
                                    const T& data)
@@ -230,7 +234,6 @@ private:
   void apply_refreshed_node(const RefreshNodeData& data, const Row* row);
 
   // Schema.
-  bool is_before_3_0() const;
   void query_meta_schema();
   void on_query_meta_schema(const UnusedData& data,
                             const MultipleRequestCallback::ResponseMap& responses);
@@ -256,7 +259,7 @@ private:
   ControlConnectionListener* session_;
   Connection* connection_;
   Timer reconnect_timer_;
-  ScopedPtr<QueryPlan> query_plan_;
+  std::unique_ptr<QueryPlan> query_plan_;
   HostPtr current_host_;
   int protocol_version_;
   VersionNumber server_version_;

@@ -1,6 +1,7 @@
 #include "control/schema_change_callback.hpp"
 
 #include "control/control_connection.hpp"
+#include "control/system_queries.hpp"
 #include "core/logger.hpp"
 #include "core/loop/get_time.hpp"
 #include "protocol/responses/error_response.hpp"
@@ -21,10 +22,6 @@ uint64_t SchemaChangeCallback::max_wait_ms = 10000;
 
 namespace {
 
-const char* const SELECT_LOCAL_SCHEMA = "SELECT schema_version FROM system.local WHERE key='local'";
-const char* const SELECT_PEERS_SCHEMA =
-    "SELECT peer, rpc_address, schema_version FROM system.peers";
-
 ResultResponse* result_of(const MultipleRequestCallback::ResponseMap& responses, const char* name) {
   MultipleRequestCallback::ResponseMap::const_iterator it = responses.find(name);
   if (it == responses.end() || it->second->opcode() != CQL_OPCODE_RESULT) return nullptr;
@@ -40,8 +37,8 @@ SchemaChangeCallback::SchemaChangeCallback(Connection* connection,
       start_ms_(get_time_since_epoch_ms()), elapsed_ms_(elapsed_ms) {}
 
 void SchemaChangeCallback::execute() {
-  execute_query("local", SELECT_LOCAL_SCHEMA);
-  execute_query("peers", SELECT_PEERS_SCHEMA);
+  execute_query("local", system_queries::local_schema_version());
+  execute_query("peers", system_queries::peers_schema_version());
 }
 
 void SchemaChangeCallback::deliver() {

@@ -24,7 +24,7 @@ namespace cass {
 // What the wait needs of the attempt that received the schema change.
 class SchemaAgreementExecution : public RefCounted<SchemaAgreementExecution> {
 public:
-  typedef SharedRefPtr<SchemaAgreementExecution> Ptr;
+  using Ptr = SharedRefPtr<SchemaAgreementExecution>;
   virtual ~SchemaAgreementExecution() {}
   // The request was completed or timed out meanwhile: a finished check does nothing.
   virtual bool is_cancelled() const = 0;
@@ -56,7 +56,7 @@ private:
 
 class SchemaChangeCallback : public MultipleRequestCallback {
 public:
-  typedef SharedRefPtr<SchemaChangeCallback> Ptr;
+  using Ptr = SharedRefPtr<SchemaChangeCallback>;
 
   // The pause between checks and the limit after which the result is delivered anyway. Both are
   // fixed; tests may shorten them (set before any wait starts, on the thread that runs them).

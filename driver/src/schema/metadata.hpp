@@ -87,7 +87,7 @@ private:
 // What every schema object has: its name and the raw values of its schema row.
 class MetadataBase {
 public:
-  typedef std::map<std::string, MetadataField> FieldMap;
+  using FieldMap = std::map<std::string, MetadataField>;
 
   explicit MetadataBase(const std::string& name) : name_(name), serial_(0) {}
 
@@ -132,8 +132,8 @@ private:
 // item; item() is null until the first successful next.
 template <class Map> class MapIteratorImpl {
 public:
-  typedef Map Collection;
-  typedef typename Map::mapped_type Item;
+  using Collection = Map;
+  using Item = typename Map::mapped_type;
 
   explicit MapIteratorImpl(const Map& map)
       : next_(map.begin()), end_(map.end()), current_(map.end()), has_current_(false) {}
@@ -155,8 +155,8 @@ private:
 
 template <class Vec> class VecIteratorImpl {
 public:
-  typedef Vec Collection;
-  typedef typename Vec::value_type Item;
+  using Collection = Vec;
+  using Item = typename Vec::value_type;
 
   explicit VecIteratorImpl(const Vec& vec)
       : next_(vec.begin()), end_(vec.end()), current_(vec.end()), has_current_(false) {}
@@ -178,7 +178,7 @@ private:
 
 template <class Impl, class Base = Iterator> class MetadataIteratorImpl : public Base {
 public:
-  typedef typename Impl::Item Item;
+  using Item = typename Impl::Item;
 
   MetadataIteratorImpl(CassIteratorType type, const typename Impl::Collection& collection)
       : Base(type), impl_(collection) {}
@@ -192,13 +192,13 @@ private:
 };
 
 // Type 6: an object's fields in name order.
-typedef MetadataIteratorImpl<MapIteratorImpl<MetadataBase::FieldMap>> MetadataFieldIterator;
+using MetadataFieldIterator = MetadataIteratorImpl<MapIteratorImpl<MetadataBase::FieldMap>>;
 
 class ColumnMetadata : public MetadataBase, public RefCounted<ColumnMetadata> {
 public:
-  typedef SharedRefPtr<ColumnMetadata> Ptr;
-  typedef std::vector<Ptr> Vec;
-  typedef std::map<std::string, Ptr> Map;
+  using Ptr = SharedRefPtr<ColumnMetadata>;
+  using Vec = std::vector<Ptr>;
+  using Map = std::map<std::string, Ptr>;
 
   enum Kind { REGULAR = 0, PARTITION_KEY = 1, CLUSTERING_KEY = 2, STATIC = 3, COMPACT_VALUE = 4 };
 
@@ -227,9 +227,9 @@ private:
 
 class IndexMetadata : public MetadataBase, public RefCounted<IndexMetadata> {
 public:
-  typedef SharedRefPtr<IndexMetadata> Ptr;
-  typedef std::vector<Ptr> Vec;
-  typedef std::map<std::string, Ptr> Map;
+  using Ptr = SharedRefPtr<IndexMetadata>;
+  using Vec = std::vector<Ptr>;
+  using Map = std::map<std::string, Ptr>;
 
   enum Kind { UNKNOWN = 0, KEYS = 1, CUSTOM = 2, COMPOSITES = 3 };
 
@@ -264,9 +264,9 @@ class ViewMetadata;
 // A table or a materialized view.
 class TableMetadataBase : public MetadataBase, public RefCounted<TableMetadataBase> {
 public:
-  typedef SharedRefPtr<TableMetadataBase> Ptr;
+  using Ptr = SharedRefPtr<TableMetadataBase>;
   // Type 12: the columns in presentation order.
-  typedef MetadataIteratorImpl<VecIteratorImpl<ColumnMetadata::Vec>> ColumnIterator;
+  using ColumnIterator = MetadataIteratorImpl<VecIteratorImpl<ColumnMetadata::Vec>>;
 
   virtual ~TableMetadataBase() {}
 
@@ -306,12 +306,12 @@ private:
 
 class TableMetadata : public TableMetadataBase {
 public:
-  typedef SharedRefPtr<TableMetadata> Ptr;
-  typedef std::map<std::string, Ptr> Map;
+  using Ptr = SharedRefPtr<TableMetadata>;
+  using Map = std::map<std::string, Ptr>;
   // Views as a table lists them: borrowed from the keyspace's view map of the same snapshot.
-  typedef std::vector<ViewMetadata*> ViewVec;
+  using ViewVec = std::vector<ViewMetadata*>;
   // Type 13: the indexes in the order they were added.
-  typedef MetadataIteratorImpl<VecIteratorImpl<IndexMetadata::Vec>> IndexIterator;
+  using IndexIterator = MetadataIteratorImpl<VecIteratorImpl<IndexMetadata::Vec>>;
 
   TableMetadata(int protocol_version, const VersionNumber& server_version, const std::string& name,
                 const RefBufferHolder& buffer, const Row* row);
@@ -348,8 +348,8 @@ private:
 // list and the keyspace's view map hold the same view objects.
 class ViewMetadata : public TableMetadataBase {
 public:
-  typedef SharedRefPtr<ViewMetadata> Ptr;
-  typedef std::map<std::string, Ptr> Map;
+  using Ptr = SharedRefPtr<ViewMetadata>;
+  using Map = std::map<std::string, Ptr>;
 
   ViewMetadata(int protocol_version, const VersionNumber& server_version, const std::string& name,
                const RefBufferHolder& buffer, const Row* row, TableMetadata* base_table);
@@ -365,15 +365,15 @@ private:
 
 class FunctionMetadata : public MetadataBase, public RefCounted<FunctionMetadata> {
 public:
-  typedef SharedRefPtr<FunctionMetadata> Ptr;
-  typedef std::map<std::string, Ptr> Map;
+  using Ptr = SharedRefPtr<FunctionMetadata>;
+  using Map = std::map<std::string, Ptr>;
 
   struct Argument {
     Argument(StringRef name, const DataType::ConstPtr& type) : name(name), type(type) {}
     StringRef name;          // into a field's bytes
     DataType::ConstPtr type; // null when unparsable
   };
-  typedef std::vector<Argument> ArgumentVec;
+  using ArgumentVec = std::vector<Argument>;
 
   FunctionMetadata(int protocol_version, const VersionNumber& server_version,
                    const NativeDataTypes& native_types, const std::string& name,
@@ -400,8 +400,8 @@ private:
 
 class AggregateMetadata : public MetadataBase, public RefCounted<AggregateMetadata> {
 public:
-  typedef SharedRefPtr<AggregateMetadata> Ptr;
-  typedef std::map<std::string, Ptr> Map;
+  using Ptr = SharedRefPtr<AggregateMetadata>;
+  using Map = std::map<std::string, Ptr>;
 
   AggregateMetadata(int protocol_version, const VersionNumber& server_version,
                     const NativeDataTypes& native_types, const std::string& name,
@@ -453,19 +453,19 @@ public:
   const ViewMetadata* view() const override { return item() != nullptr ? *item() : nullptr; }
 };
 
-typedef SharedRefPtr<UserType> UserTypePtr;
-typedef std::map<std::string, UserTypePtr> UserTypeMap;
+using UserTypePtr = SharedRefPtr<UserType>;
+using UserTypeMap = std::map<std::string, UserTypePtr>;
 
 // Held by value in the keyspace map. Copies share the five inner maps until a writer detaches
 // the one it changes.
 class KeyspaceMetadata : public MetadataBase, public UserTypeResolver {
 public:
-  typedef std::map<std::string, KeyspaceMetadata> Map;
+  using Map = std::map<std::string, KeyspaceMetadata>;
   // Types 8 to 11, in name order (functions and aggregates by full name).
-  typedef MetadataIteratorImpl<MapIteratorImpl<TableMetadata::Map>> TableIterator;
-  typedef MetadataIteratorImpl<MapIteratorImpl<UserTypeMap>> TypeIterator;
-  typedef MetadataIteratorImpl<MapIteratorImpl<FunctionMetadata::Map>> FunctionIterator;
-  typedef MetadataIteratorImpl<MapIteratorImpl<AggregateMetadata::Map>> AggregateIterator;
+  using TableIterator = MetadataIteratorImpl<MapIteratorImpl<TableMetadata::Map>>;
+  using TypeIterator = MetadataIteratorImpl<MapIteratorImpl<UserTypeMap>>;
+  using FunctionIterator = MetadataIteratorImpl<MapIteratorImpl<FunctionMetadata::Map>>;
+  using AggregateIterator = MetadataIteratorImpl<MapIteratorImpl<AggregateMetadata::Map>>;
 
   explicit KeyspaceMetadata(const std::string& name);
 
@@ -539,7 +539,7 @@ private:
 class Metadata {
 public:
   // Type 7: a snapshot's keyspaces in name order.
-  typedef MetadataIteratorImpl<MapIteratorImpl<KeyspaceMetadata::Map>> KeyspaceIterator;
+  using KeyspaceIterator = MetadataIteratorImpl<MapIteratorImpl<KeyspaceMetadata::Map>>;
 
   class SchemaSnapshot {
   public:

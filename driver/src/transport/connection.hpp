@@ -12,6 +12,9 @@
 // each request callback from the moment the callback takes a stream id until it leaves.
 //
 // Threads: a connection and everything it owns are touched only on its event loop's thread.
+//
+// The start-up exchange is in connection_startup.cpp; the socket, reads, writes and timers in
+// connection.cpp.
 #ifndef QOR_CONNECTION_HPP
 #define QOR_CONNECTION_HPP
 
@@ -20,7 +23,6 @@
 #include "core/list.hpp"
 #include "core/loop/timer.hpp"
 #include "core/ref_counted.hpp"
-#include "core/scoped_ptr.hpp"
 #include "protocol/response_message.hpp"
 #include "transport/host.hpp"
 #include "transport/request_callback.hpp"
@@ -32,6 +34,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 
 namespace cass {
@@ -288,12 +291,12 @@ private:
   std::string keyspace_;
   const int protocol_version_;
   Listener* listener_;
-  ScopedPtr<ResponseMessage> response_;
+  std::unique_ptr<ResponseMessage> response_;
   StreamManager<RequestCallback> stream_manager_;
   uv_tcp_t socket_;
   uv_connect_t connect_req_;
   Timer connect_timer_;
-  ScopedPtr<SslSession> ssl_session_;
+  std::unique_ptr<SslSession> ssl_session_;
   // Bytes at the front of the TLS session's outgoing ring handed to socket writes that have not
   // completed; everything after them is still to be sent.
   size_t ssl_in_flight_;
