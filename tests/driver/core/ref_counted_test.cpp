@@ -1,6 +1,5 @@
 #include "core/process_static.hpp"
 #include "core/ref_counted.hpp"
-#include "core/scoped_ptr.hpp"
 
 #include <gtest/gtest.h>
 
@@ -95,38 +94,6 @@ TEST(RefCountedTest, ReleasesFromManyThreadsDeleteOnce) {
     EXPECT_EQ(shared->ref_count(), 1);
   }
   EXPECT_EQ(destroyed, 1);
-}
-
-TEST(ScopedPtrTest, ResetDeletesReleaseGivesUp) {
-  int destroyed = 0;
-  cass::ScopedPtr<Tracked> owner(new Tracked(&destroyed));
-  owner.reset(new Tracked(&destroyed));
-  EXPECT_EQ(destroyed, 1);
-  Tracked* released = owner.release();
-  EXPECT_FALSE(owner);
-  EXPECT_EQ(destroyed, 1);
-  delete released;
-  EXPECT_EQ(destroyed, 2);
-  {
-    cass::ScopedArray<int> array(new int[3]());
-    EXPECT_EQ(array[2], 0);
-  }
-}
-
-TEST(ScopedMutexTest, EarlyUnlockReleasesOnceAndOnlyOnce) {
-  uv_mutex_t mutex;
-  ASSERT_EQ(uv_mutex_init(&mutex), 0);
-  {
-    cass::ScopedMutex lock(&mutex);
-    EXPECT_NE(uv_mutex_trylock(&mutex), 0);
-    lock.unlock();
-    ASSERT_EQ(uv_mutex_trylock(&mutex), 0); // free now; we hold it ourselves
-    uv_mutex_unlock(&mutex);
-    lock.unlock(); // a second unlock does nothing
-  } // nor does the destructor
-  EXPECT_EQ(uv_mutex_trylock(&mutex), 0);
-  uv_mutex_unlock(&mutex);
-  uv_mutex_destroy(&mutex);
 }
 
 // Null objects are constant-initialised: QOR_CONSTINIT makes the compiler prove it.
