@@ -24,7 +24,7 @@ public:
   using Ptr = std::shared_ptr<const ClusterSnapshot>;
   using TokenMapPtr = std::shared_ptr<const TokenMap>;
 
-  ClusterSnapshot() = default;
+  ClusterSnapshot() : hosts_(), token_map_() {}
   ClusterSnapshot(HostMap hosts, TokenMapPtr token_map)
       : hosts_(std::move(hosts)), token_map_(std::move(token_map)) {}
 
