@@ -23,10 +23,11 @@ QueryPlan* TokenAwarePolicy::new_query_plan(const std::string& keyspace,
                                             const TokenMap* token_map) {
   if (request != nullptr && token_map != nullptr) {
     uint8_t opcode = request->opcode();
-    // One buffer per thread: once it has grown to the keys' size, a key costs no allocation. It is
-    // read only until the replicas are found.
-    thread_local std::string routing_key;
-    routing_key.clear();
+    // A plain local, not a buffer kept per thread: plans are made on the application's threads,
+    // and an object with a destructor left in their thread-local storage is torn down at their
+    // exit, outside the driver's hands (in a PHP process, after the engine has shut down, where
+    // the leak checker's exit scan of a sanitized build was seen to crash).
+    std::string routing_key;
     if ((opcode == OPCODE_QUERY || opcode == OPCODE_EXECUTE || opcode == OPCODE_BATCH) &&
         request->routing_key(&routing_key)) {
       std::string statement_keyspace = request->keyspace();

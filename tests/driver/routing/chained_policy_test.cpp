@@ -9,6 +9,7 @@
 
 #include "routing_test_support.hpp"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,8 +17,20 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <typeinfo>
 #include <vector>
+
+// Every destructor a thread_local object registers for its thread's exit comes through here
+// (this binary's definition is the one its objects call), counted per thread and passed on.
+thread_local int thread_exit_registrations = 0;
+
+extern "C" int __cxa_thread_atexit(void (*destructor)(void*), void* object, void* dso) {
+  using Register = int (*)(void (*)(void*), void*, void*);
+  static Register next = reinterpret_cast<Register>(dlsym(RTLD_NEXT, "__cxa_thread_atexit"));
+  ++thread_exit_registrations;
+  return next(destructor, object, dso);
+}
 
 namespace {
 
@@ -254,6 +267,24 @@ TEST_F(TokenAwareTest, ReplicaStartRotatesFromPlanToPlan) {
   plan_of(policy.get(), nullptr, &token_map);
   EXPECT_EQ(Names({"127.0.0.3", "127.0.0.1", "127.0.0.2", "127.0.0.10", "127.0.0.11"}),
             plan_of(policy.get(), &request, &token_map));
+}
+
+// Plans are made on the application's threads: a routed plan leaves nothing in the thread's
+// storage for its exit, whose teardown the driver does not control (a host process's last
+// steps).
+TEST_F(TokenAwareTest, RoutingOnAnApplicationThreadLeavesNothingForItsExit) {
+  token_map.replicas["ks/" + std::string(64, 'k')] = token_map.replicas["ks/key"];
+  int registrations = -1;
+  Names plan;
+  std::thread application([&] {
+    FakeRequest request;
+    request.with_routing_key(std::string(64, 'k'));
+    plan = plan_of(policy.get(), &request, &token_map);
+    registrations = thread_exit_registrations;
+  });
+  application.join();
+  EXPECT_EQ("127.0.0.1", plan.empty() ? "" : plan.front());
+  EXPECT_EQ(0, registrations);
 }
 
 TEST_F(TokenAwareTest, HeldReplicaListOutlivesTheTokenMapEntry) {
