@@ -38,7 +38,7 @@ inline cass::HostMap make_host_map(const std::vector<cass::HostPtr>& hosts) {
 // Drains a plan into the address texts of its hosts. A plan longer than the limit is a fault
 // (every plan makes at most one pass), reported as a failure rather than a hang.
 inline std::vector<std::string> drain(cass::QueryPlan* plan, size_t limit = 64) {
-  std::unique_ptr<cass::QueryPlan> owned(plan);
+  cass::QueryPlanPtr owned(plan);
   std::vector<std::string> result;
   while (result.size() < limit) {
     cass::HostPtr host = owned->compute_next();
@@ -81,6 +81,7 @@ public:
     return true;
   }
   cass::Address preferred_address() const override { return preferred_address_; }
+  cass::QueryPlanStorage* plan_storage() const override { return plan_storage_; }
 
   FakeRequest& with_opcode(uint8_t opcode) {
     opcode_ = opcode;
@@ -99,12 +100,17 @@ public:
     routing_key_ = key;
     return *this;
   }
+  FakeRequest& with_plan_storage(cass::QueryPlanStorage* storage) {
+    plan_storage_ = storage;
+    return *this;
+  }
   FakeRequest& with_preferred(const std::string& ip, int port = 9042) {
     EXPECT_TRUE(cass::Address::from_string(ip, port, &preferred_address_));
     return *this;
   }
 
 private:
+  cass::QueryPlanStorage* plan_storage_ = nullptr;
   uint8_t opcode_;
   CassConsistency consistency_;
   std::string keyspace_;

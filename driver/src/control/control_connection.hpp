@@ -259,7 +259,7 @@ private:
   ControlConnectionListener* session_;
   Connection* connection_;
   Timer reconnect_timer_;
-  std::unique_ptr<QueryPlan> query_plan_;
+  QueryPlanPtr query_plan_;
   HostPtr current_host_;
   int protocol_version_;
   VersionNumber server_version_;

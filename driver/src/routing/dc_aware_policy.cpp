@@ -91,7 +91,7 @@ QueryPlan* DCAwarePolicy::new_query_plan(const std::string& /*keyspace*/,
                                          const TokenMap* /*token_map*/) {
   CassConsistency consistency =
       request != nullptr ? request->consistency() : CASS_CONSISTENCY_LOCAL_ONE;
-  return new DCAwareQueryPlan(this, consistency, next_plan_index(&index_));
+  return make_query_plan<DCAwareQueryPlan>(request, this, consistency, next_plan_index(&index_));
 }
 
 DCAwarePolicy::DCAwareQueryPlan::DCAwareQueryPlan(const DCAwarePolicy* policy,

@@ -16,18 +16,18 @@ void HostTargetingPolicy::init(const SharedRefPtr<Host>& connected_host, const H
 QueryPlan* HostTargetingPolicy::new_query_plan(const std::string& keyspace,
                                                const QueryPlanRequest* request,
                                                const TokenMap* token_map) {
-  QueryPlan* child_plan = child_policy_->new_query_plan(keyspace, request, token_map);
-  if (request == nullptr) return child_plan;
+  QueryPlanPtr child_plan(child_policy_->new_query_plan(keyspace, request, token_map));
+  if (request == nullptr) return child_plan.release();
   Address preferred = request->preferred_address();
-  if (!preferred.is_valid()) return child_plan;
+  if (!preferred.is_valid()) return child_plan.release();
   SharedRefPtr<Host> host;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     AvailableHostMap::const_iterator it = available_hosts_.find(preferred);
-    if (it == available_hosts_.end()) return child_plan;
+    if (it == available_hosts_.end()) return child_plan.release();
     host = it->second;
   }
-  return new HostTargetingQueryPlan(host, child_plan);
+  return make_query_plan<HostTargetingQueryPlan>(request, host, std::move(child_plan));
 }
 
 void HostTargetingPolicy::on_add(const SharedRefPtr<Host>& host) {

@@ -31,14 +31,14 @@ public:
 private:
   class HostTargetingQueryPlan : public QueryPlan {
   public:
-    HostTargetingQueryPlan(const SharedRefPtr<Host>& host, QueryPlan* child_plan)
-        : first_(true), preferred_host_(host), child_plan_(child_plan) {}
+    HostTargetingQueryPlan(const SharedRefPtr<Host>& host, QueryPlanPtr child_plan)
+        : first_(true), preferred_host_(host), child_plan_(std::move(child_plan)) {}
     SharedRefPtr<Host> compute_next() override;
 
   private:
     bool first_;
     const SharedRefPtr<Host> preferred_host_;
-    std::unique_ptr<QueryPlan> child_plan_;
+    QueryPlanPtr child_plan_;
   };
 
   // Written on the session loop thread, read by plans made on any thread (under mutex_).

@@ -105,8 +105,9 @@ void LatencyAwarePolicy::calculate_min_average() {
 QueryPlan* LatencyAwarePolicy::new_query_plan(const std::string& keyspace,
                                               const QueryPlanRequest* request,
                                               const TokenMap* token_map) {
-  return new LatencyAwareQueryPlan(SharedRefPtr<LatencyAwarePolicy>(this),
-                                   child_policy_->new_query_plan(keyspace, request, token_map));
+  QueryPlanPtr child_plan(child_policy_->new_query_plan(keyspace, request, token_map));
+  return make_query_plan<LatencyAwareQueryPlan>(request, SharedRefPtr<LatencyAwarePolicy>(this),
+                                                std::move(child_plan));
 }
 
 void LatencyAwarePolicy::on_add(const SharedRefPtr<Host>& host) {

@@ -72,13 +72,13 @@ public:
 private:
   class LatencyAwareQueryPlan : public QueryPlan {
   public:
-    LatencyAwareQueryPlan(const SharedRefPtr<LatencyAwarePolicy>& policy, QueryPlan* child_plan)
-        : policy_(policy), child_plan_(child_plan), skipped_index_(0) {}
+    LatencyAwareQueryPlan(const SharedRefPtr<LatencyAwarePolicy>& policy, QueryPlanPtr child_plan)
+        : policy_(policy), child_plan_(std::move(child_plan)), skipped_index_(0) {}
     SharedRefPtr<Host> compute_next() override;
 
   private:
     const SharedRefPtr<LatencyAwarePolicy> policy_;
-    std::unique_ptr<QueryPlan> child_plan_;
+    QueryPlanPtr child_plan_;
     HostVec skipped_;
     size_t skipped_index_;
   };

@@ -23,8 +23,12 @@
 #include <uv.h>
 
 #include <atomic>
+#include <cstddef>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <string>
+#include <utility>
 
 namespace cass {
 
@@ -33,12 +37,72 @@ class TokenMap;
 enum Distance { DISTANCE_LOCAL = 0, DISTANCE_REMOTE = 1, DISTANCE_IGNORE = 2 };
 
 // One request's walk over the hosts; owned by the request and used by one thread at a time.
+// A plan lives either on the heap or in its request's plan storage; owners hold it in a
+// QueryPlanPtr, which frees it either way.
 class QueryPlan {
 public:
   virtual ~QueryPlan() {}
   // The next host to try; null once the plan is exhausted (and on every later call).
   virtual SharedRefPtr<Host> compute_next() = 0;
+
+  static void destroy(QueryPlan* plan) noexcept {
+    if (plan == nullptr) return;
+    if (plan->is_in_storage_) {
+      plan->~QueryPlan();
+    } else {
+      delete plan;
+    }
+  }
+
+private:
+  friend class QueryPlanStorage;
+  bool is_in_storage_ = false;
 };
+
+struct QueryPlanDeleter {
+  void operator()(QueryPlan* plan) const noexcept { QueryPlan::destroy(plan); }
+};
+using QueryPlanPtr = std::unique_ptr<QueryPlan, QueryPlanDeleter>;
+
+// Room inside a request for the plans its chain makes (a token-aware plan over a data-center
+// aware one, say), so that routing a request takes nothing from the heap. Space is handed out
+// once and never reused; a plan that no longer fits, or that needs a stricter alignment, goes to
+// the heap. The storage must outlive every plan made in it (the request declares it before the
+// plan it owns) and is used by one thread at a time, the one routing the request.
+class QueryPlanStorage {
+public:
+  static const size_t SIZE = 256;
+
+  QueryPlanStorage() = default;
+  QueryPlanStorage(const QueryPlanStorage&) = delete;
+  QueryPlanStorage& operator=(const QueryPlanStorage&) = delete;
+
+  template <class T, class... Args> QueryPlan* make(Args&&... args) {
+    if constexpr (alignof(T) > alignof(std::max_align_t) || sizeof(T) > SIZE) {
+      return new T(std::forward<Args>(args)...);
+    } else {
+      size_t offset = (used_ + alignof(T) - 1) & ~(alignof(T) - 1);
+      if (offset + sizeof(T) > SIZE) return new T(std::forward<Args>(args)...);
+      T* plan = new (bytes_ + offset) T(std::forward<Args>(args)...);
+      used_ = offset + sizeof(T);
+      plan->is_in_storage_ = true;
+      return plan;
+    }
+  }
+
+private:
+  alignas(std::max_align_t) unsigned char bytes_[SIZE];
+  size_t used_ = 0;
+};
+
+// A policy's new plan for `request`: in the request's plan storage when it has one, otherwise on
+// the heap.
+template <class T, class... Args>
+QueryPlan* make_query_plan(const QueryPlanRequest* request, Args&&... args) {
+  QueryPlanStorage* storage = request != nullptr ? request->plan_storage() : nullptr;
+  if (storage != nullptr) return storage->make<T>(std::forward<Args>(args)...);
+  return new T(std::forward<Args>(args)...);
+}
 
 // Policies are always held through LoadBalancingPolicy::Ptr: plans take counted references to
 // the policies they consult, so a plan may outlive the chain that made it.
@@ -62,8 +126,9 @@ public:
 
   virtual Distance distance(const SharedRefPtr<Host>& host) const = 0;
 
-  // A new plan owned by the caller (any thread). The request is null for plans that serve no
-  // request (the control connection's); the token map is null when the session has none.
+  // A new plan owned by the caller, who holds it in a QueryPlanPtr (any thread). The request is
+  // null for plans that serve no request (the control connection's); the token map is null when
+  // the session has none. Plans are made with make_query_plan.
   virtual QueryPlan* new_query_plan(const std::string& keyspace, const QueryPlanRequest* request,
                                     const TokenMap* token_map) = 0;
 

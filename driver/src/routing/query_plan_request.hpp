@@ -1,8 +1,8 @@
 // What the load-balancing chain reads of the request a query plan is made for. The request
 // handler implements this interface and passes itself to new_query_plan; the control
-// connection's own plans pass null. Every accessor is called on the session loop thread while
-// the plan is made, never later, so an implementation may answer from state that changes once
-// the request is under way.
+// connection's own plans pass null. Every accessor is called on the thread that routes the
+// request while the plan is made, never later, so an implementation may answer from state that
+// changes once the request is under way.
 #ifndef QOR_QUERY_PLAN_REQUEST_HPP
 #define QOR_QUERY_PLAN_REQUEST_HPP
 
@@ -13,6 +13,8 @@
 #include <string>
 
 namespace cass {
+
+class QueryPlanStorage;
 
 class QueryPlanRequest {
 public:
@@ -29,6 +31,8 @@ public:
   virtual bool routing_key(std::string* key) const = 0;
   // The host the caller asked to be tried first; an invalid Address when there is none.
   virtual Address preferred_address() const = 0;
+  // Where the request's plans are built; null (the default) puts them on the heap.
+  virtual QueryPlanStorage* plan_storage() const { return nullptr; }
 };
 
 } // namespace cass

@@ -13,9 +13,9 @@ Distance RoundRobinPolicy::distance(const SharedRefPtr<Host>& /*host*/) const {
 }
 
 QueryPlan* RoundRobinPolicy::new_query_plan(const std::string& /*keyspace*/,
-                                            const QueryPlanRequest* /*request*/,
+                                            const QueryPlanRequest* request,
                                             const TokenMap* /*token_map*/) {
-  return new RoundRobinQueryPlan(hosts_.load(), next_plan_index(&index_));
+  return make_query_plan<RoundRobinQueryPlan>(request, hosts_.load(), next_plan_index(&index_));
 }
 
 SharedRefPtr<Host> RoundRobinPolicy::RoundRobinQueryPlan::compute_next() {

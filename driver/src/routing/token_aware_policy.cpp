@@ -36,9 +36,9 @@ QueryPlan* TokenAwarePolicy::new_query_plan(const std::string& keyspace,
       if (!routing_keyspace.empty()) {
         CopyOnWriteHostVec replicas = token_map->get_replicas(routing_keyspace, routing_key);
         if (replicas.get() != nullptr && !replicas->empty()) {
-          QueryPlan* child_plan = child_policy_->new_query_plan(keyspace, request, token_map);
-          return new TokenAwareQueryPlan(child_policy_, child_plan, replicas,
-                                         next_plan_index(&index_));
+          QueryPlanPtr child_plan(child_policy_->new_query_plan(keyspace, request, token_map));
+          return make_query_plan<TokenAwareQueryPlan>(request, child_policy_, std::move(child_plan),
+                                                      replicas, next_plan_index(&index_));
         }
       }
     }

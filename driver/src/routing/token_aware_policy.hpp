@@ -26,9 +26,9 @@ public:
 private:
   class TokenAwareQueryPlan : public QueryPlan {
   public:
-    TokenAwareQueryPlan(const LoadBalancingPolicy::Ptr& child_policy, QueryPlan* child_plan,
+    TokenAwareQueryPlan(const LoadBalancingPolicy::Ptr& child_policy, QueryPlanPtr child_plan,
                         const CopyOnWriteHostVec& replicas, uint64_t start_index)
-        : child_policy_(child_policy), child_plan_(child_plan), replicas_(replicas),
+        : child_policy_(child_policy), child_plan_(std::move(child_plan)), replicas_(replicas),
           index_(start_index), remaining_(replicas->size()) {}
     SharedRefPtr<Host> compute_next() override;
 
@@ -37,7 +37,7 @@ private:
 
     // Counted, so a plan that outlives its session's chain still has the policy it asks.
     const LoadBalancingPolicy::Ptr child_policy_;
-    std::unique_ptr<QueryPlan> child_plan_;
+    QueryPlanPtr child_plan_;
     const CopyOnWriteHostVec replicas_;
     uint64_t index_;
     size_t remaining_;

@@ -57,6 +57,8 @@ public:
   int64_t timestamp() const { return timestamp_; }
   void set_timestamp(int64_t timestamp) { timestamp_ = timestamp; }
   void set_query_plan(QueryPlan* plan) { query_plan_.reset(plan); }
+  // Where the plans of this request are built (the routing thread).
+  QueryPlanStorage* plan_storage() const override { return &plan_storage_; }
   // The cluster snapshot the query plan was made from; the request keeps it to its end.
   void set_cluster_snapshot(ClusterSnapshot::Ptr snapshot) {
     cluster_snapshot_ = std::move(snapshot);
@@ -107,7 +109,8 @@ private:
   RetryPolicy::Ptr retry_policy_;
   // Declared before the plan, so that the plan goes first.
   ClusterSnapshot::Ptr cluster_snapshot_;
-  std::unique_ptr<QueryPlan> query_plan_;
+  mutable QueryPlanStorage plan_storage_;
+  QueryPlanPtr query_plan_;
   std::unique_ptr<SpeculativeExecutionPlan> execution_plan_;
   HostPtr current_host_;
   IOWorker* io_worker_;

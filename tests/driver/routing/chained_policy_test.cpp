@@ -202,6 +202,23 @@ TEST_P(TokenAwarePlanTest, LocalUpReplicasFirstThenTheChildPlanWithoutThem) {
                                 c.session_keyspace));
 }
 
+// A request with plan storage gets the same walk, with the routed plan built inside the storage
+// (the child's own plan here comes from a test policy that always uses the heap).
+TEST_P(TokenAwarePlanTest, StoredPlansWalkTheSameHosts) {
+  const TokenAwareCase& c = GetParam();
+  cass::QueryPlanStorage storage;
+  FakeRequest request;
+  request.with_opcode(c.opcode).with_keyspace(c.statement_keyspace).with_plan_storage(&storage);
+  if (c.has_key) request.with_routing_key(c.key);
+  cass::QueryPlan* plan = policy->new_query_plan(c.session_keyspace, &request,
+                                                 c.has_token_map ? &token_map : nullptr);
+  const void* at = plan;
+  bool in_storage = at >= static_cast<const void*>(&storage) &&
+                    at < static_cast<const void*>(&storage + 1);
+  EXPECT_EQ(c.expected != CHILD, in_storage);
+  EXPECT_EQ(c.expected, routing_test::drain(plan));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Requests, TokenAwarePlanTest,
     ::testing::Values(
@@ -290,7 +307,7 @@ TEST_F(TokenAwareTest, RoutingOnAnApplicationThreadLeavesNothingForItsExit) {
 TEST_F(TokenAwareTest, HeldReplicaListOutlivesTheTokenMapEntry) {
   FakeRequest request;
   request.with_routing_key("key");
-  std::unique_ptr<cass::QueryPlan> plan(policy->new_query_plan("ks", &request, &token_map));
+  cass::QueryPlanPtr plan(policy->new_query_plan("ks", &request, &token_map));
   token_map.replicas.clear();
   EXPECT_EQ(Names({"127.0.0.1", "127.0.0.3", "127.0.0.10", "127.0.0.11"}),
             routing_test::drain(plan.release()));
@@ -545,7 +562,7 @@ TEST_F(HostTargetingTest, ADownPreferredHostIsStillFirstAndARemovedOneIsNot) {
             plan_of(policy.get(), &request));
   HostPtr replaced = make_host("127.0.0.3");
   policy->on_add(replaced);
-  std::unique_ptr<cass::QueryPlan> plan(policy->new_query_plan("ks", &request, nullptr));
+  cass::QueryPlanPtr plan(policy->new_query_plan("ks", &request, nullptr));
   EXPECT_EQ(replaced.get(), plan->compute_next().get());
 }
 

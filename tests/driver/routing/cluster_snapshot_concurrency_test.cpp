@@ -68,7 +68,7 @@ int read_plans(const cass::ClusterSnapshotHolder& holder, const std::atomic<bool
         for (const HostPtr& host : *list)
           replicas.insert(host.get());
     }
-    std::unique_ptr<cass::QueryPlan> plan(
+    cass::QueryPlanPtr plan(
         chain->new_query_plan("ks", &request, snapshot->token_map()));
     bool first = true;
     while (HostPtr host = plan->compute_next()) {

@@ -94,7 +94,7 @@ TEST(LatencyAwareConcurrencyTest, MinimumIsComputedWhileSamplesAndPlansRun) {
   // another thread, as an IO worker would.
   HostPtr extra = make_host("127.0.0.9");
   auto walk_plan = [&policy]() {
-    std::unique_ptr<cass::QueryPlan> plan(policy->new_query_plan("ks", nullptr, nullptr));
+    cass::QueryPlanPtr plan(policy->new_query_plan("ks", nullptr, nullptr));
     std::vector<std::string> order;
     std::thread io([&plan, &order]() { order = routing_test::drain(plan.release()); });
     io.join();

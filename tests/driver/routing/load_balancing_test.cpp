@@ -81,7 +81,7 @@ TEST_F(RoundRobinTest, PlansRotateOnePositionEachAndSkipDownHosts) {
 }
 
 TEST_F(RoundRobinTest, ListenerCallsChangeLaterPlansOnly) {
-  std::unique_ptr<cass::QueryPlan> running(policy->new_query_plan("ks", nullptr, nullptr));
+  cass::QueryPlanPtr running(policy->new_query_plan("ks", nullptr, nullptr));
   policy->on_down(a);
   policy->on_up(b); // already listed: no duplicate
   policy->on_add(make_host("127.0.0.4"));
@@ -240,6 +240,58 @@ TEST_F(DCAwareTest, PlanOutlivesThePolicyThatMadeIt) {
   cass::QueryPlan* plan = policy->new_query_plan("ks", nullptr, nullptr);
   policy.reset();
   EXPECT_EQ(Names({"127.0.0.1", "127.0.0.2", "127.0.0.23", "127.0.0.31"}), drain(plan));
+}
+
+// Plans built in a request's storage until it is full, then on the heap; every one is destroyed
+// once through its QueryPlanPtr, wherever it lives (the sanitizers catch a heap delete of a
+// stored plan or a stored plan's members left behind).
+class CountedPlan : public cass::QueryPlan {
+public:
+  CountedPlan(int* destroyed, size_t padding) : destroyed_(destroyed), text_(padding, 'x') {}
+  ~CountedPlan() override { ++*destroyed_; }
+  HostPtr compute_next() override { return HostPtr(); }
+
+private:
+  int* destroyed_;
+  std::string text_; // a member with heap memory of its own
+};
+
+class LargePlan : public CountedPlan {
+public:
+  explicit LargePlan(int* destroyed) : CountedPlan(destroyed, 100) {}
+
+private:
+  char bytes_[cass::QueryPlanStorage::SIZE] = {};
+};
+
+TEST(QueryPlanStorageTest, PlansGoToTheStorageUntilItIsFullThenToTheHeap) {
+  int destroyed = 0;
+  {
+    cass::QueryPlanStorage storage;
+    FakeRequest request;
+    request.with_plan_storage(&storage);
+    auto stored = [&](const cass::QueryPlan* plan) {
+      const void* at = plan;
+      return at >= static_cast<const void*>(&storage) &&
+             at < static_cast<const void*>(&storage + 1);
+    };
+    std::vector<cass::QueryPlanPtr> plans;
+    const size_t fitting = cass::QueryPlanStorage::SIZE / sizeof(CountedPlan);
+    for (size_t i = 0; i < fitting + 2; ++i) {
+      plans.emplace_back(cass::make_query_plan<CountedPlan>(&request, &destroyed, 40));
+      EXPECT_EQ(i < fitting, stored(plans.back().get())) << i;
+    }
+    cass::QueryPlanStorage roomy;
+    request.with_plan_storage(&roomy);
+    plans.emplace_back(cass::make_query_plan<LargePlan>(&request, &destroyed));
+    EXPECT_FALSE(stored(plans.back().get()));
+    FakeRequest without_storage;
+    plans.emplace_back(cass::make_query_plan<CountedPlan>(&without_storage, &destroyed, 40));
+    plans.emplace_back(cass::make_query_plan<CountedPlan>(nullptr, &destroyed, 40));
+    const int made = static_cast<int>(plans.size());
+    plans.clear();
+    EXPECT_EQ(made, destroyed);
+  }
 }
 
 TEST_F(DCAwareTest, NewInstanceKeepsTheSettingsButNoHosts) {
