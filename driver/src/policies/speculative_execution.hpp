@@ -30,22 +30,19 @@ public:
 
   virtual ~SpeculativeExecutionPolicy() {}
 
-  // A new plan owned by the caller.
+  // A new plan owned by the caller; null when the request gets no further attempts at all.
   virtual SpeculativeExecutionPlan* new_plan(const std::string& keyspace,
                                              const Request* request) = 0;
   // The policy a session uses.
   virtual Ptr new_instance() = 0;
 };
 
-class NoSpeculativeExecutionPlan : public SpeculativeExecutionPlan {
-public:
-  int64_t next_execution(const SharedRefPtr<Host>&) override { return -1; }
-};
-
+// No request gets a further attempt, so no request needs a plan (nothing to allocate per
+// request).
 class NoSpeculativeExecutionPolicy : public SpeculativeExecutionPolicy {
 public:
   SpeculativeExecutionPlan* new_plan(const std::string&, const Request*) override {
-    return new NoSpeculativeExecutionPlan();
+    return nullptr;
   }
   // Stateless, so every session shares this one.
   Ptr new_instance() override { return Ptr(this); }

@@ -8,11 +8,13 @@
 
 namespace {
 
+// The delays a new plan answers; a policy without a plan answers -1 (no further attempt), as
+// the request handler reads a missing plan.
 std::vector<int64_t> answers(cass::SpeculativeExecutionPolicy* policy, int count) {
   std::unique_ptr<cass::SpeculativeExecutionPlan> plan(policy->new_plan("ks", nullptr));
   std::vector<int64_t> result;
   for (int i = 0; i < count; ++i)
-    result.push_back(plan->next_execution(cass::HostPtr()));
+    result.push_back(plan ? plan->next_execution(cass::HostPtr()) : -1);
   return result;
 }
 
