@@ -8,50 +8,25 @@
 
 #include <uv.h>
 
-#include <chrono>
 #include <new>
 
 namespace cass {
-
-namespace {
-
-// One condition wait sleeps at most this long, so that the absolute time libuv computes from it
-// (now plus the wait) cannot overflow however far the deadline lies; the loop in wait_for goes
-// back to sleep until the deadline.
-const uint64_t MAX_SINGLE_WAIT_NS = 3600ULL * 1000 * 1000 * 1000;
-
-} // namespace
 
 Future::Future(FutureType type) : is_set_(false), type_(type), callback_(nullptr), data_(nullptr) {}
 
 Future::~Future() {}
 
-bool Future::ready() {
-  Lock lock(mutex_);
-  return is_set_;
-}
-
 void Future::wait() {
-  Lock lock(mutex_);
-  while (!is_set_)
-    cond_.wait(lock);
+  wake_.wait();
 }
 
 bool Future::wait_for(uint64_t timeout_us) {
-  Lock lock(mutex_);
-  if (is_set_) return true;
+  if (wake_.is_set()) return true;
   uint64_t start = uv_hrtime();
   // A deadline past the clock's range saturates: such a wait never ends by itself.
   uint64_t deadline =
       timeout_us > (UINT64_MAX - start) / 1000 ? UINT64_MAX : start + timeout_us * 1000;
-  while (!is_set_) {
-    uint64_t now = uv_hrtime();
-    if (now >= deadline) return false;
-    uint64_t remaining = deadline - now;
-    cond_.wait_for(lock, std::chrono::nanoseconds(
-                             remaining < MAX_SINGLE_WAIT_NS ? remaining : MAX_SINGLE_WAIT_NS));
-  }
-  return true;
+  return wake_.wait_until(deadline);
 }
 
 const Future::Error* Future::error() {
@@ -95,7 +70,7 @@ void Future::internal_set(Lock* lock) {
   // counts (a stack object in its owner's hands) lives as long as its owner says.
   Ptr keep(ref_count() > 0 ? this : nullptr);
   lock->unlock();
-  cond_.notify_all();
+  wake_.set();
   if (callback != nullptr) callback(to_cass_future(this), data);
 }
 
@@ -147,12 +122,23 @@ const Response::Ptr& ResponseFuture::response() {
 
 void ResponseFuture::add_attempted_address(const Address& address) {
   Lock lock(mutex_);
-  attempted_addresses_.push_back(address);
+  if (!has_attempted_address_) {
+    first_attempted_address_ = address;
+    has_attempted_address_ = true;
+  } else {
+    later_attempted_addresses_.push_back(address);
+  }
 }
 
 std::vector<Address> ResponseFuture::attempted_addresses() {
   Lock lock(mutex_);
-  return attempted_addresses_;
+  std::vector<Address> addresses;
+  if (!has_attempted_address_) return addresses;
+  addresses.reserve(1 + later_attempted_addresses_.size());
+  addresses.push_back(first_attempted_address_);
+  addresses.insert(addresses.end(), later_attempted_addresses_.begin(),
+                   later_attempted_addresses_.end());
+  return addresses;
 }
 
 bool SessionFuture::check_waiter() {

@@ -1,23 +1,23 @@
 // Futures: the meeting point of the thread that finishes an operation and the application
 // thread that waits for it. A future is set once, with a result or an error; the first setter
-// wins and later setters are told so and change nothing. Waiters sleep on the future's condition
-// variable, which the setter signals after it has released the mutex (a woken waiter never
-// blocks on it again); a callback, when one is installed, runs once on the thread that sets the
+// wins and later setters are told so and change nothing. Waiters sleep on the future's wake word
+// (core/wake_word.hpp), which the setter sets after it has released the mutex: a waiter takes no
+// lock, and a setter makes a wake-up call only when a waiter is asleep; a callback, when one is installed, runs once on the thread that sets the
 // future (or at once on the registering thread when the future is already set), always outside the
 // future's mutex, so it may call any read function of the same future.
 //
 // Once set, the error, response and address never change again, so readers that have waited
-// read them without the mutex.
+// (or seen ready()) read them without the mutex.
 #ifndef QOR_FUTURE_HPP
 #define QOR_FUTURE_HPP
 
 #include "cass.h"
 #include "core/address.hpp"
 #include "core/ref_counted.hpp"
+#include "core/wake_word.hpp"
 #include "protocol/response.hpp"
 #include "protocol/responses/prepared.hpp"
 
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -50,8 +50,8 @@ public:
 
   FutureType type() const { return type_; }
 
-  // Never waits.
-  bool ready();
+  // Never waits. True once the setter has stored everything and released the mutex.
+  bool ready() const { return wake_.is_set(); }
   // Until set.
   virtual void wait();
   // True when the future is set within timeout_us microseconds. Returns false only once the
@@ -73,7 +73,7 @@ public:
 
 protected:
   // Called with the mutex held through lock and the future not yet set: marks it set, releases
-  // the mutex, wakes every waiter, then runs the callback (the lock no longer holds the mutex
+  // the mutex, sets the wake word (waking every waiter), then runs the callback (the lock no longer holds the mutex
   // afterwards). Subclasses store what their setter brings before they call it.
   void internal_set(Lock* lock);
   // Under the mutex.
@@ -83,7 +83,7 @@ protected:
   }
 
   std::mutex mutex_;
-  std::condition_variable cond_;
+  WakeWord wake_;
 
 private:
   bool is_set_;
@@ -145,7 +145,10 @@ private:
   std::unique_ptr<PreparedSchema> schema_;
   Address address_;
   Response::Ptr response_;
-  std::vector<Address> attempted_addresses_;
+  // Most requests are sent once: the first host is kept in place, later ones in the vector.
+  Address first_attempted_address_;
+  bool has_attempted_address_ = false;
+  std::vector<Address> later_attempted_addresses_;
 };
 
 inline Future* to_future(CassFuture* future) {

@@ -60,10 +60,7 @@ cass::Response::Ptr result_with_payload() {
 // A future whose waiters can be woken without setting it, as a spurious wake-up would.
 class WakeableFuture : public cass::ResponseFuture {
 public:
-  void wake_waiters() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    cond_.notify_all();
-  }
+  void wake_waiters() { wake_.wake_sleepers(); }
 };
 
 TEST(FutureTest, FirstSetterWinsInEitherOrder) {
