@@ -100,14 +100,22 @@ void Connection::PendingWriteBase::on_write(uv_write_t* req, int status) {
 
 void Connection::PendingWrite::flush() {
   if (is_flushed_ || buffers_.empty()) return;
-  std::vector<uv_buf_t> bufs;
-  bufs.reserve(buffers_.size());
-  for (BufferVec::const_iterator it = buffers_.begin(); it != buffers_.end(); ++it) {
-    bufs.push_back(uv_buf_init(const_cast<char*>(it->data()), static_cast<unsigned>(it->size())));
+  // uv_write copies the descriptors, so a batch of a few requests describes them on the stack.
+  const size_t STACK_BUFS = 16;
+  uv_buf_t stack_bufs[STACK_BUFS];
+  std::vector<uv_buf_t> heap_bufs;
+  uv_buf_t* bufs = stack_bufs;
+  if (buffers_.size() > STACK_BUFS) {
+    heap_bufs.resize(buffers_.size());
+    bufs = heap_bufs.data();
+  }
+  for (size_t i = 0; i < buffers_.size(); ++i) {
+    bufs[i] = uv_buf_init(const_cast<char*>(buffers_[i].data()),
+                          static_cast<unsigned>(buffers_[i].size()));
   }
   is_flushed_ = true;
-  int rc = uv_write(&req_, reinterpret_cast<uv_stream_t*>(&connection_->socket_), bufs.data(),
-                    static_cast<unsigned>(bufs.size()), on_write);
+  int rc = uv_write(&req_, reinterpret_cast<uv_stream_t*>(&connection_->socket_), bufs,
+                    static_cast<unsigned>(buffers_.size()), on_write);
   if (rc != 0) {
     // Nothing was queued: the batch stays until the connection closes and settles it.
     connection_->notify_error("Write error '" + uv_error_text(rc) + "'");
@@ -610,6 +618,8 @@ void Connection::on_close(uv_handle_t* handle) {
 }
 
 void Connection::drain_callbacks(List<RequestCallback>* callbacks, const std::string& reason) {
+  // Every finished batch of writes comes here: an empty list needs no message.
+  if (callbacks->is_empty()) return;
   // The request's error says why its connection went (a frame that could not be read, the node
   // closing it, ...); the code stays the one of a request lost with its connection.
   std::string message = reason.empty()

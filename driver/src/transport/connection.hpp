@@ -95,6 +95,8 @@ public:
     explicit PendingWriteBase(Connection* connection)
         : connection_(connection), is_flushed_(false), size_(0) {
       req_.data = this;
+      // One request is a header, a body and often a payload: room for a few without regrowth.
+      buffers_.reserve(8);
     }
     // Settles the callbacks still in the batch as a closing connection does.
     virtual ~PendingWriteBase();
