@@ -1,7 +1,11 @@
 #include "core/buffer.hpp"
 
+#include "core/block_pool.hpp"
+
 #include <cassert>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace cass {
@@ -13,20 +17,28 @@ RefBuffer* RefBuffer::create(size_t size) {
 }
 
 RefBuffer* RefBuffer::try_create(size_t size) {
-  void* block = ::malloc(sizeof(RefBuffer) + size);
+  if (size > SIZE_MAX - sizeof(RefBuffer)) return nullptr;
+  void* block = BlockPool::allocate(sizeof(RefBuffer) + size);
   if (block == nullptr) return nullptr;
   return new (block) RefBuffer();
 }
 
 RefBuffer* RefBuffer::try_resize(RefBuffer* buffer, size_t size) {
-  void* block = ::realloc(buffer, sizeof(RefBuffer) + size);
-  return static_cast<RefBuffer*>(block);
+  if (size > SIZE_MAX - sizeof(RefBuffer)) return nullptr;
+  size_t capacity = BlockPool::capacity(buffer);
+  if (sizeof(RefBuffer) + size <= capacity) return buffer;
+  RefBuffer* resized = try_create(size);
+  if (resized == nullptr) return nullptr;
+  std::memcpy(resized->data(), buffer->data(), capacity - sizeof(RefBuffer));
+  buffer->~RefBuffer();
+  BlockPool::deallocate(buffer);
+  return resized;
 }
 
 void RefBuffer::dec_ref() {
   if (ref_count_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
     this->~RefBuffer();
-    ::free(this);
+    BlockPool::deallocate(this);
   }
 }
 

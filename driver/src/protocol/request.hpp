@@ -5,6 +5,7 @@
 #define QOR_REQUEST_HPP
 
 #include "cass.h"
+#include "core/block_pool.hpp"
 #include "core/buffer.hpp"
 #include "core/ref_counted.hpp"
 #include "protocol/custom_payload.hpp"
@@ -78,7 +79,7 @@ public:
   virtual ~RequestRetryPolicy() {}
 };
 
-class Request : public RefCounted<Request> {
+class Request : public RefCounted<Request>, public PooledObject {
 public:
   using ConstPtr = SharedRefPtr<const Request>;
 

@@ -4,6 +4,7 @@
 #ifndef QOR_RESPONSE_HPP
 #define QOR_RESPONSE_HPP
 
+#include "core/block_pool.hpp"
 #include "core/buffer.hpp"
 #include "core/fixed_vector.hpp"
 #include "core/ref_counted.hpp"
@@ -27,7 +28,7 @@ struct CustomPayloadItem {
 };
 using CustomPayloadVec = FixedVector<CustomPayloadItem, 8>;
 
-class Response : public RefCounted<Response> {
+class Response : public RefCounted<Response>, public PooledObject {
 public:
   using Ptr = SharedRefPtr<Response>;
   using ConstPtr = SharedRefPtr<const Response>;

@@ -6,6 +6,7 @@
 #ifndef QOR_RESPONSE_MESSAGE_HPP
 #define QOR_RESPONSE_MESSAGE_HPP
 
+#include "core/block_pool.hpp"
 #include "protocol/response.hpp"
 
 #include <cstddef>
@@ -13,7 +14,7 @@
 
 namespace cass {
 
-class ResponseMessage {
+class ResponseMessage : public PooledObject {
 public:
   ResponseMessage()
       : version_(0), flags_(0), stream_(0), opcode_(0), length_(0), received_(0), header_size_(0),

@@ -13,6 +13,7 @@
 
 #include "cass.h"
 #include "core/address.hpp"
+#include "core/block_pool.hpp"
 #include "core/ref_counted.hpp"
 #include "core/wake_word.hpp"
 #include "protocol/response.hpp"
@@ -31,7 +32,7 @@ enum FutureType {
   FUTURE_TYPE_RESPONSE = 1 // requests
 };
 
-class Future : public RefCounted<Future> {
+class Future : public RefCounted<Future>, public PooledObject {
 public:
   using Ptr = SharedRefPtr<Future>;
   using Callback = void (*)(CassFuture* future, void* data);

@@ -15,6 +15,7 @@
 #ifndef QOR_REQUEST_HANDLER_HPP
 #define QOR_REQUEST_HANDLER_HPP
 
+#include "core/block_pool.hpp"
 #include "core/loop/timer.hpp"
 #include "core/ref_counted.hpp"
 #include "policies/retry_policy.hpp"
@@ -40,7 +41,9 @@ class IOWorker;
 class ResultResponse;
 class SpeculativeExecution;
 
-class RequestHandler : public RefCounted<RequestHandler>, public QueryPlanRequest {
+class RequestHandler : public RefCounted<RequestHandler>,
+                       public QueryPlanRequest,
+                       public PooledObject {
 public:
   using Ptr = SharedRefPtr<RequestHandler>;
 

@@ -16,6 +16,7 @@
 #define QOR_REQUEST_CALLBACK_HPP
 
 #include "cass.h"
+#include "core/block_pool.hpp"
 #include "core/buffer.hpp"
 #include "core/list.hpp"
 #include "core/loop/timer.hpp"
@@ -35,7 +36,9 @@ namespace cass {
 class Connection;
 class ResultResponse;
 
-class RequestCallback : public RefCounted<RequestCallback>, public List<RequestCallback>::Node {
+class RequestCallback : public RefCounted<RequestCallback>,
+                        public List<RequestCallback>::Node,
+                        public PooledObject {
 public:
   using Ptr = SharedRefPtr<RequestCallback>;
 
