@@ -32,8 +32,10 @@ constexpr unsigned CLASS_COUNT = sizeof(CLASS_SIZES) / sizeof(CLASS_SIZES[0]);
 // The class of a plain heap block (larger than the largest class, or made without a cache).
 // Its header keeps no owner.
 const unsigned HEAP_CLASS = 15;
-// Free blocks a thread keeps per class; further ones go back to the system allocator.
-const uint32_t MAX_CACHED_PER_CLASS = 64;
+// The free bytes a thread keeps per class (at least 64 blocks); further blocks go back to the
+// system allocator. Enough for a burst of a few hundred requests in flight on one IO thread,
+// whose attempts are made and freed in bursts.
+const size_t MAX_CACHED_BYTES_PER_CLASS = 64 * 1024;
 
 static_assert(CLASS_SIZES[CLASS_COUNT - 1] == BlockPool::MAX_POOLED_SIZE,
               "the largest class is the largest pooled size");
@@ -101,6 +103,11 @@ void system_free(void* block) {
 
 size_t body_size(unsigned size_class) {
   return CLASS_SIZES[size_class];
+}
+
+uint32_t max_cached(unsigned size_class) {
+  size_t blocks = MAX_CACHED_BYTES_PER_CLASS / (sizeof(BlockHeader) + body_size(size_class));
+  return static_cast<uint32_t>(blocks < 64 ? 64 : blocks);
 }
 
 unsigned class_of(size_t size) {
@@ -232,7 +239,7 @@ void BlockPool::deallocate(void* block) noexcept {
     return;
   }
   if (owner == current_cache) {
-    if (owner->own_count[size_class] >= MAX_CACHED_PER_CLASS) {
+    if (owner->own_count[size_class] >= max_cached(size_class)) {
       system_free(header);
       return;
     }

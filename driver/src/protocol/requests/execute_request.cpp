@@ -6,6 +6,7 @@ ExecuteRequest::ExecuteRequest(const Prepared* prepared)
     : Statement(CQL_OPCODE_EXECUTE, KIND_BOUND,
                 prepared->parameters() != nullptr ? prepared->parameters()->column_count() : 0),
       prepared_(prepared), parameters_(prepared->parameters()) {
+  reserve_key_indices(prepared->key_indices().size());
   for (size_t index : prepared->key_indices())
     add_key_index(index);
   StringRef keyspace = prepared->result()->keyspace();

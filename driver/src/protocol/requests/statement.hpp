@@ -75,6 +75,7 @@ public:
   // Element indices that make up the routing key, in key order (repeats allowed).
   const KeyIndexVec& key_indices() const { return key_indices_; }
   void add_key_index(size_t index) { key_indices_.push_back(index); }
+  void reserve_key_indices(size_t count) { key_indices_.reserve(count); }
 
   // Every value unset again, count of them; key indices stay.
   virtual void reset_parameters(size_t count) { reset(count); }
