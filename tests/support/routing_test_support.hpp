@@ -74,10 +74,10 @@ public:
 
   uint8_t opcode() const override { return opcode_; }
   CassConsistency consistency() const override { return consistency_; }
-  std::string keyspace() const override { return keyspace_; }
-  bool routing_key(std::string* key) const override {
+  const std::string& keyspace() const override { return keyspace_; }
+  bool routing_key(cass::RoutingKey* key) const override {
     if (!has_routing_key_) return false;
-    *key = routing_key_;
+    key->assign(routing_key_.data(), routing_key_.size());
     return true;
   }
   cass::Address preferred_address() const override { return preferred_address_; }

@@ -14,8 +14,8 @@
 
 namespace cass {
 
-// One block of the block pool: a 4-byte count immediately followed by the bytes. Copies of a Buffer share it;
-// once written it is never changed, so readers on any thread may hold it.
+// One block of the block pool: a 4-byte count immediately followed by the bytes. Copies of a
+// Buffer share it; once written it is never changed, so readers on any thread may hold it.
 class RefBuffer {
 public:
   static RefBuffer* create(size_t size);

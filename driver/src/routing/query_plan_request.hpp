@@ -8,6 +8,7 @@
 
 #include "cass.h"
 #include "core/address.hpp"
+#include "protocol/routing_key.hpp"
 
 #include <cstdint>
 #include <string>
@@ -25,10 +26,11 @@ public:
   // The consistency the request is sent with.
   virtual CassConsistency consistency() const = 0;
   // The statement's own keyspace; empty when it has none (the session's keyspace is then used).
-  virtual std::string keyspace() const = 0;
+  // It stays valid while the plan is made.
+  virtual const std::string& keyspace() const = 0;
   // Writes the request's routing key (the protocol-3 form of the key's components) and answers
   // true; false when the request has no routing key.
-  virtual bool routing_key(std::string* key) const = 0;
+  virtual bool routing_key(RoutingKey* key) const = 0;
   // The host the caller asked to be tried first; an invalid Address when there is none.
   virtual Address preferred_address() const = 0;
   // Where the request's plans are built; null (the default) puts them on the heap.

@@ -23,18 +23,18 @@ QueryPlan* TokenAwarePolicy::new_query_plan(const std::string& keyspace,
                                             const TokenMap* token_map) {
   if (request != nullptr && token_map != nullptr) {
     uint8_t opcode = request->opcode();
-    // A plain local, not a buffer kept per thread: plans are made on the application's threads,
-    // and an object with a destructor left in their thread-local storage is torn down at their
-    // exit, outside the driver's hands (in a PHP process, after the engine has shut down, where
-    // the leak checker's exit scan of a sanitized build was seen to crash).
-    std::string routing_key;
+    // A plain local (inline up to 64 bytes), not a buffer kept per thread: plans are made on the
+    // application's threads, and an object with a destructor left in their thread-local storage
+    // is torn down at their exit, outside the driver's hands (in a PHP process, after the engine
+    // has shut down, where the leak checker's exit scan of a sanitized build was seen to crash).
+    RoutingKey routing_key;
     if ((opcode == OPCODE_QUERY || opcode == OPCODE_EXECUTE || opcode == OPCODE_BATCH) &&
         request->routing_key(&routing_key)) {
-      std::string statement_keyspace = request->keyspace();
+      const std::string& statement_keyspace = request->keyspace();
       const std::string& routing_keyspace =
           statement_keyspace.empty() ? keyspace : statement_keyspace;
       if (!routing_keyspace.empty()) {
-        CopyOnWriteHostVec replicas = token_map->get_replicas(routing_keyspace, routing_key);
+        CopyOnWriteHostVec replicas = token_map->get_replicas(routing_keyspace, routing_key.ref());
         if (replicas.get() != nullptr && !replicas->empty()) {
           QueryPlanPtr child_plan(child_policy_->new_query_plan(keyspace, request, token_map));
           return make_query_plan<TokenAwareQueryPlan>(request, child_policy_, std::move(child_plan),

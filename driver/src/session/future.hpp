@@ -2,9 +2,10 @@
 // thread that waits for it. A future is set once, with a result or an error; the first setter
 // wins and later setters are told so and change nothing. Waiters sleep on the future's wake word
 // (core/wake_word.hpp), which the setter sets after it has released the mutex: a waiter takes no
-// lock, and a setter makes a wake-up call only when a waiter is asleep; a callback, when one is installed, runs once on the thread that sets the
-// future (or at once on the registering thread when the future is already set), always outside the
-// future's mutex, so it may call any read function of the same future.
+// lock, and a setter makes a wake-up call only when a waiter is asleep. A callback, when one is
+// installed, runs once on the thread that sets the future (or at once on the registering thread
+// when the future is already set), always outside the future's mutex, so it may call any read
+// function of the same future.
 //
 // Once set, the error, response and address never change again, so readers that have waited
 // (or seen ready()) read them without the mutex.
@@ -74,8 +75,9 @@ public:
 
 protected:
   // Called with the mutex held through lock and the future not yet set: marks it set, releases
-  // the mutex, sets the wake word (waking every waiter), then runs the callback (the lock no longer holds the mutex
-  // afterwards). Subclasses store what their setter brings before they call it.
+  // the mutex, sets the wake word (waking every waiter), then runs the callback (the lock no
+  // longer holds the mutex afterwards). Subclasses store what their setter brings before they
+  // call it.
   void internal_set(Lock* lock);
   // Under the mutex.
   bool is_set() const { return is_set_; }

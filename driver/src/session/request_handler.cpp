@@ -85,12 +85,13 @@ RequestHandler::RequestHandler(const Request* request, const ResponseFuture::Ptr
 
 RequestHandler::~RequestHandler() {}
 
-std::string RequestHandler::keyspace() const {
-  if (!is_routable(request_.get())) return std::string();
+const std::string& RequestHandler::keyspace() const {
+  static const std::string* const none = new std::string(); // never freed: read until exit
+  if (!is_routable(request_.get())) return *none;
   return static_cast<const RoutableRequest*>(request_.get())->keyspace();
 }
 
-bool RequestHandler::routing_key(std::string* key) const {
+bool RequestHandler::routing_key(RoutingKey* key) const {
   if (!is_routable(request_.get())) return false;
   return static_cast<const RoutableRequest*>(request_.get())
       ->get_routing_key(key, &encoding_cache_);

@@ -96,8 +96,8 @@ public:
   CassConsistency consistency() const override {
     return static_cast<CassConsistency>(request_->consistency());
   }
-  std::string keyspace() const override;
-  bool routing_key(std::string* key) const override;
+  const std::string& keyspace() const override;
+  bool routing_key(RoutingKey* key) const override;
   Address preferred_address() const override { return preferred_address_; }
 
 private:

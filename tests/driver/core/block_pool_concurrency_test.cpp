@@ -15,7 +15,9 @@ using cass::BlockPool;
 
 // A pooled object carrying the number it was made with, written over its whole size.
 struct Parcel : public cass::PooledObject {
-  explicit Parcel(uint32_t n) : number(n) { std::memset(bytes, static_cast<int>(n & 0xff), sizeof bytes); }
+  explicit Parcel(uint32_t n) : number(n) {
+    std::memset(bytes, static_cast<int>(n & 0xff), sizeof bytes);
+  }
   bool intact() const {
     for (unsigned char b : bytes)
       if (b != (number & 0xff)) return false;

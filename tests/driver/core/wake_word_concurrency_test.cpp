@@ -34,7 +34,8 @@ TEST(WakeWordTest, EveryWaiterSeesTheSetAndWhatCameBeforeIt) {
         seen[i] = set ? payload : -2;
       });
     }
-    while (started.load() < waiters / 2) std::this_thread::yield();
+    while (started.load() < waiters / 2)
+      std::this_thread::yield();
     payload = round + 1;
     word->set();
     for (std::thread& thread : threads)

@@ -140,10 +140,10 @@ public:
   void clear_replicas_and_strategies() override {}
   void build() override {}
   const cass::CopyOnWriteHostVec& get_replicas(const std::string& keyspace,
-                                               const std::string& routing_key) const override {
+                                               cass::StringRef routing_key) const override {
     ++lookups;
     std::map<std::string, cass::CopyOnWriteHostVec>::const_iterator it =
-        replicas.find(keyspace + "/" + routing_key);
+        replicas.find(keyspace + "/" + routing_key.to_string());
     return it == replicas.end() ? none_ : it->second;
   }
 

@@ -59,11 +59,11 @@ int read_plans(const cass::ClusterSnapshotHolder& holder, const std::atomic<bool
     cass::LoadBalancingPolicy::Ptr chain(new cass::TokenAwarePolicy(new cass::RoundRobinPolicy()));
     chain->init(HostPtr(), snapshot->hosts(), nullptr);
     request.with_routing_key("key" + std::to_string(++key % 97));
-    std::string routing_key;
+    cass::RoutingKey routing_key;
     request.routing_key(&routing_key);
     std::set<const cass::Host*> replicas;
     if (snapshot->token_map() != nullptr) {
-      cass::CopyOnWriteHostVec list = snapshot->token_map()->get_replicas("ks", routing_key);
+      cass::CopyOnWriteHostVec list = snapshot->token_map()->get_replicas("ks", routing_key.ref());
       if (list.get() != nullptr)
         for (const HostPtr& host : *list)
           replicas.insert(host.get());

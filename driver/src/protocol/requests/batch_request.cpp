@@ -22,7 +22,7 @@ bool BatchRequest::find_prepared_query(const std::string& prepared_id, std::stri
   return true;
 }
 
-bool BatchRequest::get_routing_key(std::string* routing_key, EncodingCache* cache) const {
+bool BatchRequest::get_routing_key(RoutingKey* routing_key, EncodingCache* cache) const {
   for (const Statement::Ptr& statement : statements_) {
     if (statement->get_routing_key(routing_key, cache)) return true;
   }

@@ -36,7 +36,7 @@ public:
   bool find_prepared_query(const std::string& prepared_id, std::string* query) const;
 
   // The first routing key that one of the statements, in order, can give.
-  bool get_routing_key(std::string* routing_key, EncodingCache* cache) const override;
+  bool get_routing_key(RoutingKey* routing_key, EncodingCache* cache) const override;
 
   // Protocol 1: EncodeResult::unsupported_protocol(). A statement with values bound by name
   // fails the request with CASS_ERROR_LIB_BAD_PARAMETERS "Batches cannot contain queries with

@@ -28,7 +28,7 @@ bool key_component(const AbstractData::ElementVec& elements, size_t index, Encod
 
 } // namespace
 
-bool Statement::get_routing_key(std::string* routing_key, EncodingCache* cache) const {
+bool Statement::get_routing_key(RoutingKey* routing_key, EncodingCache* cache) const {
   if (key_indices_.empty()) return false;
 
   if (key_indices_.size() == 1) {
@@ -38,7 +38,8 @@ bool Statement::get_routing_key(std::string* routing_key, EncodingCache* cache) 
     return true;
   }
 
-  std::vector<Buffer> components(key_indices_.size());
+  // Inline for the usual handful of components.
+  FixedVector<Buffer, 8> components(key_indices_.size());
   size_t size = 0;
   for (size_t i = 0; i < key_indices_.size(); ++i) {
     if (!key_component(elements_, key_indices_[i], cache, &components[i])) return false;

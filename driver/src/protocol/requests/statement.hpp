@@ -4,14 +4,15 @@
 // base, and the paging, keyspace and routing-key settings here.
 //
 // Threads: a statement is built and changed on an application thread, and must not be changed
-// while an execution of it is in flight: the session loop reads its routing key and settings,
-// and an IO worker encodes it later. Its reference count is atomic.
+// while an execution of it is in flight: the thread that routes it reads its routing key and
+// settings, and an IO worker encodes it later. Its reference count is atomic.
 #ifndef QOR_STATEMENT_HPP
 #define QOR_STATEMENT_HPP
 
 #include "cass.h"
 #include "core/buffer.hpp"
 #include "protocol/request.hpp"
+#include "protocol/routing_key.hpp"
 #include "values/abstract_data.hpp"
 
 #include <cstdint>
@@ -33,7 +34,7 @@ public:
   // Writes the routing key (the protocol-3 form of the key's components) and answers true;
   // false when the request has none. Collections encoded on the way are added to cache (may be
   // null), so the values list does not encode them again.
-  virtual bool get_routing_key(std::string* routing_key, EncodingCache* cache) const = 0;
+  virtual bool get_routing_key(RoutingKey* routing_key, EncodingCache* cache) const = 0;
 
 private:
   std::string keyspace_;
@@ -83,7 +84,7 @@ public:
   // One key index: that value's content. Several: per value its content as a [short] length,
   // the bytes and a zero byte. No key (false) when a key value is unset or null, lies beyond
   // the value count, or (with several) is too long for its [short] length.
-  bool get_routing_key(std::string* routing_key, EncodingCache* cache) const override;
+  bool get_routing_key(RoutingKey* routing_key, EncodingCache* cache) const override;
 
   // This statement as an entry of a BATCH body; the entry size or the error.
   virtual EncodeResult encode_batch(int protocol_version, const EncodeContext& context,

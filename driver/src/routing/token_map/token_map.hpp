@@ -93,7 +93,7 @@ public:
   // The replica list for the routing key: valid until the next operation that changes the map,
   // so the caller copies it at once. A list without a vector (get() null) means no replicas.
   virtual const CopyOnWriteHostVec& get_replicas(const std::string& keyspace,
-                                                 const std::string& routing_key) const = 0;
+                                                 StringRef routing_key) const = 0;
 };
 
 } // namespace cass

@@ -178,12 +178,12 @@ public:
   }
 
   const CopyOnWriteHostVec& get_replicas(const std::string& keyspace,
-                                         const std::string& routing_key) const override {
+                                         StringRef routing_key) const override {
     if (!is_valid_name(keyspace)) return empty_replicas();
     typename KeyspaceReplicaMap::const_iterator it = replicas_.find(keyspace);
     if (it == replicas_.end() || it->second.empty()) return empty_replicas();
     const TokenReplicasVec& replicas = it->second;
-    Token hash = Partitioner::hash(StringRef(routing_key));
+    Token hash = Partitioner::hash(routing_key);
     typename TokenReplicasVec::const_iterator found =
         std::upper_bound(replicas.begin(), replicas.end(), hash, ReplicaTokenLess());
     if (found == replicas.end()) found = replicas.begin();

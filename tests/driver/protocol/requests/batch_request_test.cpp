@@ -128,13 +128,13 @@ TEST(BatchRequestTest, RoutingKeyIsTheFirstOneAStatementCanGive) {
   second->add_key_index(0);
   second->set(0, cass_int32_t(6));
   BatchPtr batch(new cass::BatchRequest(CASS_BATCH_TYPE_LOGGED));
-  std::string key;
+  cass::RoutingKey key;
   EXPECT_FALSE(batch->get_routing_key(&key, nullptr));
   batch->add_statement(first.get());
   EXPECT_FALSE(batch->get_routing_key(&key, nullptr));
   batch->add_statement(second.get());
   ASSERT_TRUE(batch->get_routing_key(&key, nullptr));
-  EXPECT_EQ(hex(key), "00 00 00 06");
+  EXPECT_EQ(hex(key.to_string()), "00 00 00 06");
 }
 
 TEST(BatchRequestTest, CSettersActOnTheRequestFields) {

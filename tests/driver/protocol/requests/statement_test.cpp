@@ -41,13 +41,13 @@ Encoded values(const StatementHandle& statement, int protocol_version, TestCallb
 }
 
 std::string routing_key(const StatementHandle& statement, cass::EncodingCache* cache = nullptr) {
-  std::string key;
+  cass::RoutingKey key;
   EXPECT_TRUE(impl(statement)->get_routing_key(&key, cache));
-  return key;
+  return key.to_string();
 }
 
 bool has_routing_key(const StatementHandle& statement) {
-  std::string key;
+  cass::RoutingKey key;
   return impl(statement)->get_routing_key(&key, nullptr);
 }
 
@@ -268,6 +268,33 @@ TEST(StatementTest, RoutingKeyOfSeveralValuesIsTheCompositeForm) {
   EXPECT_FALSE(has_routing_key(statement)); // the second component is unset
   cass_statement_bind_int32(statement.get(), 1, 6);
   EXPECT_EQ(hex(routing_key(statement)), "00 04 00 00 00 05 00 00 04 00 00 00 06 00");
+}
+
+// Keys of up to 64 bytes (a uuid here) are built inside the key object; a composite of more
+// components than are kept inline while it is built still comes out whole.
+TEST(StatementTest, RoutingKeysStayInlineAndLongCompositesStayWhole) {
+  StatementHandle statement = simple(1);
+  cass_statement_add_key_index(statement.get(), 0);
+  CassUuid uuid;
+  ASSERT_EQ(CASS_OK, cass_uuid_from_string("00112233-4455-6677-8899-aabbccddeeff", &uuid));
+  cass_statement_bind_uuid(statement.get(), 0, uuid);
+  cass::RoutingKey key;
+  ASSERT_TRUE(impl(statement)->get_routing_key(&key, nullptr));
+  EXPECT_EQ(hex(key.to_string()), "00 11 22 33 44 55 66 77 88 99 AA BB CC DD EE FF");
+  const void* bytes = key.data();
+  EXPECT_TRUE(bytes >= static_cast<const void*>(&key) &&
+              bytes < static_cast<const void*>(&key + 1));
+
+  const size_t components = 10;
+  StatementHandle composite = simple(components);
+  std::string expected;
+  for (size_t i = 0; i < components; ++i) {
+    cass_statement_add_key_index(composite.get(), i);
+    cass_statement_bind_int32(composite.get(), i, static_cast<cass_int32_t>(i));
+    expected += std::string("00 04 00 00 00 0") + std::to_string(i) + " 00";
+    if (i + 1 < components) expected += " ";
+  }
+  EXPECT_EQ(hex(routing_key(composite)), expected);
 }
 
 TEST(StatementTest, ComponentTooLongForItsLengthGivesNoRoutingKey) {

@@ -129,9 +129,9 @@ TEST(PreparedTest, BindMakesAnExecuteStatementThatOutlivesTheHandle) {
   EXPECT_EQ(execute->flags() & cass::Statement::FLAG_SKIP_METADATA, 0);
   EXPECT_EQ(cass_statement_bind_int32(statement, 0, 1), CASS_OK);
   EXPECT_EQ(cass_statement_bind_string(statement, 1, "x"), CASS_OK);
-  std::string key;
+  cass::RoutingKey key;
   ASSERT_TRUE(execute->get_routing_key(&key, nullptr));
-  EXPECT_EQ(hex(key), "00 01 78 00 00 04 00 00 00 01 00");
+  EXPECT_EQ(hex(key.to_string()), "00 01 78 00 00 04 00 00 00 01 00");
   cass_statement_free(statement);
 }
 
