@@ -71,8 +71,10 @@ struct Registry {
   std::mutex mutex;
   ThreadCache* caches = nullptr;
   pthread_key_t key;
-  bool has_key = false;
+  std::atomic<bool> has_key{false};
 };
+
+std::atomic<Registry*> made_registry{nullptr};
 
 void release_cache(void* cache);
 
@@ -82,9 +84,18 @@ Registry* registry() {
   static Registry* instance = [] {
     Registry* r = new (storage) Registry();
     r->has_key = pthread_key_create(&r->key, release_cache) == 0;
+    made_registry = r;
     return r;
   }();
   return instance;
+}
+
+// The library may be unloaded (a PHP module is, at the engine's shutdown) while threads that used
+// the pool live on: their exit must not call into code that is gone, so the exit hook goes first
+// (their caches are then simply left behind). This also runs at the process's exit.
+__attribute__((destructor)) void forget_thread_exit_hook() {
+  Registry* r = made_registry.load();
+  if (r != nullptr && r->has_key.exchange(false)) pthread_key_delete(r->key);
 }
 
 // A plain pointer: nothing for the thread's exit to destroy; the key's destructor hands the cache
