@@ -229,7 +229,7 @@ void* BlockPool::allocate(size_t size) noexcept {
     cache->own[size_class] = header->next;
     --cache->own_count[size_class];
     header->next = nullptr;
-    QOR_UNPOISON(body_of(header), body_size(size_class));
+    QOR_UNPOISON(body_of(header), size);
     return body_of(header);
   }
 
@@ -237,7 +237,19 @@ void* BlockPool::allocate(size_t size) noexcept {
   if (header == nullptr) return nullptr;
   header->owner_and_class = reinterpret_cast<uintptr_t>(cache) | size_class;
   header->next = nullptr;
+  // The class's slack past the size asked for stays unaddressable under the address sanitizer,
+  // as the bytes past a heap block are.
+  QOR_POISON(body_of(header), body_size(size_class));
+  QOR_UNPOISON(body_of(header), size);
   return body_of(header);
+}
+
+void BlockPool::fit(void* block, size_t size) noexcept {
+  const BlockHeader* header = header_of(block);
+  unsigned size_class = class_of(header);
+  if (size_class == HEAP_CLASS) return;
+  QOR_POISON(block, body_size(size_class));
+  QOR_UNPOISON(block, size);
 }
 
 void BlockPool::deallocate(void* block) noexcept {

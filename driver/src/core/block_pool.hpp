@@ -13,8 +13,9 @@
 // whatever other threads returned to it meanwhile); a process that starts and ends threads keeps
 // no more caches than it ever had threads at once.
 //
-// Free blocks are poisoned for the address sanitizer, so a use after free of a pooled object is
-// still reported.
+// Free blocks, and the slack of a block past the size asked for, are poisoned for the address
+// sanitizer, so a use after free of a pooled object and a read past a pooled buffer are still
+// reported.
 #ifndef QOR_BLOCK_POOL_HPP
 #define QOR_BLOCK_POOL_HPP
 
@@ -31,8 +32,11 @@ public:
   static void* allocate(size_t size) noexcept;
   // Any thread; block may be null.
   static void deallocate(void* block) noexcept;
-  // How many bytes the block holds (at least what was asked for).
+  // How many bytes the block can hold (at least what was asked for).
   static size_t capacity(const void* block) noexcept;
+  // The block now holds size bytes (at most its capacity). Under the address sanitizer only
+  // those are addressable, as only the size asked for is after allocate.
+  static void fit(void* block, size_t size) noexcept;
 
   // The free blocks the calling thread keeps for the class that holds `size` bytes (tests).
   static size_t cached_blocks(size_t size) noexcept;

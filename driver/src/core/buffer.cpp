@@ -23,13 +23,15 @@ RefBuffer* RefBuffer::try_create(size_t size) {
   return new (block) RefBuffer();
 }
 
-RefBuffer* RefBuffer::try_resize(RefBuffer* buffer, size_t size) {
+RefBuffer* RefBuffer::try_resize(RefBuffer* buffer, size_t used, size_t size) {
   if (size > SIZE_MAX - sizeof(RefBuffer)) return nullptr;
-  size_t capacity = BlockPool::capacity(buffer);
-  if (sizeof(RefBuffer) + size <= capacity) return buffer;
+  if (sizeof(RefBuffer) + size <= BlockPool::capacity(buffer)) {
+    BlockPool::fit(buffer, sizeof(RefBuffer) + size);
+    return buffer;
+  }
   RefBuffer* resized = try_create(size);
   if (resized == nullptr) return nullptr;
-  std::memcpy(resized->data(), buffer->data(), capacity - sizeof(RefBuffer));
+  if (used > 0) std::memcpy(resized->data(), buffer->data(), used < size ? used : size);
   buffer->~RefBuffer();
   BlockPool::deallocate(buffer);
   return resized;

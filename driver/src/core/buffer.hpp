@@ -21,9 +21,9 @@ public:
   static RefBuffer* create(size_t size);
   // The same, answering null when there is no memory (for sizes a peer announced).
   static RefBuffer* try_create(size_t size);
-  // A block of size bytes with the content of buffer, which must have no other holder; null
-  // (buffer unchanged) when there is no memory.
-  static RefBuffer* try_resize(RefBuffer* buffer, size_t size);
+  // A block of size bytes with the first `used` bytes of buffer (which must have no other holder
+  // and hold at least that many); null (buffer unchanged) when there is no memory.
+  static RefBuffer* try_resize(RefBuffer* buffer, size_t used, size_t size);
 
   char* data() { return reinterpret_cast<char*>(this) + sizeof(RefBuffer); }
   const char* data() const { return reinterpret_cast<const char*>(this) + sizeof(RefBuffer); }

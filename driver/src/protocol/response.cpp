@@ -22,7 +22,7 @@ char* Response::allocate_body(size_t size) {
 
 char* Response::grow_body(size_t size) {
   if (body_ == nullptr || size <= body_size_) return body_ != nullptr ? body_->data() : nullptr;
-  RefBuffer* grown = RefBuffer::try_resize(body_, size);
+  RefBuffer* grown = RefBuffer::try_resize(body_, body_size_, size);
   if (grown == nullptr) return nullptr; // the old body stays, and is freed with the response
   body_ = grown;
   body_size_ = size;

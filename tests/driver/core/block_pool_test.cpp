@@ -24,7 +24,10 @@ TEST(BlockPoolTest, BlocksHoldWhatWasAskedAndAreAlignedForAnyObject) {
     if (size > BlockPool::MAX_POOLED_SIZE) {
       EXPECT_EQ(size, BlockPool::capacity(block));
     }
-    if (size > 0) std::memset(block, 0xab, BlockPool::capacity(block));
+    if (size > 0) std::memset(block, 0xab, size);
+    // Once fitted to its whole capacity every byte of it may be used.
+    BlockPool::fit(block, BlockPool::capacity(block));
+    std::memset(block, 0xcd, BlockPool::capacity(block));
     BlockPool::deallocate(block);
   }
   BlockPool::deallocate(nullptr);
@@ -90,7 +93,7 @@ TEST(BlockPoolTest, RefBufferGrowsAcrossClassesKeepingItsBytes) {
   const size_t sizes[] = {10, 60, 61, 300, 1020, 1021, 4000, 70000};
   size_t filled = 10;
   for (size_t size : sizes) {
-    cass::RefBuffer* grown = cass::RefBuffer::try_resize(buffer, size);
+    cass::RefBuffer* grown = cass::RefBuffer::try_resize(buffer, filled, size);
     ASSERT_NE(nullptr, grown) << size;
     buffer = grown;
     ASSERT_EQ(expected, std::string(buffer->data(), filled)) << size;
@@ -115,6 +118,31 @@ TEST(BlockPoolDeathTest, UseOfAFreedBlockIsReported) {
         (void)c;
       },
       "use-after-poison");
+}
+
+// The slack of a class past the size asked for is as unaddressable as the end of a heap block,
+// also after a buffer grew in place.
+TEST(BlockPoolDeathTest, ReadPastTheSizeAskedForIsReported) {
+  char* block = static_cast<char*>(BlockPool::allocate(100));
+  block[99] = 1;
+  EXPECT_DEATH(
+      {
+        volatile char c = block[100];
+        (void)c;
+      },
+      "use-after-poison");
+  BlockPool::deallocate(block);
+  cass::RefBuffer* buffer = cass::RefBuffer::create(20);
+  buffer = cass::RefBuffer::try_resize(buffer, 20, 40);
+  ASSERT_NE(nullptr, buffer);
+  buffer->data()[39] = 1;
+  EXPECT_DEATH(
+      {
+        volatile char c = buffer->data()[40];
+        (void)c;
+      },
+      "use-after-poison");
+  buffer->dec_ref();
 }
 #endif
 
