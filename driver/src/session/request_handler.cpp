@@ -99,9 +99,6 @@ bool RequestHandler::routing_key(RoutingKey* key) const {
 
 void RequestHandler::start_request(IOWorker* io_worker) {
   io_worker_ = io_worker;
-  // On the worker's thread, where the handler ends: memory taken and given back by one thread
-  // costs no contention between the two threads' allocator arenas.
-  executions_.reserve(4);
   uint64_t timeout_ms = request_->request_timeout_ms(io_worker->config().request_timeout_ms());
   if (timeout_ms > 0) timer_.start(io_worker->loop(), timeout_ms, this, on_timeout);
 }
@@ -164,8 +161,7 @@ void RequestHandler::stop_request() {
   is_stopped_ = true;
   Ptr keep(this);
   timer_.stop();
-  std::vector<SpeculativeExecution::Ptr> executions;
-  executions.swap(executions_);
+  FixedVector<SpeculativeExecution::Ptr, 4> executions(std::move(executions_));
   for (size_t i = 0; i < executions.size(); ++i) {
     executions[i]->stop_schedule_timer();
     executions[i]->set_state(RequestCallback::REQUEST_STATE_CANCELLED);

@@ -16,6 +16,7 @@
 #define QOR_REQUEST_HANDLER_HPP
 
 #include "core/block_pool.hpp"
+#include "core/fixed_vector.hpp"
 #include "core/loop/timer.hpp"
 #include "core/ref_counted.hpp"
 #include "policies/retry_policy.hpp"
@@ -119,7 +120,8 @@ private:
   IOWorker* io_worker_;
   Timer timer_;
   int running_executions_;
-  std::vector<SharedRefPtr<SpeculativeExecution>> executions_;
+  // Inline for the usual attempt or few.
+  FixedVector<SharedRefPtr<SpeculativeExecution>, 4> executions_;
   mutable EncodingCache encoding_cache_;
   uint64_t start_time_ns_;
   Address preferred_address_;

@@ -1,13 +1,20 @@
 #include "core/loop/timer.hpp"
 
+#include "core/block_pool.hpp"
+
+#include <new>
+
 namespace cass {
 
 int Timer::start(uv_loop_t* loop, uint64_t timeout_ms, void* data, Callback callback) {
   if (handle_ == nullptr) {
-    uv_timer_t* handle = new uv_timer_t;
+    // Every request starts one: its handle comes from the loop thread's block pool.
+    void* block = BlockPool::allocate(sizeof(uv_timer_t));
+    if (block == nullptr) return UV_ENOMEM;
+    uv_timer_t* handle = new (block) uv_timer_t;
     int rc = uv_timer_init(loop, handle);
     if (rc != 0) {
-      delete handle;
+      BlockPool::deallocate(handle);
       return rc;
     }
     handle->data = this;
@@ -37,7 +44,7 @@ void Timer::on_timeout(uv_timer_t* handle) {
 }
 
 void Timer::on_close(uv_handle_t* handle) {
-  delete reinterpret_cast<uv_timer_t*>(handle);
+  BlockPool::deallocate(handle);
 }
 
 } // namespace cass
