@@ -165,11 +165,15 @@ void IOWorker::on_execute(uv_async_t* handle) {
 
 void IOWorker::on_prepare(uv_prepare_t* handle) {
   IOWorker* worker = static_cast<IOWorker*>(handle->data);
-  std::vector<Pool::Ptr> pools;
+  Ptr keep(worker); // the lists below are the worker's
+  // Flushing may queue further pools; they wait for the next turn. Both lists keep their storage
+  // from turn to turn.
+  std::vector<Pool::Ptr>& pools = worker->pools_flushing_;
   pools.swap(worker->pools_pending_flush_);
   for (size_t i = 0; i < pools.size(); ++i) {
     pools[i]->flush();
   }
+  pools.clear();
 }
 
 void IOWorker::on_event(const IOWorkerEvent& event) {

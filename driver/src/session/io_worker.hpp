@@ -160,6 +160,7 @@ private:
   std::mutex unavailable_addresses_mutex_;
   PoolMap pools_;
   std::vector<Pool::Ptr> pools_pending_flush_;
+  std::vector<Pool::Ptr> pools_flushing_; // on_prepare's list of the turn
   int pending_request_count_;
   std::unique_ptr<RequestQueue> request_queue_;
   // While closing: how long requests in flight may still finish before the pools close under

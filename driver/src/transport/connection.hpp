@@ -19,6 +19,7 @@
 #define QOR_CONNECTION_HPP
 
 #include "cass.h"
+#include "core/block_pool.hpp"
 #include "core/buffer.hpp"
 #include "core/list.hpp"
 #include "core/loop/timer.hpp"
@@ -90,7 +91,7 @@ public:
   };
 
   // A batch of frames sent with one socket write.
-  class PendingWriteBase : public List<PendingWriteBase>::Node {
+  class PendingWriteBase : public List<PendingWriteBase>::Node, public PooledObject {
   public:
     explicit PendingWriteBase(Connection* connection)
         : connection_(connection), is_flushed_(false), size_(0) {
