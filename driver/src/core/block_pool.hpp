@@ -59,6 +59,27 @@ public:
   }
 };
 
+// A standard allocator over the block pool, for the containers of objects that cross threads
+// (a statement's values, a result's decoded values).
+template <class T> class PoolAllocator {
+public:
+  using value_type = T;
+
+  PoolAllocator() noexcept = default;
+  template <class U> PoolAllocator(const PoolAllocator<U>&) noexcept {}
+
+  T* allocate(size_t n) {
+    if (n > static_cast<size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
+    void* block = BlockPool::allocate(n * sizeof(T));
+    if (block == nullptr) throw std::bad_alloc();
+    return static_cast<T*>(block);
+  }
+  void deallocate(T* block, size_t) noexcept { BlockPool::deallocate(block); }
+
+  template <class U> bool operator==(const PoolAllocator<U>&) const noexcept { return true; }
+  template <class U> bool operator!=(const PoolAllocator<U>&) const noexcept { return false; }
+};
+
 } // namespace cass
 
 #endif

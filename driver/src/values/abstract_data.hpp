@@ -9,6 +9,7 @@
 #define QOR_ABSTRACT_DATA_HPP
 
 #include "cass.h"
+#include "core/block_pool.hpp"
 #include "core/buffer.hpp"
 #include "core/hash_table.hpp"
 #include "core/ref_counted.hpp"
@@ -83,7 +84,7 @@ public:
     Buffer buffer_;
     SharedRefPtr<const Collection> collection_;
   };
-  using ElementVec = std::vector<Element>;
+  using ElementVec = std::vector<Element, PoolAllocator<Element>>;
 
   // Answered by get_buffers_size when the list cannot be encoded.
   static const size_t NOT_ENCODABLE = static_cast<size_t>(-1);

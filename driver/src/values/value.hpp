@@ -7,6 +7,7 @@
 #define QOR_VALUE_HPP
 
 #include "cass.h"
+#include "core/block_pool.hpp"
 #include "core/string_ref.hpp"
 #include "values/data_type.hpp"
 
@@ -86,7 +87,7 @@ private:
   int protocol_version_;
 };
 
-using ValueVec = std::vector<Value>;
+using ValueVec = std::vector<Value, PoolAllocator<Value>>;
 
 // Items of collections, tuples and user types are themselves nested values, and a collection
 // nested anywhere is always written in the protocol-3 form (4-byte counts and sizes), whatever

@@ -10,6 +10,7 @@
 #define QOR_STATEMENT_HPP
 
 #include "cass.h"
+#include "core/block_pool.hpp"
 #include "core/buffer.hpp"
 #include "protocol/request.hpp"
 #include "protocol/routing_key.hpp"
@@ -43,7 +44,7 @@ private:
 class Statement : public RoutableRequest, public AbstractData {
 public:
   using Ptr = SharedRefPtr<Statement>;
-  using KeyIndexVec = std::vector<size_t>;
+  using KeyIndexVec = std::vector<size_t, PoolAllocator<size_t>>;
 
   enum Kind { KIND_SIMPLE = 0, KIND_BOUND = 1 };
 
