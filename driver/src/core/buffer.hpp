@@ -2,6 +2,7 @@
 #ifndef QOR_BUFFER_HPP
 #define QOR_BUFFER_HPP
 
+#include "core/block_pool.hpp"
 #include "core/string_ref.hpp"
 
 #include <atomic>
@@ -106,7 +107,8 @@ private:
   uint64_t size_;
 };
 
-using BufferVec = std::vector<Buffer>;
+// Every request collects its encoded pieces in one: from the block pool, like the request.
+using BufferVec = std::vector<Buffer, PoolAllocator<Buffer>>;
 
 // Limits of the length prefixes: [short] is unsigned 16-bit, [int] lengths are signed 32-bit.
 const size_t MAX_SHORT_LENGTH = 65535;

@@ -1,6 +1,7 @@
 #include "protocol/responses/result_response.hpp"
 
 #include "core/c_boundary.hpp"
+#include "core/fixed_vector.hpp"
 #include "values/decode.hpp"
 #include "values/value.hpp"
 
@@ -261,7 +262,7 @@ bool ResultResponse::decode_values(const ResultMetadata* metadata) {
   // The only allocations: a body of nothing but null values needs eight times its size in
   // values, and a server's page too large for memory is a failed decode, not a crash.
   ValueVec values;
-  std::vector<const DataType*> types;
+  FixedVector<const DataType*, 32> types; // inline for pages of up to 32 columns
   try {
     values.reserve(static_cast<size_t>(row_count_) * width);
     types.resize(width);
