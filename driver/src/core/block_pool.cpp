@@ -33,9 +33,9 @@ constexpr unsigned CLASS_COUNT = sizeof(CLASS_SIZES) / sizeof(CLASS_SIZES[0]);
 // Its header keeps no owner.
 const unsigned HEAP_CLASS = 15;
 // The free bytes a thread keeps per class (at least 64 blocks); further blocks go back to the
-// system allocator. Enough for a burst of a few hundred requests in flight on one IO thread,
-// whose attempts are made and freed in bursts.
-const size_t MAX_CACHED_BYTES_PER_CLASS = 64 * 1024;
+// system allocator. Enough for the swing of 256 requests in flight on one IO thread, whose
+// attempts and write batches are made and freed in bursts (about 110 KB of one class).
+const size_t MAX_CACHED_BYTES_PER_CLASS = 128 * 1024;
 
 static_assert(CLASS_SIZES[CLASS_COUNT - 1] == BlockPool::MAX_POOLED_SIZE,
               "the largest class is the largest pooled size");

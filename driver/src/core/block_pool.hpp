@@ -7,8 +7,8 @@
 // dry.
 //
 // Blocks come in a few size classes up to MAX_POOLED_SIZE; larger ones are plain heap blocks. A
-// thread keeps at most about 64 KB of free blocks per class and gives the rest back to the system
-// allocator, on its own thread. A thread's cache outlives the thread: at its exit the
+// thread keeps at most about 128 KB of free blocks per class and gives the rest back to the
+// system allocator, on its own thread. A thread's cache outlives the thread: at its exit the
 // cache frees its own free blocks and waits, registered, for the next thread to adopt it (with
 // whatever other threads returned to it meanwhile); a process that starts and ends threads keeps
 // no more caches than it ever had threads at once.
