@@ -119,10 +119,12 @@ class CBoundaryScript(unittest.TestCase):
     maxDiff = None
     def setUp(self):
         self.root = tempfile.TemporaryDirectory()
-        for folder in ["driver/include", "driver/src/values", "extended/src"]:
+        for folder in ["driver/include/cass", "driver/src/values", "extended/src"]:
             os.makedirs(os.path.join(self.root.name, folder))
         self.write("driver/include/cass.h", HEADER)
         self.write("driver/include/qor.h", "")
+        for part in ["values.h", "results.h", "cluster.h", "requests.h", "schema.h"]:
+            self.write("driver/include/cass/" + part, "")
         self.write("driver/src/values/thing.cpp", SOURCE)
 
     def tearDown(self):

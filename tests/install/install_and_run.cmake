@@ -7,7 +7,8 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${errors}")
 endif()
 
-foreach(file include/cass.h include/qor.h)
+foreach(file include/cass.h include/cass/values.h include/cass/results.h include/cass/cluster.h
+    include/cass/requests.h include/cass/schema.h include/qor.h)
   if(NOT EXISTS ${PREFIX}/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()

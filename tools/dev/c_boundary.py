@@ -17,7 +17,11 @@ import os
 import re
 import sys
 
-HEADERS = ["driver/include/cass.h", "driver/include/qor.h"]
+# cass.h, its parts (in the order cass.h includes them) and qor.h.
+HEADERS = ["driver/include/cass.h"] + [
+    "driver/include/cass/" + part
+    for part in ["values.h", "results.h", "cluster.h", "requests.h", "schema.h"]
+] + ["driver/include/qor.h"]
 SOURCE_DIRS = ["driver/src", "extended/src"]
 BOUNDARY_HEADER = "core/c_boundary.hpp"
 DECLARATION = re.compile(r"CASS_EXPORT\s+([^;]*?)\b((?:cass|qor)_\w+)\s*\(([^;]*?)\)\s*;", re.S)

@@ -9,7 +9,11 @@ checkout root after adding functions to a header:
 """
 import re
 
-HEADERS = ["driver/include/cass.h", "driver/include/qor.h"]
+# cass.h, its parts (in the order cass.h includes them) and qor.h.
+HEADERS = ["driver/include/cass.h"] + [
+    "driver/include/cass/" + part
+    for part in ["values.h", "results.h", "cluster.h", "requests.h", "schema.h"]
+] + ["driver/include/qor.h"]
 TEST = "tests/driver/c_interface_null_test.cpp"
 BEGIN = "  // BEGIN generated cases\n"
 END = "  // END generated cases\n"
