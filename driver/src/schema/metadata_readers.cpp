@@ -298,58 +298,66 @@ void Metadata::InternalData::update_user_types(int protocol_version,
   }
 }
 
-void Metadata::InternalData::update_functions(int protocol_version,
-                                              const VersionNumber& server_version,
-                                              const NativeDataTypes& native_types,
-                                              const ResultResponse* result) {
+namespace {
+
+// The rows of a function or an aggregate table in order, each with its keyspace, its name (from
+// name_column) and its signature; a row without them is logged and skipped.
+template <class GetKeyspace, class Add>
+void for_each_signed_row(const VersionNumber& server_version, const ResultResponse* result,
+                         const char* name_column, GetKeyspace get_keyspace, Add add) {
   const char* signature_column = signature_column_name(server_version);
-  RefBufferHolder buffer = buffer_of(result);
   KeyspaceMetadata* keyspace = nullptr;
   SchemaRows rows(result);
   while (rows.next()) {
     const Row* row = rows.row();
     const Value* signature = row->get_by_name(signature_column);
     std::string keyspace_name;
-    std::string function_name;
+    std::string name;
     if (signature == nullptr || !row->get_string_by_name("keyspace_name", &keyspace_name) ||
-        !row->get_string_by_name("function_name", &function_name)) {
-      LOG_ERROR("Unable to get column value for 'keyspace_name', 'function_name' or 'signature'");
+        !row->get_string_by_name(name_column, &name)) {
+      LOG_ERROR("Unable to get column value for 'keyspace_name', '%s' or 'signature'",
+                name_column);
       continue;
     }
     if (keyspace == nullptr || keyspace->name() != keyspace_name) {
-      keyspace = get_or_create_keyspace(keyspace_name);
+      keyspace = get_keyspace(keyspace_name);
     }
-    keyspace->add_function(FunctionMetadata::Ptr(
-        new FunctionMetadata(protocol_version, server_version, native_types, function_name,
-                             signature, keyspace, buffer, row)));
+    add(keyspace, name, signature, row);
   }
+}
+
+} // namespace
+
+void Metadata::InternalData::update_functions(int protocol_version,
+                                              const VersionNumber& server_version,
+                                              const NativeDataTypes& native_types,
+                                              const ResultResponse* result) {
+  RefBufferHolder buffer = buffer_of(result);
+  for_each_signed_row(
+      server_version, result, "function_name",
+      [this](const std::string& name) { return get_or_create_keyspace(name); },
+      [&](KeyspaceMetadata* keyspace, const std::string& name, const Value* signature,
+          const Row* row) {
+        keyspace->add_function(FunctionMetadata::Ptr(new FunctionMetadata(
+            protocol_version, server_version, native_types, name, signature, keyspace, buffer,
+            row)));
+      });
 }
 
 void Metadata::InternalData::update_aggregates(int protocol_version,
                                                const VersionNumber& server_version,
                                                const NativeDataTypes& native_types,
                                                const ResultResponse* result) {
-  const char* signature_column = signature_column_name(server_version);
   RefBufferHolder buffer = buffer_of(result);
-  KeyspaceMetadata* keyspace = nullptr;
-  SchemaRows rows(result);
-  while (rows.next()) {
-    const Row* row = rows.row();
-    const Value* signature = row->get_by_name(signature_column);
-    std::string keyspace_name;
-    std::string aggregate_name;
-    if (signature == nullptr || !row->get_string_by_name("keyspace_name", &keyspace_name) ||
-        !row->get_string_by_name("aggregate_name", &aggregate_name)) {
-      LOG_ERROR("Unable to get column value for 'keyspace_name', 'aggregate_name' or 'signature'");
-      continue;
-    }
-    if (keyspace == nullptr || keyspace->name() != keyspace_name) {
-      keyspace = get_or_create_keyspace(keyspace_name);
-    }
-    keyspace->add_aggregate(AggregateMetadata::Ptr(
-        new AggregateMetadata(protocol_version, server_version, native_types, aggregate_name,
-                              signature, keyspace, buffer, row)));
-  }
+  for_each_signed_row(
+      server_version, result, "aggregate_name",
+      [this](const std::string& name) { return get_or_create_keyspace(name); },
+      [&](KeyspaceMetadata* keyspace, const std::string& name, const Value* signature,
+          const Row* row) {
+        keyspace->add_aggregate(AggregateMetadata::Ptr(new AggregateMetadata(
+            protocol_version, server_version, native_types, name, signature, keyspace, buffer,
+            row)));
+      });
 }
 
 } // namespace cass
