@@ -116,10 +116,19 @@ size_t body_size(unsigned size_class) {
   return CLASS_SIZES[size_class];
 }
 
-uint32_t max_cached(unsigned size_class) {
-  size_t blocks = MAX_CACHED_BYTES_PER_CLASS / (sizeof(BlockHeader) + body_size(size_class));
-  return static_cast<uint32_t>(blocks < 64 ? 64 : blocks);
+// Worked out once: every free on the owning thread compares against it.
+constexpr uint32_t cached_blocks_for(size_t body) {
+  return MAX_CACHED_BYTES_PER_CLASS / (sizeof(BlockHeader) + body) < 64
+             ? 64
+             : static_cast<uint32_t>(MAX_CACHED_BYTES_PER_CLASS / (sizeof(BlockHeader) + body));
 }
+
+constexpr uint32_t MAX_CACHED[CLASS_COUNT] = {
+    cached_blocks_for(CLASS_SIZES[0]), cached_blocks_for(CLASS_SIZES[1]),
+    cached_blocks_for(CLASS_SIZES[2]), cached_blocks_for(CLASS_SIZES[3]),
+    cached_blocks_for(CLASS_SIZES[4]), cached_blocks_for(CLASS_SIZES[5]),
+    cached_blocks_for(CLASS_SIZES[6]), cached_blocks_for(CLASS_SIZES[7])};
+static_assert(CLASS_COUNT == 8, "one bound per class");
 
 unsigned class_of(size_t size) {
   for (unsigned i = 0; i < CLASS_COUNT; ++i) {
@@ -262,7 +271,7 @@ void BlockPool::deallocate(void* block) noexcept {
     return;
   }
   if (owner == current_cache) {
-    if (owner->own_count[size_class] >= max_cached(size_class)) {
+    if (owner->own_count[size_class] >= MAX_CACHED[size_class]) {
       system_free(header);
       return;
     }
