@@ -7,6 +7,7 @@
 #include "protocol/requests/register_request.hpp"
 #include "protocol/requests/startup_request.hpp"
 #include "protocol/responses/error_response.hpp"
+#include "protocol/responses/result_response.hpp"
 
 #include <gtest/gtest.h>
 
@@ -358,6 +359,62 @@ TEST_F(ConnectionTest, WritesWithoutFlushLeaveInOneBatch) {
     ASSERT_TRUE(c->response);
     EXPECT_EQ(cass::CQL_OPCODE_RESULT, c->response->opcode());
   }
+}
+
+// Answers far larger than the read buffer are read straight into their bodies; the small
+// answers written in the same batch around them, whose frames share reads with the end of a
+// large body, arrive whole and in their own callbacks.
+TEST_F(ConnectionTest, LargeAnswersBetweenSmallOnesArriveWhole) {
+  START_OR_SKIP();
+  cluster->execute("CREATE KEYSPACE ks WITH replication = {'class': 'SimpleStrategy', "
+                   "'replication_factor': 1}");
+  cluster->execute("CREATE TABLE ks.big (k int PRIMARY KEY, v text)");
+  std::vector<std::string> values;
+  for (int k = 0; k < 5; ++k) {
+    std::string value(70000 + 12345 * k, static_cast<char>('a' + k));
+    value[k] = '#'; // no two rows alike at the same offset
+    values.push_back(value);
+    cluster->execute("INSERT INTO ks.big (k, v) VALUES (" + std::to_string(k) + ", '" + value +
+                     "')");
+  }
+  Connection* connection = connect_and_wait();
+  ASSERT_NE(nullptr, connection);
+  std::vector<cass::SharedRefPtr<RecordingCallback>> big, small;
+  for (int i = 0; i < 3; ++i) {
+    small.push_back(new RecordingCallback("SELECT release_version FROM system.local"));
+    ASSERT_TRUE(connection->write(small.back().get(), false));
+    big.push_back(new RecordingCallback("SELECT k, v FROM ks.big"));
+    ASSERT_TRUE(connection->write(big.back().get(), false));
+  }
+  small.push_back(new RecordingCallback("SELECT release_version FROM system.local"));
+  ASSERT_TRUE(connection->write(small.back().get(), false));
+  connection->flush();
+  ASSERT_TRUE(loop.run_until([&] {
+    for (auto* list : {&big, &small})
+      for (auto& c : *list)
+        if (!c->done()) return false;
+    return true;
+  }));
+  for (auto& c : small) {
+    ASSERT_EQ(1, c->sets);
+    const auto* result = static_cast<const cass::ResultResponse*>(c->response.get());
+    ASSERT_EQ(1, result->row_count());
+    EXPECT_FALSE(result->row_values(0)[0].to_string_ref().to_string().empty());
+  }
+  for (auto& c : big) {
+    ASSERT_EQ(1, c->sets);
+    const auto* result = static_cast<const cass::ResultResponse*>(c->response.get());
+    ASSERT_EQ(5, result->row_count());
+    std::vector<std::string> read(5);
+    for (int32_t row = 0; row < 5; ++row) {
+      const cass::Value* v = result->row_values(row);
+      int32_t k = static_cast<int32_t>(cass::decode_uint32_be(v[0].data()));
+      ASSERT_TRUE(k >= 0 && k < 5);
+      read[k] = v[1].to_string_ref().to_string();
+    }
+    EXPECT_TRUE(read == values);
+  }
+  EXPECT_TRUE(connection->is_ready());
 }
 
 TEST_F(ConnectionTest, WriteBytesWaterMarks) {

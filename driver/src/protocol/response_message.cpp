@@ -15,8 +15,11 @@ namespace cass {
 
 namespace {
 
-// Room taken for a body when its header arrives; larger bodies grow from here.
-const size_t INITIAL_BODY_SIZE = 64 * 1024;
+// Room taken for a body when its header arrives; larger bodies grow from here. The allocator
+// hands out pages of a block this large only as they are written, so a header that announces a
+// large body and sends nothing costs address space, not memory, while a page of up to this size
+// is read into its buffer without ever being moved.
+const size_t INITIAL_BODY_SIZE = 1024 * 1024;
 
 } // namespace
 
@@ -77,24 +80,56 @@ int64_t ResponseMessage::decode(const char* data, size_t size) {
     body_buffer_pos_ = 0;
   }
 
-  size_t length = static_cast<size_t>(length_);
-  size_t count = std::min(length - body_buffer_pos_, static_cast<size_t>(end - pos));
-  if (body_buffer_pos_ + count > response_->body_size()) {
-    size_t capacity = std::max(body_buffer_pos_ + count, 2 * response_->body_size());
-    body_ = response_->grow_body(std::min(capacity, length));
-    if (body_ == nullptr) return fail();
-  }
+  size_t count = std::min(body_remaining(), static_cast<size_t>(end - pos));
+  if (!reserve_body(count)) return fail();
   if (count > 0) {
     std::memcpy(body_ + body_buffer_pos_, pos, count);
   }
-  body_buffer_pos_ += count;
   pos += count;
-  received_ += count;
-  if (body_buffer_pos_ < length) return static_cast<int64_t>(size);
+  if (!advance_body(count)) return fail();
+  return is_body_ready_ ? static_cast<int64_t>(pos - data) : static_cast<int64_t>(size);
+}
 
-  if (!decode_body()) return fail();
+char* ResponseMessage::body_tail(size_t* room) {
+  *room = 0;
+  if (!is_header_received_ || is_body_ready_ || is_body_error_) return nullptr;
+  size_t wanted = body_remaining();
+  if (wanted == 0) return nullptr;
+  size_t free_space = response_->body_size() - body_buffer_pos_;
+  if (free_space == 0) {
+    if (!reserve_body(wanted)) {
+      fail();
+      return nullptr;
+    }
+    free_space = response_->body_size() - body_buffer_pos_;
+  }
+  *room = std::min(wanted, free_space);
+  return body_ + body_buffer_pos_;
+}
+
+int64_t ResponseMessage::commit_body(size_t size) {
+  if (!is_header_received_ || is_body_ready_ || is_body_error_) return -1;
+  if (size > std::min(body_remaining(), response_->body_size() - body_buffer_pos_)) return fail();
+  if (!advance_body(size)) return fail();
+  return static_cast<int64_t>(size);
+}
+
+bool ResponseMessage::reserve_body(size_t count) {
+  if (body_buffer_pos_ + count <= response_->body_size()) return true;
+  size_t capacity = std::max(body_buffer_pos_ + count, 2 * response_->body_size());
+  char* grown = response_->grow_body(std::min(capacity, static_cast<size_t>(length_)));
+  if (grown == nullptr) return false;
+  body_ = grown;
+  return true;
+}
+
+bool ResponseMessage::advance_body(size_t count) {
+  body_buffer_pos_ += count;
+  received_ += count;
+  if (body_buffer_pos_ < static_cast<size_t>(length_)) return true;
+  if (!decode_body()) return false;
   is_body_ready_ = true;
-  return static_cast<int64_t>(pos - data);
+  return true;
 }
 
 bool ResponseMessage::decode_body() {

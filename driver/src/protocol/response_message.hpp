@@ -33,6 +33,20 @@ public:
   // is not a response.
   bool allocate_body(int opcode);
 
+  // For reading a large body straight from the socket: the next bytes of the body buffer, room
+  // of them (never past the announced length; the buffer grows as decode grows it). Null with
+  // room 0 before the header is complete, once the frame is complete or refused, and when the
+  // memory cannot be had (the message is then refused). Only valid until the next call on the
+  // message.
+  char* body_tail(size_t* room);
+  // Takes size bytes written at body_tail as received, decoding the response when they complete
+  // the frame. size, or -1 when it is more than the room given or the frame is refused.
+  int64_t commit_body(size_t size);
+  // Bytes of the body still to come once the header is in.
+  size_t body_remaining() const {
+    return is_header_received_ ? static_cast<size_t>(length_) - body_buffer_pos_ : 0;
+  }
+
   int version() const { return version_; }
   int flags() const { return flags_; }
   int16_t stream() const { return stream_; }
@@ -50,6 +64,10 @@ private:
     return -1;
   }
   bool decode_body();
+  // Room for count more body bytes; false when the memory cannot be had.
+  bool reserve_body(size_t count);
+  // count more body bytes are in place; decodes the response when the body is complete.
+  bool advance_body(size_t count);
 
   uint8_t version_;
   uint8_t flags_;

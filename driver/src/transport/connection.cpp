@@ -7,6 +7,7 @@
 #include "protocol/responses/result_response.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -411,6 +412,19 @@ void Connection::on_ssl_raw_write(uv_write_t* req, int status) {
 
 void Connection::alloc_buffer(uv_handle_t* handle, size_t suggested_size, uv_buf_t* buf) {
   Connection* connection = static_cast<Connection*>(handle->data);
+  // The rest of a large body is read straight into its buffer: no copy, and as much of it per
+  // read as the socket holds. The end of a body (less than a buffer) and small frames still come
+  // through the shared buffer, many to a read.
+  if (connection->response_->body_remaining() >= READ_BUFFER_SIZE) {
+    size_t room = 0;
+    char* tail = connection->response_->body_tail(&room);
+    if (tail != nullptr) {
+      connection->is_reading_into_body_ = true;
+      *buf = uv_buf_init(tail, static_cast<unsigned>(std::min<size_t>(room, UINT_MAX)));
+      return;
+    }
+    // Without the memory the message is refused: the next bytes read report it.
+  }
   if (suggested_size <= READ_BUFFER_SIZE) {
     char* base = borrow_shared_read_buffer();
     if (base == nullptr && !connection->buffer_reuse_list_.empty()) {
@@ -426,6 +440,20 @@ void Connection::alloc_buffer(uv_handle_t* handle, size_t suggested_size, uv_buf
 
 void Connection::on_read(uv_stream_t* stream, ssize_t nread, const uv_buf_t* buf) {
   Connection* connection = static_cast<Connection*>(stream->data);
+  if (connection->is_reading_into_body_) {
+    // buf is the message's own body: nothing to give back.
+    connection->is_reading_into_body_ = false;
+    if (nread < 0) {
+      connection->handle_read_error(nread);
+    } else if (nread > 0 && !connection->is_closing()) {
+      if (connection->response_->commit_body(static_cast<size_t>(nread)) < 0) {
+        connection->notify_error("Error consuming message");
+      } else if (connection->response_->is_body_ready()) {
+        connection->on_message_complete();
+      }
+    }
+    return;
+  }
   if (nread < 0) {
     connection->handle_read_error(nread);
   } else if (nread > 0) {
@@ -503,58 +531,59 @@ void Connection::consume(const char* input, size_t size) {
       notify_error("Error consuming message");
       break;
     }
-    if (response_->is_body_ready()) {
-      // Only a complete frame shows the node is alive: bytes of a frame that never completes
-      // (a header announcing a body that does not come) must not hold the idle timer off.
-      restart_terminate_timer();
-      timeouts_without_answer_ = 0;
-      std::unique_ptr<ResponseMessage> message(response_.release());
-      response_.reset(new ResponseMessage());
-      LOG_TRACE("Consumed message type %s with stream %d, input %u, remaining %u on host %s",
-                opcode_to_string(message->opcode()), static_cast<int>(message->stream()),
-                static_cast<unsigned>(size), static_cast<unsigned>(remaining),
-                host_->address_text().c_str());
-
-      if (message->stream() < 0) {
-        if (message->opcode() != CQL_OPCODE_EVENT) {
-          notify_error(std::string("Invalid response opcode for event stream: ") +
-                       opcode_to_string(message->opcode()));
-        } else {
-          listener_->on_event(static_cast<EventResponse*>(message->response().get()));
-        }
-      } else {
-        RequestCallback* callback = nullptr;
-        if (!stream_manager_.get_pending_and_release(message->stream(), &callback)) {
-          notify_error("Invalid stream ID");
-        } else {
-          switch (callback->state()) {
-          case RequestCallback::REQUEST_STATE_WRITING:
-            callback->set_state(RequestCallback::REQUEST_STATE_READ_BEFORE_WRITE);
-            callback->set_read_before_write_response(message.release());
-            break;
-          case RequestCallback::REQUEST_STATE_READING:
-            pending_reads_.remove(callback);
-            callback->set_state(RequestCallback::REQUEST_STATE_FINISHED);
-            maybe_set_keyspace(message.get());
-            callback->on_set(message.get());
-            callback->dec_ref();
-            break;
-          case RequestCallback::REQUEST_STATE_CANCELLED_WRITING:
-            callback->set_state(RequestCallback::REQUEST_STATE_CANCELLED_READ_BEFORE_WRITE);
-            break;
-          case RequestCallback::REQUEST_STATE_CANCELLED_READING:
-            pending_reads_.remove(callback);
-            callback->set_state(RequestCallback::REQUEST_STATE_CANCELLED);
-            callback->on_cancel();
-            callback->dec_ref();
-            break;
-          default: break;
-          }
-        }
-      }
-    }
+    if (response_->is_body_ready()) on_message_complete();
     pos += consumed;
     remaining -= static_cast<size_t>(consumed);
+  }
+}
+
+void Connection::on_message_complete() {
+  // Only a complete frame shows the node is alive: bytes of a frame that never completes (a
+  // header announcing a body that does not come) must not hold the idle timer off.
+  restart_terminate_timer();
+  timeouts_without_answer_ = 0;
+  std::unique_ptr<ResponseMessage> message(response_.release());
+  response_.reset(new ResponseMessage());
+  LOG_TRACE("Consumed message type %s with stream %d, %u bytes on host %s",
+            opcode_to_string(message->opcode()), static_cast<int>(message->stream()),
+            static_cast<unsigned>(message->received()), host_->address_text().c_str());
+
+  if (message->stream() < 0) {
+    if (message->opcode() != CQL_OPCODE_EVENT) {
+      notify_error(std::string("Invalid response opcode for event stream: ") +
+                   opcode_to_string(message->opcode()));
+    } else {
+      listener_->on_event(static_cast<EventResponse*>(message->response().get()));
+    }
+  } else {
+    RequestCallback* callback = nullptr;
+    if (!stream_manager_.get_pending_and_release(message->stream(), &callback)) {
+      notify_error("Invalid stream ID");
+    } else {
+      switch (callback->state()) {
+      case RequestCallback::REQUEST_STATE_WRITING:
+        callback->set_state(RequestCallback::REQUEST_STATE_READ_BEFORE_WRITE);
+        callback->set_read_before_write_response(message.release());
+        break;
+      case RequestCallback::REQUEST_STATE_READING:
+        pending_reads_.remove(callback);
+        callback->set_state(RequestCallback::REQUEST_STATE_FINISHED);
+        maybe_set_keyspace(message.get());
+        callback->on_set(message.get());
+        callback->dec_ref();
+        break;
+      case RequestCallback::REQUEST_STATE_CANCELLED_WRITING:
+        callback->set_state(RequestCallback::REQUEST_STATE_CANCELLED_READ_BEFORE_WRITE);
+        break;
+      case RequestCallback::REQUEST_STATE_CANCELLED_READING:
+        pending_reads_.remove(callback);
+        callback->set_state(RequestCallback::REQUEST_STATE_CANCELLED);
+        callback->on_cancel();
+        callback->dec_ref();
+        break;
+      default: break;
+      }
+    }
   }
 }
 

@@ -246,6 +246,9 @@ private:
   static void on_read_ssl(uv_stream_t* stream, ssize_t nread, const uv_buf_t* buf);
   void handle_read_error(ssize_t nread);
   void consume(const char* input, size_t size);
+  // The frame being read is complete: hands it to its request (or the event listener) and
+  // starts the next.
+  void on_message_complete();
   void maybe_set_keyspace(ResponseMessage* response);
 
   // Writes.
@@ -295,6 +298,9 @@ private:
   const int protocol_version_;
   Listener* listener_;
   std::unique_ptr<ResponseMessage> response_;
+  // The buffer of the read in progress is response_'s body (set by alloc_buffer, cleared by
+  // on_read).
+  bool is_reading_into_body_ = false;
   StreamManager<RequestCallback> stream_manager_;
   uv_tcp_t socket_;
   uv_connect_t connect_req_;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -304,6 +305,66 @@ TEST(ResponseMessageTest, BodyGrowsAsItsBytesArrive) {
   std::unique_ptr<cass::ResponseMessage> message = feed(frame, chunks);
   ASSERT_TRUE(message->is_body_ready());
   EXPECT_EQ(frame.size() - 9, message->response()->body_size());
+}
+
+// The connection reads the rest of a large body straight into the body buffer (body_tail and
+// commit_body) and everything else through decode; any mix of the two, across the buffer's
+// growth, gives the body a single copy would.
+TEST(ResponseMessageTest, BodyWrittenInPlaceMatchesACopiedOne) {
+  BodyBuilder body;
+  body.count_short(20); // SUPPORTED options of 60000 bytes: past the first piece of the body
+  for (int i = 0; i < 20; ++i) {
+    body.string("OPTION_" + std::to_string(i));
+    body.count_short(1);
+    body.string(std::string(60000, static_cast<char>('a' + i)));
+  }
+  Bytes frame = response_frame(4, 0, 2, cass::CQL_OPCODE_SUPPORTED, body.bytes());
+  struct Mix {
+    size_t copied; // bytes given to decode before each write in place
+    size_t in_place; // most bytes written in place each time (0: all the room given)
+  };
+  for (Mix mix : {Mix{9, 0}, Mix{20, 0}, Mix{9, 65536}, Mix{70001, 100000}, Mix{1, 1}}) {
+    SCOPED_TRACE("copied " + std::to_string(mix.copied) + ", in place " +
+                 std::to_string(mix.in_place));
+    cass::ResponseMessage message;
+    size_t room = 1;
+    EXPECT_EQ(nullptr, message.body_tail(&room)); // no header yet
+    EXPECT_EQ(0u, room);
+    size_t pos = 0;
+    while (pos < frame.size() && !message.is_body_error()) {
+      size_t copied = std::min(mix.copied, frame.size() - pos);
+      ASSERT_EQ(static_cast<int64_t>(copied), message.decode(as_chars(frame) + pos, copied));
+      pos += copied;
+      char* tail = message.body_tail(&room);
+      if (tail == nullptr) {
+        if (message.is_header_received()) break; // the frame is complete
+        continue;
+      }
+      ASSERT_LE(room, frame.size() - pos);
+      size_t n = mix.in_place == 0 ? room : std::min(room, mix.in_place);
+      std::memcpy(tail, as_chars(frame) + pos, n);
+      ASSERT_EQ(static_cast<int64_t>(n), message.commit_body(n));
+      pos += n;
+    }
+    ASSERT_TRUE(message.is_body_ready());
+    EXPECT_EQ(frame.size(), pos);
+    ASSERT_EQ(frame.size() - 9, message.response()->body_size());
+    EXPECT_EQ(0, std::memcmp(as_chars(frame) + 9, message.response()->body_data(),
+                             frame.size() - 9));
+    EXPECT_EQ(nullptr, message.body_tail(&room));
+    EXPECT_EQ(-1, message.commit_body(0));
+  }
+
+  // Claiming more than the room given refuses the frame.
+  cass::ResponseMessage message;
+  ASSERT_EQ(9, message.decode(as_chars(frame), 9));
+  size_t room = 0;
+  char* tail = message.body_tail(&room);
+  ASSERT_NE(nullptr, tail);
+  EXPECT_EQ(-1, message.commit_body(room + 1));
+  EXPECT_TRUE(message.is_body_error());
+  EXPECT_EQ(nullptr, message.body_tail(&room));
+  EXPECT_EQ(-1, message.decode(as_chars(frame) + 9, 1));
 }
 
 std::vector<std::string>* g_logged = nullptr;
