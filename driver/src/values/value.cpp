@@ -27,14 +27,7 @@ bool read_item(const char** pos, const char* end, size_t field_size, const char*
   return true;
 }
 
-Value::Value(int protocol_version, const DataType* data_type, const char* data, int32_t size)
-    : data_type_(data_type), data_(data), size_(size), count_(0),
-      protocol_version_(protocol_version) {
-  if (size_ < 0) {
-    data_ = nullptr;
-    size_ = -1;
-  }
-  if (!data_type_) return;
+void Value::count_components() {
   if (data_type_->is_collection()) {
     if (size_ <= 0) return;
     ItemReader reader;

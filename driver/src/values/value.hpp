@@ -36,7 +36,15 @@ public:
   // negative has no items; a count larger than the content could possibly hold (every item
   // takes at least its size field) is cut down to what it could hold, so no caller sizes
   // anything by a count the bytes do not back.
-  Value(int protocol_version, const DataType* data_type, const char* data, int32_t size);
+  Value(int protocol_version, const DataType* data_type, const char* data, int32_t size)
+      : data_type_(data_type), data_(size < 0 ? nullptr : data), size_(size < 0 ? -1 : size),
+        count_(0), protocol_version_(protocol_version) {
+    // Inline for the scalar columns a page is mostly made of.
+    if (data_type_ != nullptr && (data_type_->is_collection() || data_type_->is_tuple() ||
+                                  data_type_->is_user_type())) {
+      count_components();
+    }
+  }
   Value(int protocol_version, const DataType::ConstPtr& data_type, const char* data, int32_t size)
       : Value(protocol_version, data_type.get(), data, size) {}
   Value(int protocol_version, DataType::ConstPtr&& data_type, const char* data,
@@ -80,6 +88,10 @@ public:
   std::vector<std::string> as_stringlist() const;
 
 private:
+  // The item count of a collection (narrowing data and size to the items), or the component
+  // count of a tuple or user type.
+  void count_components();
+
   const DataType* data_type_;
   const char* data_;
   int32_t size_;
