@@ -1,6 +1,7 @@
 // Sessions used from several application threads at once: concurrent requests over several IO
-// workers, a close racing with requests still being issued, and a future callback that closes
-// the session from the session's own thread.
+// workers, a close racing with requests still being issued, threads that wait one request at a
+// time on one worker's loop (and a close among them), and a future callback that closes the
+// session from the session's own thread.
 #include "session_test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,88 @@ TEST_F(SessionConcurrencyTest, CloseRacingWithRequestsCompletesEveryFuture) {
   closed = true;
   for (auto& w : workers) w.join();
   EXPECT_EQ(issued.load(), completed.load());
+  EXPECT_EQ(0, unexpected.load());
+}
+
+void count_success(CassFuture* future, void* data) {
+  if (cass_future_error_code(future) == CASS_OK) ++*static_cast<std::atomic<int>*>(data);
+}
+
+// Threads that each send one request and wait for it, over a single IO worker, beside a thread
+// that only sets callbacks: whichever thread runs the worker's loop at a time (the worker's own
+// or a waiting one) sends and reads for all of them, and every request completes once, whole.
+TEST_F(SessionConcurrencyTest, WaitingThreadsShareOneWorkersLoop) {
+  ASSERT_TRUE(start_sim(1));
+  cass_cluster_set_num_threads_io(cluster, 1);
+  ASSERT_TRUE(connect());
+
+  const int per_thread = 150;
+  std::atomic<int> ok(0);
+  std::atomic<int> called(0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 3; ++t) {
+    threads.emplace_back([&, t] {
+      CassStatement* s = cass_statement_new(QUERY, 0);
+      for (int i = 0; i < per_thread; ++i) {
+        CassFuture* f = cass_session_execute(session, s);
+        bool done = true;
+        if (t == 0) {
+          done = cass_future_wait_timed(f, WAIT_US);
+        } else {
+          cass_future_wait(f);
+        }
+        const CassResult* result = done ? cass_future_get_result(f) : nullptr;
+        if (result != nullptr && cass_result_row_count(result) == 1) ++ok;
+        cass_result_free(result);
+        cass_future_free(f);
+      }
+      cass_statement_free(s);
+    });
+  }
+  threads.emplace_back([&] {
+    CassStatement* s = cass_statement_new(QUERY, 0);
+    for (int i = 0; i < per_thread; ++i) {
+      CassFuture* f = cass_session_execute(session, s);
+      cass_future_set_callback(f, count_success, &called);
+      cass_future_free(f);
+    }
+    cass_statement_free(s);
+  });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(3 * per_thread, ok.load());
+  EXPECT_TRUE(wait_until([&] { return called.load() == per_thread; })) << called.load();
+}
+
+// A close while threads wait one request at a time on the worker's loop: each wait ends, with
+// the answer or with the close, and the worker's thread ends after the loop, whoever ran it last.
+TEST_F(SessionConcurrencyTest, CloseWhileThreadsWaitOnTheWorkersLoop) {
+  ASSERT_TRUE(start_sim(1));
+  cass_cluster_set_num_threads_io(cluster, 1);
+  ASSERT_TRUE(connect());
+
+  std::atomic<bool> closed(false);
+  std::atomic<int> completed(0);
+  std::atomic<int> unexpected(0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 3; ++t) {
+    threads.emplace_back([&] {
+      CassStatement* s = cass_statement_new(QUERY, 0);
+      for (int after = 0; after < 10;) {
+        CassFuture* f = cass_session_execute(session, s);
+        cass_future_wait(f);
+        CassError code = cass_future_error_code(f);
+        if (code != CASS_OK && code != CASS_ERROR_LIB_NO_HOSTS_AVAILABLE) ++unexpected;
+        cass_future_free(f);
+        ++completed;
+        if (closed.load()) ++after;
+      }
+      cass_statement_free(s);
+    });
+  }
+  EXPECT_TRUE(wait_until([&] { return completed.load() > 200; }));
+  close_session();
+  closed = true;
+  for (auto& t : threads) t.join();
   EXPECT_EQ(0, unexpected.load());
 }
 

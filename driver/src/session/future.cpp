@@ -20,13 +20,15 @@ void Future::wait() {
   wake_.wait();
 }
 
-bool Future::wait_for(uint64_t timeout_us) {
-  if (wake_.is_set()) return true;
+uint64_t Future::deadline_after(uint64_t timeout_us) {
   uint64_t start = uv_hrtime();
   // A deadline past the clock's range saturates: such a wait never ends by itself.
-  uint64_t deadline =
-      timeout_us > (UINT64_MAX - start) / 1000 ? UINT64_MAX : start + timeout_us * 1000;
-  return wake_.wait_until(deadline);
+  return timeout_us > (UINT64_MAX - start) / 1000 ? UINT64_MAX : start + timeout_us * 1000;
+}
+
+bool Future::wait_for(uint64_t timeout_us) {
+  if (wake_.is_set()) return true;
+  return wake_.wait_until(deadline_after(timeout_us));
 }
 
 const Future::Error* Future::error() {
@@ -77,7 +79,9 @@ void Future::internal_set(Lock* lock) {
 ResponseFuture::ResponseFuture(const std::string& statement, PreparedSchema* schema)
     : Future(FUTURE_TYPE_RESPONSE), statement_(statement), schema_(schema) {}
 
-ResponseFuture::~ResponseFuture() {}
+ResponseFuture::~ResponseFuture() {
+  if (lender_ != nullptr) lender_->release_lender();
+}
 
 bool ResponseFuture::set_response(const Address& address, const Response::Ptr& response) {
   Lock lock(mutex_);
@@ -107,6 +111,24 @@ bool ResponseFuture::set_error_with_response(const Address& address, const Respo
   store_error(code, message);
   internal_set(&lock);
   return true;
+}
+
+void ResponseFuture::set_lender(LoopLender* lender) {
+  if (lender != nullptr) lender->retain_lender();
+  if (lender_ != nullptr) lender_->release_lender();
+  lender_ = lender;
+}
+
+void ResponseFuture::wait() {
+  if (!ready() && lender_ != nullptr) lender_->drive(is_ready, this, UINT64_MAX);
+  Future::wait();
+}
+
+bool ResponseFuture::wait_for(uint64_t timeout_us) {
+  if (ready()) return true;
+  uint64_t deadline = deadline_after(timeout_us);
+  if (lender_ != nullptr) lender_->drive(is_ready, this, deadline);
+  return wake_.wait_until(deadline);
 }
 
 Address ResponseFuture::address() {

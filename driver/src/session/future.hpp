@@ -60,6 +60,8 @@ public:
   // whole time has passed on the monotonic clock: wake-ups without a setter go back to sleep.
   // Any timeout is accepted; one too large to reach is a wait without end.
   virtual bool wait_for(uint64_t timeout_us);
+  // The monotonic time (uv_hrtime) timeout_us from now; UINT64_MAX when out of reach.
+  static uint64_t deadline_after(uint64_t timeout_us);
 
   // Waits until set, then the error (null when the future holds none).
   const Error* error();
@@ -112,6 +114,19 @@ private:
   std::vector<const void*> threads_;
 };
 
+// What completes a request's future, when a thread that waits for it may run the loop of that
+// itself (IOWorker::drive).
+class LoopLender {
+public:
+  // False when the loop could not be lent; the caller then waits as usual.
+  virtual bool drive(bool (*done)(void*), void* data, uint64_t deadline_ns) = 0;
+  virtual void retain_lender() = 0;
+  virtual void release_lender() = 0;
+
+protected:
+  ~LoopLender() = default;
+};
+
 // The future of a request: the host that answered (or failed) and the decoded RESULT or ERROR
 // response.
 class ResponseFuture : public Future {
@@ -136,6 +151,12 @@ public:
   Address address();
   const Response::Ptr& response();
 
+  // The routing thread, before the request is queued (replacing any earlier one): the loop that
+  // completes the request, which a waiting thread runs itself when it may.
+  void set_lender(LoopLender* lender);
+  void wait() override;
+  bool wait_for(uint64_t timeout_us) override;
+
   const std::string& statement() const { return statement_; }
   const PreparedSchema* schema() const { return schema_.get(); }
 
@@ -144,6 +165,9 @@ public:
   std::vector<Address> attempted_addresses();
 
 private:
+  static bool is_ready(void* future) { return static_cast<ResponseFuture*>(future)->ready(); }
+
+  LoopLender* lender_ = nullptr; // retained
   std::string statement_;
   std::unique_ptr<PreparedSchema> schema_;
   Address address_;

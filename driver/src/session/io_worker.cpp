@@ -4,6 +4,11 @@
 #include "core/logger.hpp"
 #include "session/request_handler.hpp"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <thread>
 
 namespace cass {
@@ -13,7 +18,8 @@ IOWorker::IOWorker(IOWorkerListener* listener)
       metrics_(listener->metrics()), protocol_version_(-1), is_prepare_initialized_(false),
       pending_request_count_(0),
       request_queue_(new RequestQueue(listener->config().queue_size_io())),
-      is_close_forced_(false) {
+      is_close_forced_(false), loop_owner_(LOOP_WORKER), sleep_(SLEEP_AWAKE),
+      rest_ms_(MIN_REST_MS), kick_fd_(-1) {
   prepare_.data = this;
 }
 
@@ -27,6 +33,7 @@ IOWorker::~IOWorker() {
   while (request_queue_ && request_queue_->dequeue(handler)) {
     if (handler != nullptr) handler->dec_ref();
   }
+  if (kick_fd_ >= 0) ::close(kick_fd_);
 }
 
 int IOWorker::init() {
@@ -37,16 +44,153 @@ int IOWorker::init() {
   rc = uv_prepare_init(loop(), &prepare_);
   if (rc != 0) return rc;
   is_prepare_initialized_ = true;
-  return uv_prepare_start(&prepare_, on_prepare);
+  rc = uv_prepare_start(&prepare_, on_prepare);
+  if (rc != 0) return rc;
+  // Without a descriptor to be kicked through, the worker's thread keeps its loop to itself.
+  if (kick_fd_ < 0) kick_fd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  loop_owner_.store(LOOP_WORKER);
+  return 0;
 }
 
 bool IOWorker::execute(RequestHandler* handler) {
   handler->inc_ref();
-  if (!request_queue_->enqueue(handler)) {
-    handler->dec_ref();
+  int owner = LOOP_FREE;
+  if (kick_fd_ >= 0 && LoopThread::current() == nullptr &&
+      loop_owner_.compare_exchange_strong(owner, LOOP_LENT)) {
+    // Nothing in flight and the loop free: the request is written from this thread, so the
+    // worker's thread is not woken to send it.
+    bool is_queued = request_queue_->enqueue_quiet(handler);
+    if (is_queued) {
+      LoopThread::Scope scope(this);
+      dispatch_requests();
+      flush_pools();
+    }
+    give_back();
+    if (is_queued) return true;
+  } else if (request_queue_->enqueue(handler)) {
+    kick();
+    return true;
+  }
+  handler->dec_ref();
+  return false;
+}
+
+bool IOWorker::drive(bool (*done)(void*), void* data, uint64_t deadline_ns) {
+  int owner = LOOP_FREE;
+  if (kick_fd_ < 0 || LoopThread::current() != nullptr ||
+      !loop_owner_.compare_exchange_strong(owner, LOOP_LENT)) {
     return false;
   }
+  {
+    LoopThread::Scope scope(this);
+    // A deadline is a timer on the loop, so that a turn waiting for events ends at it.
+    Timer deadline;
+    if (deadline_ns != UINT64_MAX) {
+      uint64_t now = uv_hrtime();
+      uint64_t left_ms = deadline_ns > now ? (deadline_ns - now + 999999) / 1000000 : 0;
+      deadline.start(loop(), left_ms, nullptr, nullptr);
+    }
+    while (!done(data) && (deadline_ns == UINT64_MAX || uv_hrtime() < deadline_ns)) {
+      if (uv_run(loop(), UV_RUN_ONCE) == 0) break; // the loop has ended
+    }
+    deadline.stop();
+  }
+  give_back();
   return true;
+}
+
+namespace {
+
+// libuv applies changes to what a loop watches (a connect started, reading resumed) at the start
+// of its next poll; until then the loop's descriptor does not show events for them. The queue of
+// such changes heads the loop's private fields (next pointer first; empty when it points at
+// itself).
+bool has_unapplied_watchers(uv_loop_t* loop) {
+  return loop->watcher_queue[0] != static_cast<void*>(&loop->watcher_queue);
+}
+
+} // namespace
+
+bool IOWorker::has_work() const {
+  return state_ != IO_WORKER_STATE_READY || pending_request_count_ > 0 ||
+         !request_queue_->is_empty();
+}
+
+void IOWorker::run_loop() {
+  uv_loop_t* loop = this->loop();
+  if (kick_fd_ < 0) {
+    uv_run(loop, UV_RUN_DEFAULT);
+    loop_owner_.store(LOOP_ENDED);
+    return;
+  }
+  for (;;) {
+    int owner = loop_owner_.load();
+    if (owner != LOOP_WORKER &&
+        !(owner == LOOP_FREE && loop_owner_.compare_exchange_strong(owner, LOOP_WORKER))) {
+      // Lent: its answers are the borrower's to wait for. A long wait is looked in on less and
+      // less often; its borrower kicks this thread when it gives the loop back.
+      int rest_ms = rest_ms_.load();
+      rest_ms_.store(sleep(false, rest_ms) ? MIN_REST_MS : std::min(2 * rest_ms, MAX_REST_MS));
+      continue;
+    }
+    rest_ms_.store(MIN_REST_MS);
+    if (uv_run(loop, has_work() ? UV_RUN_ONCE : UV_RUN_NOWAIT) == 0) {
+      loop_owner_.store(LOOP_ENDED);
+      return;
+    }
+    if (has_work() || has_unapplied_watchers(loop)) continue;
+    int timeout = uv_backend_timeout(loop);
+    if (timeout == 0) continue;
+    // Nothing in flight: the loop is free for a thread that sends and waits, and this thread
+    // watches it meanwhile.
+    loop_owner_.store(LOOP_FREE);
+    sleep(true, timeout);
+  }
+}
+
+bool IOWorker::sleep(bool watch, int timeout_ms) {
+  sleep_.store(watch ? SLEEP_WATCHING : SLEEP_RESTING);
+  // Read after the store: a borrower giving the loop back either sees this thread asleep (and
+  // kicks) or is seen here.
+  int owner = loop_owner_.load();
+  if (!watch && owner == LOOP_FREE) {
+    sleep_.store(SLEEP_AWAKE);
+    return true;
+  }
+  if (owner == LOOP_LENT) watch = false;
+  pollfd fds[2] = {{kick_fd_, POLLIN, 0}, {uv_backend_fd(loop()), POLLIN, 0}};
+  int rc = poll(fds, watch ? 2 : 1, timeout_ms);
+  if (rc > 0 && (fds[0].revents & POLLIN) != 0) {
+    uint64_t count;
+    ssize_t n = read(kick_fd_, &count, sizeof(count));
+    (void)n;
+  }
+  sleep_.store(SLEEP_AWAKE);
+  return rc != 0;
+}
+
+void IOWorker::kick() {
+  if (kick_fd_ < 0 || sleep_.load() == SLEEP_AWAKE) return;
+  uint64_t one = 1;
+  ssize_t n = write(kick_fd_, &one, sizeof(one));
+  (void)n;
+}
+
+void IOWorker::give_back() {
+  // Decided while the loop is still ours: requests in flight (another thread's, or one sent
+  // without a wait), the close, changes the loop's descriptor does not show yet and callbacks
+  // due at once need the worker's thread; so does a thread watching with a timeout made before
+  // the borrower added its timers.
+  uv_loop_t* loop = this->loop();
+  bool is_needed = has_work() || has_unapplied_watchers(loop) || uv_backend_timeout(loop) == 0;
+  loop_owner_.store(LOOP_FREE);
+  // A thread resting short (the borrower's wait was short, as are the next ones, whose sends
+  // kick it) looks again soon enough by itself.
+  int sleep = sleep_.load();
+  if (is_needed || sleep == SLEEP_WATCHING ||
+      (sleep == SLEEP_RESTING && rest_ms_.load() > MIN_REST_MS)) {
+    kick();
+  }
 }
 
 void IOWorker::close_async() {
@@ -54,6 +198,7 @@ void IOWorker::close_async() {
     // The worker keeps draining; a full queue empties by itself.
     std::this_thread::yield();
   }
+  kick();
 }
 
 bool IOWorker::add_pool_async(const HostPtr& host, bool is_initial_connection) {
@@ -61,7 +206,9 @@ bool IOWorker::add_pool_async(const HostPtr& host, bool is_initial_connection) {
   event.type = IOWorkerEvent::ADD_POOL;
   event.host = host;
   event.is_initial_connection = is_initial_connection;
-  return send_event_async(event);
+  bool is_sent = send_event_async(event);
+  kick();
+  return is_sent;
 }
 
 bool IOWorker::remove_pool_async(const HostPtr& host, bool cancel_reconnect) {
@@ -69,7 +216,9 @@ bool IOWorker::remove_pool_async(const HostPtr& host, bool cancel_reconnect) {
   event.type = IOWorkerEvent::REMOVE_POOL;
   event.host = host;
   event.cancel_reconnect = cancel_reconnect;
-  return send_event_async(event);
+  bool is_sent = send_event_async(event);
+  kick();
+  return is_sent;
 }
 
 bool IOWorker::is_host_available(const Address& address) {
@@ -139,37 +288,44 @@ void IOWorker::request_finished() {
 void IOWorker::on_execute(uv_async_t* handle) {
   IOWorker* worker = static_cast<IOWorker*>(handle->data);
   Ptr keep(worker);
-  unsigned remaining = worker->config_.max_requests_per_flush();
+  worker->dispatch_requests();
+}
+
+void IOWorker::dispatch_requests() {
+  unsigned remaining = config_.max_requests_per_flush();
   RequestHandler* entry = nullptr;
-  while (remaining > 0 && worker->request_queue_->dequeue(entry)) {
+  while (remaining > 0 && request_queue_->dequeue(entry)) {
     --remaining;
     if (entry == nullptr) {
-      worker->state_ = IO_WORKER_STATE_CLOSING;
+      state_ = IO_WORKER_STATE_CLOSING;
       continue;
     }
     RequestHandler::Ptr handler(entry);
     entry->dec_ref(); // the queue's reference moves into `handler`
-    ++worker->pending_request_count_;
-    handler->start_request(worker);
+    ++pending_request_count_;
+    handler->start_request(this);
     SpeculativeExecution::Ptr execution(new SpeculativeExecution(handler, handler->current_host()));
     execution->execute();
   }
-  worker->maybe_close();
+  maybe_close();
   // Handlers left by the per-wake-up limit are taken on the next turn of the loop, after its
   // timers and socket events; an emptied queue needs no wake-up (producers send their own).
-  if (remaining == 0 && worker->state_ != IO_WORKER_STATE_CLOSED &&
-      !worker->request_queue_->is_empty()) {
-    uv_async_send(worker->request_queue_->handle());
+  if (remaining == 0 && state_ != IO_WORKER_STATE_CLOSED && !request_queue_->is_empty()) {
+    uv_async_send(request_queue_->handle());
   }
 }
 
 void IOWorker::on_prepare(uv_prepare_t* handle) {
   IOWorker* worker = static_cast<IOWorker*>(handle->data);
   Ptr keep(worker); // the lists below are the worker's
+  worker->flush_pools();
+}
+
+void IOWorker::flush_pools() {
   // Flushing may queue further pools; they wait for the next turn. Both lists keep their storage
   // from turn to turn.
-  std::vector<Pool::Ptr>& pools = worker->pools_flushing_;
-  pools.swap(worker->pools_pending_flush_);
+  std::vector<Pool::Ptr>& pools = pools_flushing_;
+  pools.swap(pools_pending_flush_);
   for (size_t i = 0; i < pools.size(); ++i) {
     pools[i]->flush();
   }

@@ -10,7 +10,18 @@
 // metrics, all of which outlive it.
 //
 // Threads: see each operation. Only execute, close_async, add_pool_async, remove_pool_async,
-// is_host_available, set_keyspace and the protocol version are used from other threads.
+// is_host_available, set_keyspace, drive and the protocol version are used from other threads.
+//
+// Lending the loop: a thread that waits for one of the worker's requests may run the worker's
+// loop itself while the worker's own thread has nothing in flight, so that the answer wakes the
+// waiting thread directly instead of waking the worker's thread, which then wakes the waiter.
+// One word says who runs the loop (the worker's thread, nobody, or a borrower); whoever takes it
+// from "nobody" runs it alone until it gives it back, so everything on the loop still happens on
+// one thread at a time, in order. While the loop is free the worker's thread watches the loop's
+// descriptor; while it is lent the worker's thread sleeps until it is kicked (a request sent
+// from another thread, an event, the close, or a borrower leaving work behind or ending a long
+// wait) or for a rest that starts at MIN_REST_MS and doubles up to MAX_REST_MS while the loop
+// stays lent, after which it looks again.
 #ifndef QOR_IO_WORKER_HPP
 #define QOR_IO_WORKER_HPP
 
@@ -20,6 +31,7 @@
 #include "core/loop/mpmc_queue.hpp"
 #include "core/loop/timer.hpp"
 #include "core/ref_counted.hpp"
+#include "session/future.hpp"
 #include "transport/host.hpp"
 #include "transport/io_worker_interface.hpp"
 #include "transport/pool.hpp"
@@ -78,7 +90,8 @@ struct IOWorkerEvent {
 
 class IOWorker : public EventThread<IOWorkerEvent>,
                  public RefCounted<IOWorker>,
-                 public IOWorkerInterface {
+                 public IOWorkerInterface,
+                 public LoopLender {
 public:
   using Ptr = SharedRefPtr<IOWorker>;
 
@@ -91,8 +104,15 @@ public:
   int init();
 
   // Any thread (the one that routed the handler). False (the reference given back) when the
-  // request queue is full.
+  // request queue is full. When the loop is free the caller sends the request itself.
   bool execute(RequestHandler* handler);
+  // Any thread but a loop thread: runs the loop on the calling thread until `done` holds or
+  // the monotonic clock (uv_hrtime) reaches deadline_ns (UINT64_MAX: no deadline). False, with
+  // nothing done, when the loop is not free (its own thread or another borrower runs it, or the
+  // worker has ended); the caller then waits as usual.
+  bool drive(bool (*done)(void*), void* data, uint64_t deadline_ns) override;
+  void retain_lender() override { inc_ref(); }
+  void release_lender() override { dec_ref(); }
   // Session loop thread: the worker closes once its requests are done.
   void close_async();
   bool add_pool_async(const HostPtr& host, bool is_initial_connection);
@@ -131,8 +151,26 @@ public:
 
 protected:
   void on_event(const IOWorkerEvent& event) override;
+  void run_loop() override;
 
 private:
+  // Who runs the loop.
+  enum LoopOwner { LOOP_WORKER = 0, LOOP_FREE = 1, LOOP_LENT = 2, LOOP_ENDED = 3 };
+  // What the worker's thread is doing when it does not run the loop.
+  enum Sleep { SLEEP_AWAKE = 0, SLEEP_WATCHING = 1, SLEEP_RESTING = 2 };
+  static constexpr int MIN_REST_MS = 1;
+  static constexpr int MAX_REST_MS = 128;
+
+  // Loop owner: requests in flight or queued, which the worker's thread waits for itself.
+  bool has_work() const;
+  // Wakes the worker's thread when it sleeps (any thread).
+  void kick();
+  // The worker's thread, not owning the loop: sleeps until kicked, until the loop's descriptor
+  // is ready (watch) or for timeout_ms (-1: no bound). False when the time ran out.
+  bool sleep(bool watch, int timeout_ms);
+  // The borrower gives the loop back, kicking the worker's thread when something needs it.
+  void give_back();
+
   using PoolMap = std::unordered_map<Address, Pool::Ptr, AddressHash>;
   using RequestQueue = AsyncQueue<MPMCQueue<RequestHandler*>>;
 
@@ -143,6 +181,10 @@ private:
 
   static void on_execute(uv_async_t* handle);
   static void on_prepare(uv_prepare_t* handle);
+  // Loop owner: starts the queued requests (at most max_requests_per_flush), then writes what
+  // the pools have pending.
+  void dispatch_requests();
+  void flush_pools();
   static void on_close_timeout(Timer* timer);
   // reason: given to the requests still in flight (empty when none should be).
   void close_pools(const std::string& reason = std::string());
@@ -167,6 +209,10 @@ private:
   // them (a node that stopped reading, a request without a timeout).
   Timer close_timer_;
   bool is_close_forced_;
+  std::atomic<int> loop_owner_;
+  std::atomic<int> sleep_;
+  std::atomic<int> rest_ms_; // the worker thread's next rest while the loop is lent
+  int kick_fd_; // an eventfd; -1 without one (the loop is then never lent)
 };
 
 } // namespace cass

@@ -282,6 +282,7 @@ Session::Route Session::route(RequestHandler* handler) {
       size_t index = (start + i) % count;
       IOWorker* worker = io_workers_[index].get();
       if (!worker->is_host_available(address)) continue;
+      handler->future()->set_lender(worker);
       if (worker->execute(handler)) {
         current_io_worker_.store((index + 1) % count, std::memory_order_relaxed);
         return Route::QUEUED;

@@ -72,6 +72,10 @@ public:
     return true;
   }
 
+  // The consumer's loop thread (or a thread running its loop for it), which drains the queue
+  // itself: no wake-up.
+  bool enqueue_quiet(const EntryType& item) { return queue_.enqueue(item); }
+
   // Consumer (loop) thread.
   bool dequeue(EntryType& out) { return queue_.dequeue(out); }
 

@@ -53,20 +53,58 @@ void LoopThread::join() {
   }
 }
 
+namespace {
+
+sigset_t sigpipe_set() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGPIPE);
+  return set;
+}
+
+bool is_sigpipe_pending() {
+  sigset_t pending;
+  return sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+}
+
+} // namespace
+
+LoopThread::Scope::Scope(LoopThread* thread)
+    : previous_(current_loop_thread), was_sigpipe_pending_(false), restore_mask_(false) {
+  current_loop_thread = thread;
+  sigset_t set = sigpipe_set();
+  sigset_t old;
+  if (pthread_sigmask(SIG_BLOCK, &set, &old) == 0 && sigismember(&old, SIGPIPE) == 0) {
+    restore_mask_ = true;
+    was_sigpipe_pending_ = is_sigpipe_pending();
+  }
+}
+
+LoopThread::Scope::~Scope() {
+  if (restore_mask_) {
+    sigset_t set = sigpipe_set();
+    if (!was_sigpipe_pending_ && is_sigpipe_pending()) {
+      // Ours: taken off the thread before the mask comes down, or it would end the process.
+      timespec none = {0, 0};
+      sigtimedwait(&set, nullptr, &none);
+    }
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+  }
+  current_loop_thread = previous_;
+}
+
 void LoopThread::on_thread(void* data) {
   // A write to a socket the node has closed raises SIGPIPE in the writing thread, whose default
   // action ends the whole process (the PHP engine with it). Blocked here, the write fails with
   // EPIPE and the connection closes like any other write error; the host process's own signal
   // handling is left as it is.
-  sigset_t sigpipe;
-  sigemptyset(&sigpipe);
-  sigaddset(&sigpipe, SIGPIPE);
+  sigset_t sigpipe = sigpipe_set();
   pthread_sigmask(SIG_BLOCK, &sigpipe, nullptr);
 
   LoopThread* thread = static_cast<LoopThread*>(data);
   current_loop_thread = thread;
   thread->on_run();
-  uv_run(thread->loop(), UV_RUN_DEFAULT);
+  thread->run_loop();
   thread->on_after_run();
 }
 

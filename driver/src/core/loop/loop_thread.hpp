@@ -30,10 +30,29 @@ public:
   uv_loop_t* loop() { return &loop_; }
   bool is_joinable() const { return is_joinable_; }
 
-  // The loop thread the caller runs on, or null on any other thread.
+  // The loop thread the caller runs on (or whose loop it drives, see Scope), or null.
   static LoopThread* current();
 
+  // For the lifetime of a scope, the calling thread runs `thread`'s loop on its behalf (the
+  // owner hands the loop over and takes it back): current() answers `thread`, and SIGPIPE is
+  // blocked, as on the loop's own thread. A SIGPIPE raised meanwhile (a write to a socket the
+  // node has closed) is discarded unless one was already pending.
+  class Scope {
+  public:
+    explicit Scope(LoopThread* thread);
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+  private:
+    LoopThread* previous_;
+    bool was_sigpipe_pending_;
+    bool restore_mask_;
+  };
+
 protected:
+  // Runs the loop on the thread; by default until it ends.
+  virtual void run_loop() { uv_run(loop(), UV_RUN_DEFAULT); }
   // Called on the new thread before the loop runs.
   virtual void on_run() {}
   // Called on the thread after the loop has ended (no active handle was left).
