@@ -70,20 +70,21 @@ bool is_sigpipe_pending() {
 } // namespace
 
 LoopThread::Scope::Scope(LoopThread* thread)
-    : previous_(current_loop_thread), was_sigpipe_pending_(false), restore_mask_(false) {
+    : previous_(current_loop_thread), restore_mask_(false) {
   current_loop_thread = thread;
   sigset_t set = sigpipe_set();
   sigset_t old;
+  // Only a thread that did not block SIGPIPE itself needs it undone; such a thread cannot have
+  // one pending now (it would have been delivered), so one pending later was raised here.
   if (pthread_sigmask(SIG_BLOCK, &set, &old) == 0 && sigismember(&old, SIGPIPE) == 0) {
     restore_mask_ = true;
-    was_sigpipe_pending_ = is_sigpipe_pending();
   }
 }
 
 LoopThread::Scope::~Scope() {
   if (restore_mask_) {
     sigset_t set = sigpipe_set();
-    if (!was_sigpipe_pending_ && is_sigpipe_pending()) {
+    if (is_sigpipe_pending()) {
       // Ours: taken off the thread before the mask comes down, or it would end the process.
       timespec none = {0, 0};
       sigtimedwait(&set, nullptr, &none);

@@ -36,7 +36,7 @@ public:
   // For the lifetime of a scope, the calling thread runs `thread`'s loop on its behalf (the
   // owner hands the loop over and takes it back): current() answers `thread`, and SIGPIPE is
   // blocked, as on the loop's own thread. A SIGPIPE raised meanwhile (a write to a socket the
-  // node has closed) is discarded unless one was already pending.
+  // node has closed) is discarded before the mask comes down.
   class Scope {
   public:
     explicit Scope(LoopThread* thread);
@@ -46,7 +46,6 @@ public:
 
   private:
     LoopThread* previous_;
-    bool was_sigpipe_pending_;
     bool restore_mask_;
   };
 

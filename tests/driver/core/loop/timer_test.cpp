@@ -3,11 +3,14 @@
 #include "core/loop/timer.hpp"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <uv.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -154,6 +157,45 @@ TEST(LoopThreadTest, WritesToAClosedPeerFailWithoutSignal) {
   thread.run();
   thread.join();
   EXPECT_EQ(EPIPE, thread.write_errno);
+}
+
+// A thread that runs a loop for its owner (LoopThread::Scope) is that loop's thread meanwhile,
+// and its writes to a closed peer fail with EPIPE as on the loop's own thread; afterwards the
+// thread's signal mask and current loop are its own again and no SIGPIPE is left pending, so the
+// default action (ending the process) never comes. Run in a child process, where that action
+// shows as a death by signal; the exit code is 0 when everything held.
+int write_inside_scopes() {
+  signal(SIGPIPE, SIG_DFL);
+  cass::LoopThread outer;
+  cass::LoopThread inner;
+  bool ok = cass::LoopThread::current() == nullptr;
+  int write_errno = 0;
+  {
+    cass::LoopThread::Scope scope(&outer);
+    {
+      cass::LoopThread::Scope nested(&inner);
+      ok = ok && cass::LoopThread::current() == &inner;
+    }
+    ok = ok && cass::LoopThread::current() == &outer;
+    int fds[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0) return 3;
+    close(fds[1]);
+    const char byte = 'x';
+    if (write(fds[0], &byte, 1) < 0) write_errno = errno;
+    close(fds[0]);
+  }
+  sigset_t mask;
+  sigset_t pending;
+  pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+  sigpending(&pending);
+  ok = ok && write_errno == EPIPE && cass::LoopThread::current() == nullptr &&
+       sigismember(&mask, SIGPIPE) == 0 && sigismember(&pending, SIGPIPE) == 0;
+  return ok ? 0 : 1;
+}
+
+TEST(LoopThreadDeathTest, ScopeMakesAnyThreadALoopThreadForItsLifetime) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(exit(write_inside_scopes()), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
