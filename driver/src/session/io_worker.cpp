@@ -123,6 +123,9 @@ void IOWorker::run_loop() {
     loop_owner_.store(LOOP_ENDED);
     return;
   }
+  // Turns in a row after which the loop still had something for the next turn at once; a few
+  // of them and the thread waits in the loop itself, as it would without lending.
+  int unsettled_turns = 0;
   for (;;) {
     int owner = loop_owner_.load();
     if (owner != LOOP_WORKER &&
@@ -134,13 +137,19 @@ void IOWorker::run_loop() {
       continue;
     }
     rest_ms_.store(MIN_REST_MS);
-    if (uv_run(loop, has_work() ? UV_RUN_ONCE : UV_RUN_NOWAIT) == 0) {
+    bool is_waiting = has_work() || unsettled_turns >= 2;
+    if (uv_run(loop, is_waiting ? UV_RUN_ONCE : UV_RUN_NOWAIT) == 0) {
       loop_owner_.store(LOOP_ENDED);
       return;
     }
-    if (has_work() || has_unapplied_watchers(loop)) continue;
+    if (is_waiting) unsettled_turns = 0;
+    if (has_work()) continue;
     int timeout = uv_backend_timeout(loop);
-    if (timeout == 0) continue;
+    if (timeout == 0 || has_unapplied_watchers(loop)) {
+      ++unsettled_turns;
+      continue;
+    }
+    unsettled_turns = 0;
     // Nothing in flight: the loop is free for a thread that sends and waits, and this thread
     // watches it meanwhile.
     loop_owner_.store(LOOP_FREE);
