@@ -15,10 +15,13 @@
  * Futures
  *
  * The result of an asynchronous operation: a session's connect or close, or a request (query,
- * execute, batch, prepare). A future is set once, with a result or an error, by the driver
- * thread that finishes the work. Every call that returns a future gives the caller one
- * reference, dropped by cass_future_free. The functions that read a result first wait until the
- * future is set.
+ * execute, batch, prepare). A future is set once, with a result or an error, by the thread that
+ * finishes the work: a driver thread or, for a request, an application thread that waits for it
+ * while its IO thread has nothing else in flight. Such a thread runs the IO thread's event loop
+ * itself until its request is answered, so whatever else that loop has to do meanwhile (other
+ * threads' requests and their callbacks) happens on it too. Every call that returns a future
+ * gives the caller one reference, dropped by cass_future_free. The functions that read a result
+ * first wait until the future is set.
  *
  * A callback installed before the future is set runs once, on the thread that sets it; one
  * installed afterwards runs at once, on the calling thread, before cass_future_set_callback

@@ -1,8 +1,9 @@
 // One IO thread of a session: its own event loop, one connection pool per host, the set of hosts
 // that have no usable connection on this worker, a request queue fed by the threads that submit
 // requests (lock-free, many producers) and an event queue for pool changes. Everything about a
-// request routed here happens on this thread: its timer, its speculative executions, borrowing a
-// connection, writing, reading, retries and the completion of its future. The worker reports pool
+// request routed here happens on the thread that runs the worker's loop (its own, or one that
+// borrows the loop, below): its timer, its speculative executions, borrowing a connection,
+// writing, reading, retries and the completion of its future. The worker reports pool
 // readiness, host up and down, keyspace changes and its own closing to its listener (the session).
 //
 // Ownership: the session holds its workers by reference count and joins their threads before it
