@@ -169,6 +169,21 @@ TEST_F(IOWorkerTest, FailedInitialPoolsStillReportReady) {
   }
 }
 
+// Between turns with nothing in flight the worker leaves its loop free and only watches its
+// descriptor; a reconnect started from a timer meanwhile must still be seen through (a connect
+// timeout far beyond the test's wait shows a missed answer as a failure, not a delay).
+TEST_F(IOWorkerTest, PoolThatReconnectsOnATimerReachesItsNodeAgain) {
+  listener.mutable_config().set_reconnect_wait_time_ms(50);
+  listener.mutable_config().set_connect_timeout_ms(600000);
+  start_worker();
+  ASSERT_TRUE(worker->add_pool_async(host(1), true));
+  EXPECT_EQ("ready", next_event());
+  ASSERT_TRUE(sim->stop_node(1));
+  EXPECT_EQ("down " + address(1), next_event());
+  ASSERT_TRUE(sim->start_node(1));
+  EXPECT_EQ("up " + address(1), next_event());
+}
+
 TEST_F(IOWorkerTest, KeyspaceChangeGoesToTheListener) {
   start_worker();
   worker->broadcast_keyspace_change("ks");

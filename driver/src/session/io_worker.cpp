@@ -103,10 +103,12 @@ namespace {
 
 // libuv applies changes to what a loop watches (a connect started, reading resumed) at the start
 // of its next poll; until then the loop's descriptor does not show events for them. The queue of
-// such changes heads the loop's private fields (next pointer first; empty when it points at
-// itself).
+// such changes is one of the loop's private fields: a circular list head whose first member is
+// its next pointer (an array of two pointers up to libuv 1.44, a struct of two since), empty when
+// that points back at the head.
 bool has_unapplied_watchers(uv_loop_t* loop) {
-  return loop->watcher_queue[0] != static_cast<void*>(&loop->watcher_queue);
+  const void* head = &loop->watcher_queue;
+  return *static_cast<void* const*>(head) != head;
 }
 
 } // namespace
