@@ -7,6 +7,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 using namespace qor_session_test;
 
@@ -184,6 +185,53 @@ TEST_F(RequestHandlerTest, UnpreparedExecuteIsPreparedAgainOnTheSameConnection) 
   }
   EXPECT_EQ((std::vector<uint8_t>{qorsim::kOpExecute, qorsim::kOpPrepare, qorsim::kOpExecute}),
             opcodes);
+}
+
+// A prepared SELECT is answered without metadata; a page larger than one read is decoded with
+// the prepared columns while it arrives, and reads as one decoded after it would.
+TEST_F(RequestHandlerTest, LargePageOfAPreparedSelectReadsWhole) {
+  ASSERT_TRUE(start());
+  sim->execute("CREATE KEYSPACE ks WITH replication = {'class': 'SimpleStrategy', "
+               "'replication_factor': 1}");
+  sim->execute("CREATE TABLE ks.big (k int PRIMARY KEY, v text)");
+  std::vector<std::string> values;
+  for (int k = 0; k < 6; ++k) {
+    values.push_back(std::string(50000 + 777 * k, static_cast<char>('a' + k)));
+    sim->execute("INSERT INTO ks.big (k, v) VALUES (" + std::to_string(k) + ", '" + values[k] +
+                 "')");
+  }
+  ASSERT_TRUE(connect());
+  CassFuture* prepare = track(cass_session_prepare(session, "SELECT k, v FROM ks.big"));
+  ASSERT_EQ(CASS_OK, wait(prepare)) << future_message(prepare);
+  const CassPrepared* prepared = cass_future_get_prepared(prepare);
+  ASSERT_NE(nullptr, prepared);
+  for (int round = 0; round < 2; ++round) {
+    CassFuture* future = execute(own(cass_prepared_bind(prepared)));
+    ASSERT_EQ(CASS_OK, wait(future)) << future_message(future);
+    const CassResult* result = cass_future_get_result(future);
+    ASSERT_NE(nullptr, result);
+    EXPECT_EQ(2u, cass_result_column_count(result));
+    std::vector<std::string> read(values.size());
+    CassIterator* it = cass_iterator_from_result(result);
+    while (cass_iterator_next(it)) {
+      const CassRow* row = cass_iterator_get_row(it);
+      cass_int32_t k = -1;
+      const char* text = nullptr;
+      size_t size = 0;
+      ASSERT_EQ(CASS_OK, cass_value_get_int32(cass_row_get_column_by_name(row, "k"), &k));
+      ASSERT_EQ(CASS_OK, cass_value_get_string(cass_row_get_column(row, 1), &text, &size));
+      ASSERT_TRUE(k >= 0 && k < static_cast<int>(read.size()));
+      read[k].assign(text, size);
+    }
+    cass_iterator_free(it);
+    cass_result_free(result);
+    EXPECT_TRUE(read == values);
+  }
+  cass_prepared_free(prepared);
+  int executes = 0;
+  for (const auto& e : sim->log(1))
+    if (e.opcode == qorsim::kOpExecute) ++executes;
+  EXPECT_EQ(2, executes);
 }
 
 TEST_F(RequestHandlerTest, UnpreparedForAQueryFails) {

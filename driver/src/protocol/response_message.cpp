@@ -90,6 +90,12 @@ int64_t ResponseMessage::decode(const char* data, size_t size) {
   return is_body_ready_ ? static_cast<int64_t>(pos - data) : static_cast<int64_t>(size);
 }
 
+void ResponseMessage::offer_result_metadata_hint(const ResultMetadata* metadata) {
+  if (!wants_result_metadata_hint()) return;
+  is_hint_offered_ = true;
+  if (metadata != nullptr) static_cast<ResultResponse*>(response_.get())->set_metadata_hint(metadata);
+}
+
 char* ResponseMessage::body_tail(size_t* room) {
   *room = 0;
   if (!is_header_received_ || is_body_ready_ || is_body_error_) return nullptr;

@@ -14,12 +14,14 @@
 
 namespace cass {
 
+class ResultMetadata;
+
 class ResponseMessage : public PooledObject {
 public:
   ResponseMessage()
       : version_(0), flags_(0), stream_(0), opcode_(0), length_(0), received_(0), header_size_(0),
         is_header_received_(false), header_buffer_pos_(0), is_body_ready_(false),
-        is_body_error_(false), body_(nullptr), body_buffer_pos_(0) {}
+        is_body_error_(false), is_hint_offered_(false), body_(nullptr), body_buffer_pos_(0) {}
 
   // Consumes bytes of the current frame. Returns how many bytes of data belong to it (all of
   // size while the frame is incomplete), or -1 when the frame is refused: a version of 0 or
@@ -42,6 +44,14 @@ public:
   // Takes size bytes written at body_tail as received, decoding the response when they complete
   // the frame. size, or -1 when it is more than the room given or the frame is refused.
   int64_t commit_body(size_t size);
+  // A RESULT whose header is in and whose body is not complete yet, offered no hint so far.
+  bool wants_result_metadata_hint() const {
+    return is_header_received_ && !is_body_ready_ && !is_body_error_ && !is_hint_offered_ &&
+           opcode_ == CQL_OPCODE_RESULT;
+  }
+  // The columns its rows have when the body carries none (see ResultResponse::set_metadata_hint);
+  // null for none. Once per message.
+  void offer_result_metadata_hint(const ResultMetadata* metadata);
   // Bytes of the body still to come once the header is in.
   size_t body_remaining() const {
     return is_header_received_ ? static_cast<size_t>(length_) - body_buffer_pos_ : 0;
@@ -81,6 +91,7 @@ private:
   size_t header_buffer_pos_;
   bool is_body_ready_;
   bool is_body_error_;
+  bool is_hint_offered_;
   Response::Ptr response_;
   char* body_; // the response's body buffer
   size_t body_buffer_pos_;

@@ -423,6 +423,13 @@ void SpeculativeExecution::on_unprepared(ResponseMessage* message, ErrorResponse
   if (!conn->write(callback.get(), true)) retry_current_host();
 }
 
+const ResultMetadata* SpeculativeExecution::expected_result_metadata() const {
+  if (request()->opcode() != CQL_OPCODE_EXECUTE) return nullptr;
+  const ExecuteRequest* execute = static_cast<const ExecuteRequest*>(request());
+  if ((execute->flags() & Statement::FLAG_SKIP_METADATA) == 0) return nullptr;
+  return execute->prepared()->result()->result_metadata().get();
+}
+
 void SpeculativeExecution::on_result_response(ResponseMessage* message) {
   ResultResponse* result = static_cast<ResultResponse*>(message->response().get());
   switch (result->kind()) {

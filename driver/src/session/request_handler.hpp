@@ -168,6 +168,7 @@ public:
   const Request* request() const override { return handler_->request(); }
   EncodingCache* encoding_cache() override { return handler_->encoding_cache(); }
   void on_start() override;
+  const ResultMetadata* expected_result_metadata() const override;
 
 private:
   static void on_schedule(Timer* timer);

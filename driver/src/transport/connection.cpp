@@ -531,10 +531,22 @@ void Connection::consume(const char* input, size_t size) {
       notify_error("Error consuming message");
       break;
     }
+    if (response_->wants_result_metadata_hint()) offer_result_metadata_hint();
     if (response_->is_body_ready()) on_message_complete();
     pos += consumed;
     remaining -= static_cast<size_t>(consumed);
   }
+}
+
+void Connection::offer_result_metadata_hint() {
+  // A large page is read over several turns: the request it answers may know its columns.
+  RequestCallback* callback = stream_manager_.get_pending(response_->stream());
+  const ResultMetadata* hint = nullptr;
+  if (callback != nullptr && (callback->state() == RequestCallback::REQUEST_STATE_READING ||
+                              callback->state() == RequestCallback::REQUEST_STATE_WRITING)) {
+    hint = callback->expected_result_metadata();
+  }
+  response_->offer_result_metadata_hint(hint);
 }
 
 void Connection::on_message_complete() {

@@ -249,6 +249,9 @@ private:
   // The frame being read is complete: hands it to its request (or the event listener) and
   // starts the next.
   void on_message_complete();
+  // The header of a RESULT is in and its body is still coming: asks the request it answers for
+  // the columns of rows sent without metadata.
+  void offer_result_metadata_hint();
   void maybe_set_keyspace(ResponseMessage* response);
 
   // Writes.

@@ -33,6 +33,8 @@
 
 namespace cass {
 
+class ResultMetadata;
+
 class Connection;
 class ResultResponse;
 
@@ -82,6 +84,9 @@ public:
   virtual EncodingCache* encoding_cache() = 0;
   // The connection has given the callback a stream id; called before encoding.
   virtual void on_start() {}
+  // The columns of the rows the answer will carry without metadata (an EXECUTE that asked the
+  // node to skip them), so that the rows are decoded once, as they arrive; null when unknown.
+  virtual const ResultMetadata* expected_result_metadata() const { return nullptr; }
 
   // Stores the connection and stream, then on_start.
   void notify_write(Connection* connection, int stream) {

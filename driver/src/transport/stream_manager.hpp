@@ -47,6 +47,12 @@ public:
     words_[static_cast<size_t>(stream) / 64] |= static_cast<uint64_t>(1) << (stream % 64);
   }
 
+  // The item holding the id, or null; the id stays taken.
+  T* get_pending(int stream) const {
+    typename google::dense_hash_map<int32_t, T*>::const_iterator it = pending_.find(stream);
+    return stream < 0 || it == pending_.end() ? nullptr : it->second;
+  }
+
   // The item holding the id, released with it; false (nothing changes) when no item holds it.
   bool get_pending_and_release(int stream, T** item) {
     typename google::dense_hash_map<int32_t, T*>::iterator it = pending_.find(stream);

@@ -187,6 +187,13 @@ bool ResultResponse::decode_rows(BodyReader* reader) {
   rows_ = reader->position();
   rows_end_ = rows_ + reader->remaining();
   if (metadata_) return decode_values(metadata_.get());
+  const ResultMetadata* hint = metadata_hint_;
+  metadata_hint_ = nullptr;
+  if (hint != nullptr && hint->column_count() == static_cast<size_t>(column_count_) &&
+      decode_values(hint)) {
+    metadata_.reset(hint);
+    return true;
+  }
   return check_rows(static_cast<size_t>(column_count_));
 }
 

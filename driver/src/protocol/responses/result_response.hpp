@@ -66,6 +66,12 @@ public:
   // their bytes.
   BodyReader rows_after_first() const { return BodyReader(rows_, rows_end_ - rows_); }
 
+  // Before decode: the columns the rows will have when the body carries no metadata (the
+  // prepared statement's, for an EXECUTE that asked the node to skip them). Rows that fit them
+  // are decoded at once, in the pass that checks them, and the result takes them as its
+  // metadata; other rows are only checked, as without a hint. Borrowed until decode returns.
+  void set_metadata_hint(const ResultMetadata* metadata) { metadata_hint_ = metadata; }
+
   // Supplies the metadata of an EXECUTE answer sent without it and decodes the first row. False,
   // with the metadata left as it was, when the rows do not fit the given columns.
   bool set_metadata(const ResultMetadata* metadata);
@@ -88,6 +94,7 @@ private:
   bool has_more_pages_;
   ResultMetadata::ConstPtr metadata_;
   ResultMetadata::ConstPtr result_metadata_;
+  const ResultMetadata* metadata_hint_ = nullptr;
   StringRef paging_state_;
   StringRef prepared_id_;
   StringRef keyspace_;

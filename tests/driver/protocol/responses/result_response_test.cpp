@@ -312,6 +312,60 @@ TEST(ResultResponseTest, MetadataSuppliedLaterDecodesTheRows) {
   EXPECT_FALSE(result->first_row().get_string_by_name("missing", &out));
 }
 
+// Rows sent without metadata, decoded on arrival with the columns the request expects: rows that
+// fit take them as the result's metadata in that one pass; a hint of another width leaves the
+// rows to be checked only (the later set_metadata still decides); rows cut short fail the
+// decode, hint or not.
+TEST(ResultResponseTest, MetadataHintDecodesRowsOnArrival) {
+  auto rows = [](int count) {
+    BodyBuilder body;
+    body.int_(2).int_(0x0004).int_(2).int_(count);
+    for (int i = 0; i < count; ++i) body.bytes(int_bytes(5 + i)).bytes(std::string(1 + i, 'x'));
+    return body;
+  };
+  auto columns = [](int count) {
+    BodyBuilder body;
+    body.int_(4).short_bytes("id").int_(1).int_(0).int_(0).string("ks").string("t");
+    body.int_(1).int_(count).string("ks").string("t");
+    for (int i = 0; i < count; ++i) body.string("c" + std::to_string(i)).short_(9);
+    return body;
+  };
+  auto decode_with = [](const BodyBuilder& body, const cass::ResultMetadata* hint, bool* ok) {
+    cass::SharedRefPtr<cass::ResultResponse> result(new cass::ResultResponse());
+    result->set_metadata_hint(hint);
+    *ok = result->decode_body(4, reinterpret_cast<const char*>(body.bytes().data()), body.size());
+    return result;
+  };
+  cass::ResultMetadata::ConstPtr two = decode(4, columns(2))->result_metadata();
+  cass::ResultMetadata::ConstPtr three = decode(4, columns(3))->result_metadata();
+  ASSERT_TRUE(two && three);
+
+  bool ok = false;
+  cass::SharedRefPtr<cass::ResultResponse> fitted = decode_with(rows(3), two.get(), &ok);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(two.get(), fitted->metadata().get());
+  ASSERT_NE(nullptr, fitted->row_values(2));
+  EXPECT_EQ("xxx", fitted->row_values(2)[1].to_string_ref().to_string());
+
+  cass::SharedRefPtr<cass::ResultResponse> other = decode_with(rows(3), three.get(), &ok);
+  ASSERT_TRUE(ok);
+  EXPECT_FALSE(other->metadata());
+  EXPECT_EQ(nullptr, other->row_values(0));
+  EXPECT_FALSE(other->set_metadata(three.get()));
+  ASSERT_TRUE(other->set_metadata(two.get()));
+  EXPECT_EQ("xx", other->row_values(1)[1].to_string_ref().to_string());
+
+  Bytes truncated = rows(3).bytes();
+  truncated.resize(truncated.size() - 2); // the last value runs past the body
+  for (const cass::ResultMetadata* hint : {static_cast<const cass::ResultMetadata*>(nullptr),
+                                           two.get()}) {
+    cass::SharedRefPtr<cass::ResultResponse> result(new cass::ResultResponse());
+    result->set_metadata_hint(hint);
+    EXPECT_FALSE(result->decode_body(4, reinterpret_cast<const char*>(truncated.data()),
+                                     truncated.size()));
+  }
+}
+
 TEST(ResultResponseTest, NamesMatchCaseInsensitivelyUnlessQuoted) {
   BodyBuilder body;
   body.int_(2)
