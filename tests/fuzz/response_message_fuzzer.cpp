@@ -1,12 +1,15 @@
 // Frame bytes in, decoded responses out: the input is read as a stream of response frames, once
-// whole and once in small pieces. Every decoded response is read through in full (fields, column
-// definitions, every row and every value), and both passes must agree frame by frame.
+// whole, once in small pieces and once with the bodies written in place (as the connection reads
+// large bodies straight into their buffers) between small decoded pieces. Every decoded response
+// is read through in full (fields, column definitions, every row and every value), and the
+// passes must agree frame by frame.
 #include "../support/response_walker.hpp"
 #include "protocol/response_message.hpp"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -45,20 +48,61 @@ std::vector<Outcome> read_frames(const char* data, size_t size, size_t piece) {
   return outcomes;
 }
 
+// As read_frames, each frame alternating pieces of up to 5 bytes given to decode with up to 7
+// bytes written at body_tail and committed.
+std::vector<Outcome> read_frames_in_place(const char* data, size_t size) {
+  std::vector<Outcome> outcomes;
+  size_t pos = 0;
+  while (pos < size) {
+    cass::ResponseMessage message;
+    int64_t frame_bytes = 0;
+    int64_t result = 0;
+    while (pos < size && !message.is_body_ready()) {
+      size_t chunk = size - pos < 5 ? size - pos : 5;
+      result = message.decode(data + pos, chunk);
+      if (result < 0) break;
+      pos += static_cast<size_t>(result);
+      frame_bytes += result;
+      size_t room = 0;
+      char* tail = message.body_tail(&room);
+      if (tail == nullptr || pos == size) continue;
+      size_t n = room < 7 ? room : 7;
+      if (n > size - pos) n = size - pos;
+      std::memcpy(tail, data + pos, n);
+      result = message.commit_body(n);
+      if (result < 0) break;
+      if (result != static_cast<int64_t>(n)) std::abort();
+      pos += n;
+      frame_bytes += result;
+    }
+    Outcome outcome{result < 0 ? -1 : frame_bytes, message.opcode(), message.stream(),
+                    message.is_body_ready()};
+    outcomes.push_back(outcome);
+    if (!message.is_body_ready()) break;
+    qor_test::walk_response(message.response().get());
+  }
+  return outcomes;
+}
+
+bool same(const std::vector<Outcome>& a, const std::vector<Outcome>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i].ready != b[i].ready) return false;
+    if (a[i].ready && (a[i].consumed != b[i].consumed || a[i].opcode != b[i].opcode ||
+                       a[i].stream != b[i].stream)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char* bytes = reinterpret_cast<const char*>(data);
   std::vector<Outcome> whole = read_frames(bytes, size, size > 0 ? size : 1);
   std::vector<Outcome> pieces = read_frames(bytes, size, 3);
-  if (whole.size() != pieces.size()) std::abort();
-  for (size_t i = 0; i < whole.size(); ++i) {
-    if (whole[i].ready != pieces[i].ready) std::abort();
-    if (whole[i].ready &&
-        (whole[i].consumed != pieces[i].consumed || whole[i].opcode != pieces[i].opcode ||
-         whole[i].stream != pieces[i].stream)) {
-      std::abort();
-    }
-  }
+  if (!same(whole, pieces)) std::abort();
+  if (!same(whole, read_frames_in_place(bytes, size))) std::abort();
   return 0;
 }
