@@ -77,7 +77,9 @@ bool IOWorker::execute(RequestHandler* handler) {
 
 bool IOWorker::drive(bool (*done)(void*), void* data, uint64_t deadline_ns) {
   int owner = LOOP_FREE;
+  // A wait that is already over (a poll with no timeout) is not worth taking the loop for.
   if (kick_fd_ < 0 || LoopThread::current() != nullptr ||
+      (deadline_ns != UINT64_MAX && uv_hrtime() >= deadline_ns) ||
       !loop_owner_.compare_exchange_strong(owner, LOOP_LENT)) {
     return false;
   }
