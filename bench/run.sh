@@ -85,19 +85,23 @@ measure() {
 keep_limit() {
   if [ -z "${sim[$1]:-}" ] || [ "$2" -gt "${sim[$1]}" ]; then sim[$1]=$2; fi
 }
-for _ in $(seq 1 "$rounds"); do
-  measure "$reads" 0 0
-  keep_limit w1 "$(limit requests/s --depth 1 --bind int:0..99 \
-    --prepare "SELECT v FROM qor_bench.kv WHERE k = ?")"
-  measure 0 "$inserts" 0
-  keep_limit w2 "$(limit requests/s --depth 256 --bind "int:1000..$((1000 + inserts - 1))" \
-    --bind "text:inserted value" --prepare "INSERT INTO qor_bench.kv (k, v) VALUES (?, ?)")"
+# W3 runs twice as many pairs, its limit over about the time its own run takes: the simulator's
+# own time for a page swings most between seconds.
+for round in $(seq 1 $((2 * rounds))); do
+  if [ "$round" -le "$rounds" ]; then
+    measure "$reads" 0 0
+    keep_limit w1 "$(limit requests/s --depth 1 --bind int:0..99 \
+      --prepare "SELECT v FROM qor_bench.kv WHERE k = ?")"
+    measure 0 "$inserts" 0
+    keep_limit w2 "$(limit requests/s --depth 256 --bind "int:1000..$((1000 + inserts - 1))" \
+      --bind "text:inserted value" --prepare "INSERT INTO qor_bench.kv (k, v) VALUES (?, ?)")"
+  fi
   measure 0 0 "$pages"
-  keep_limit w3 "$(limit rows/s --depth 1 --bind int:0 --page-size 5000 \
+  keep_limit w3 "$(limit rows/s --seconds 0.5 --depth 1 --bind int:0 --page-size 5000 \
     --prepare "SELECT p, c, t, b, d, f, ts, u, t2, i FROM qor_bench.wide WHERE p = ?")"
 done
 
-echo "qor bench ($mode, best of $rounds): 3-node qor-sim, Release build, $(nproc) cores," \
+echo "qor bench ($mode, best of $rounds, W3 of $((2 * rounds))): 3-node qor-sim, Release build, $(nproc) cores," \
   "load $(cut -d' ' -f1 /proc/loadavg), $(date -u '+%Y-%m-%d %H:%M UTC')"
 printf '%-42s %10s %10s %7s %12s %9s\n' workload qor limit ratio "CPU us/req" "csw/req"
 for entry in "w1:W1 prepared SELECT, 1 in flight (req/s):1" \
