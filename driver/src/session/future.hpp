@@ -114,8 +114,8 @@ private:
   std::vector<const void*> threads_;
 };
 
-// What completes a request's future, when a thread that waits for it may run the loop of that
-// itself (IOWorker::drive).
+// The loop that completes a request's future, which a thread waiting for the future may run
+// itself while the loop is free (IOWorker::drive).
 class LoopLender {
 public:
   // False when the loop could not be lent; the caller then waits as usual.
