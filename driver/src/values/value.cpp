@@ -31,21 +31,21 @@ void Value::count_components() {
   if (data_type_->is_collection()) {
     if (size_ <= 0) return;
     ItemReader reader;
-    if (!reader.init_collection(protocol_version_, data_, static_cast<size_t>(size_))) {
+    if (!reader.init_collection(protocol_version(), data_, static_cast<size_t>(size_))) {
       // A count cut short or negative: no items, and nothing left to read.
       data_ += size_;
       size_ = 0;
       return;
     }
-    size_t field = collection_field_size(protocol_version_);
+    size_t field = collection_field_size(protocol_version());
     data_ += field;
     size_ -= static_cast<int32_t>(field);
     size_t per_count = data_type_->is_map() ? 2 * field : field;
     size_t possible = static_cast<size_t>(size_) / per_count;
-    count_ = static_cast<size_t>(reader.count()) > possible ? static_cast<int32_t>(possible)
-                                                            : reader.count();
+    count_ = static_cast<size_t>(reader.count()) > possible ? static_cast<uint32_t>(possible)
+                                                            : static_cast<uint32_t>(reader.count());
   } else if (data_type_->is_tuple() || data_type_->is_user_type()) {
-    count_ = static_cast<int32_t>(data_type_->sub_type_count());
+    count_ = static_cast<uint32_t>(data_type_->sub_type_count());
   }
 }
 
@@ -72,8 +72,8 @@ int32_t Value::as_int32() const {
 std::vector<std::string> Value::as_stringlist() const {
   std::vector<std::string> result;
   if (!is_collection() || is_null()) return result;
-  size_t items = static_cast<size_t>(count_) * (is_map() ? 2 : 1);
-  size_t field = collection_field_size(protocol_version_);
+  size_t items = static_cast<size_t>(count()) * (is_map() ? 2 : 1);
+  size_t field = collection_field_size(protocol_version());
   const char* pos = data_;
   const char* end = data_ + size_;
   for (size_t i = 0; i < items; ++i) {

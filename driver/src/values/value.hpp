@@ -22,10 +22,11 @@ class Value {
 public:
   // A null value without a data type.
   Value() : data_type_(nullptr), data_(nullptr), size_(-1), count_(0), protocol_version_(0) {}
+  // protocol_version: 1 to 7 (the driver speaks 1 to 4).
   // A null value of a known type (a null column, a null tuple item).
   Value(int protocol_version, const DataType* data_type)
       : data_type_(data_type), data_(nullptr), size_(-1), count_(0),
-        protocol_version_(protocol_version) {}
+        protocol_version_(static_cast<uint32_t>(protocol_version)) {}
   Value(int protocol_version, const DataType::ConstPtr& data_type)
       : Value(protocol_version, data_type.get()) {}
   // A type made for the call alone would be gone before the value is used.
@@ -38,7 +39,7 @@ public:
   // anything by a count the bytes do not back.
   Value(int protocol_version, const DataType* data_type, const char* data, int32_t size)
       : data_type_(data_type), data_(size < 0 ? nullptr : data), size_(size < 0 ? -1 : size),
-        count_(0), protocol_version_(protocol_version) {
+        count_(0), protocol_version_(static_cast<uint32_t>(protocol_version)) {
     // Inline for the scalar columns a page is mostly made of.
     if (data_type_ != nullptr && (data_type_->is_collection() || data_type_->is_tuple() ||
                                   data_type_->is_user_type())) {
@@ -47,10 +48,16 @@ public:
   }
   Value(int protocol_version, const DataType::ConstPtr& data_type, const char* data, int32_t size)
       : Value(protocol_version, data_type.get(), data, size) {}
+  // As above, for a caller that knows the type has no parts to count (not a collection, tuple or
+  // user type): a decoder that looked the column's type up once for a whole page.
+  struct Scalar {};
+  Value(int protocol_version, const DataType* data_type, const char* data, int32_t size, Scalar)
+      : data_type_(data_type), data_(size < 0 ? nullptr : data), size_(size < 0 ? -1 : size),
+        count_(0), protocol_version_(static_cast<uint32_t>(protocol_version)) {}
   Value(int protocol_version, DataType::ConstPtr&& data_type, const char* data,
         int32_t size) = delete;
 
-  int protocol_version() const { return protocol_version_; }
+  int protocol_version() const { return static_cast<int>(protocol_version_); }
   // Borrowed; null for a value without a type.
   const DataType* data_type() const { return data_type_; }
   // 0xFFFF (unknown) without a data type.
@@ -65,7 +72,7 @@ public:
   bool is_user_type() const { return data_type_ && data_type_->is_user_type(); }
 
   // Lists and sets: items; maps: pairs; tuples: component types; user types: fields; else 0.
-  int32_t count() const { return count_; }
+  int32_t count() const { return static_cast<int32_t>(count_); }
   // The content (past a collection's count) and its size; size is negative for null.
   const char* data() const { return data_; }
   int32_t size() const { return size_; }
@@ -92,12 +99,17 @@ private:
   // count of a tuple or user type.
   void count_components();
 
+  // 24 bytes: a page holds one value per cell. Any count fits 29 bits: a collection's is capped
+  // by what its content could hold (under 2^29 items of 4-byte sizes, 65535 with 2-byte ones),
+  // and tuples and user types have few parts.
   const DataType* data_type_;
   const char* data_;
   int32_t size_;
-  int32_t count_;
-  int protocol_version_;
+  uint32_t count_ : 29;
+  uint32_t protocol_version_ : 3;
 };
+
+static_assert(sizeof(Value) == 24, "a value is three words");
 
 using ValueVec = std::vector<Value, PoolAllocator<Value>>;
 

@@ -266,19 +266,26 @@ bool ResultResponse::check_rows(size_t column_count) const {
 bool ResultResponse::decode_values(const ResultMetadata* metadata) {
   size_t width = metadata->column_count();
   if (!is_row_count_possible(width)) return false;
-  // The only allocations: a body of nothing but null values needs eight times its size in
+  // The only allocations: a body of nothing but null values needs six times its size in
   // values, and a server's page too large for memory is a failed decode, not a crash.
   ValueVec values;
   FixedVector<const DataType*, 32> types; // inline for pages of up to 32 columns
+  FixedVector<uint8_t, 32> has_parts;
   try {
     values.reserve(static_cast<size_t>(row_count_) * width);
     types.resize(width);
+    has_parts.resize(width);
   } catch (const std::bad_alloc&) {
     return false;
   }
-  // The types of the columns, looked up once for the whole page.
-  for (size_t column = 0; column < width; ++column)
-    types[column] = metadata->get_column_definition(column).data_type.get();
+  // The types of the columns, looked up once for the whole page, and whether a cell of each has
+  // parts to check and count (collections) or to count (tuples, user types).
+  for (size_t column = 0; column < width; ++column) {
+    const DataType* type = metadata->get_column_definition(column).data_type.get();
+    types[column] = type;
+    has_parts[column] = type != nullptr && (type->is_collection() || type->is_tuple() ||
+                                            type->is_user_type());
+  }
   const char* pos = rows_;
   const char* after_first = rows_;
   for (int32_t row = 0; row < row_count_; ++row) {
@@ -287,7 +294,11 @@ bool ResultResponse::decode_values(const ResultMetadata* metadata) {
       const char* data;
       int32_t size;
       if (!read_value(&pos, rows_end_, &data, &size)) return false;
-      if (size > 0 && type != nullptr && type->is_collection() &&
+      if (!has_parts[column]) {
+        values.emplace_back(protocol_version_, type, data, size, Value::Scalar());
+        continue;
+      }
+      if (size > 0 && type->is_collection() &&
           !check_collection_cell(protocol_version_, type, data, size)) {
         return false;
       }
