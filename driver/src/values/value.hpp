@@ -22,7 +22,6 @@ class Value {
 public:
   // A null value without a data type.
   Value() : data_type_(nullptr), data_(nullptr), size_(-1), count_(0), protocol_version_(0) {}
-  // protocol_version: 1 to 7 (the driver speaks 1 to 4).
   // A null value of a known type (a null column, a null tuple item).
   Value(int protocol_version, const DataType* data_type)
       : data_type_(data_type), data_(nullptr), size_(-1), count_(0),
@@ -101,7 +100,8 @@ private:
 
   // 24 bytes: a page holds one value per cell. Any count fits 29 bits: a collection's is capped
   // by what its content could hold (under 2^29 items of 4-byte sizes, 65535 with 2-byte ones),
-  // and tuples and user types have few parts.
+  // and tuples and user types have few parts. The protocol version takes 3 bits (the driver
+  // speaks 1 to 4).
   const DataType* data_type_;
   const char* data_;
   int32_t size_;
