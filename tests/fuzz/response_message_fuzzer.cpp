@@ -22,8 +22,10 @@ struct Outcome {
 };
 
 // Reads frames from data until one fails or the bytes run out, feeding each frame in pieces of
-// at most piece bytes.
-std::vector<Outcome> read_frames(const char* data, size_t size, size_t piece) {
+// at most piece bytes to decode; with in_place above 0, each piece is followed by up to in_place
+// bytes written at body_tail and committed, as the connection reads large bodies.
+std::vector<Outcome> read_frames(const char* data, size_t size, size_t piece,
+                                 size_t in_place = 0) {
   std::vector<Outcome> outcomes;
   size_t pos = 0;
   while (pos < size) {
@@ -38,35 +40,10 @@ std::vector<Outcome> read_frames(const char* data, size_t size, size_t piece) {
       pos += static_cast<size_t>(result);
       frame_bytes += result;
       if (static_cast<size_t>(result) < chunk && !message.is_body_ready()) std::abort();
-    }
-    Outcome outcome{result < 0 ? -1 : frame_bytes, message.opcode(), message.stream(),
-                    message.is_body_ready()};
-    outcomes.push_back(outcome);
-    if (!message.is_body_ready()) break;
-    qor_test::walk_response(message.response().get());
-  }
-  return outcomes;
-}
-
-// As read_frames, each frame alternating pieces of up to 5 bytes given to decode with up to 7
-// bytes written at body_tail and committed.
-std::vector<Outcome> read_frames_in_place(const char* data, size_t size) {
-  std::vector<Outcome> outcomes;
-  size_t pos = 0;
-  while (pos < size) {
-    cass::ResponseMessage message;
-    int64_t frame_bytes = 0;
-    int64_t result = 0;
-    while (pos < size && !message.is_body_ready()) {
-      size_t chunk = size - pos < 5 ? size - pos : 5;
-      result = message.decode(data + pos, chunk);
-      if (result < 0) break;
-      pos += static_cast<size_t>(result);
-      frame_bytes += result;
       size_t room = 0;
-      char* tail = message.body_tail(&room);
+      char* tail = in_place > 0 ? message.body_tail(&room) : nullptr;
       if (tail == nullptr || pos == size) continue;
-      size_t n = room < 7 ? room : 7;
+      size_t n = room < in_place ? room : in_place;
       if (n > size - pos) n = size - pos;
       std::memcpy(tail, data + pos, n);
       result = message.commit_body(n);
@@ -103,6 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<Outcome> whole = read_frames(bytes, size, size > 0 ? size : 1);
   std::vector<Outcome> pieces = read_frames(bytes, size, 3);
   if (!same(whole, pieces)) std::abort();
-  if (!same(whole, read_frames_in_place(bytes, size))) std::abort();
+  if (!same(whole, read_frames(bytes, size, 5, 7))) std::abort();
   return 0;
 }
