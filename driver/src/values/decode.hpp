@@ -5,23 +5,66 @@
 #define QOR_DECODE_HPP
 
 #include "cass.h"
+#include "core/buffer.hpp"
+#include "values/uuids.hpp"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace cass {
 
-// Scalars: the content must be exactly the width of the type.
-bool decode_int8(const char* data, size_t size, cass_int8_t* output);
-bool decode_int16(const char* data, size_t size, cass_int16_t* output);
-bool decode_int32(const char* data, size_t size, cass_int32_t* output);
-bool decode_uint32(const char* data, size_t size, cass_uint32_t* output); // date
-bool decode_int64(const char* data, size_t size, cass_int64_t* output);
-bool decode_float(const char* data, size_t size, cass_float_t* output);
-bool decode_double(const char* data, size_t size, cass_double_t* output);
+// Scalars: the content must be exactly the width of the type. Inline: a reader of a page calls
+// them once a cell.
+inline bool decode_int8(const char* data, size_t size, cass_int8_t* output) {
+  if (size != 1) return false;
+  *output = static_cast<cass_int8_t>(data[0]);
+  return true;
+}
+inline bool decode_int16(const char* data, size_t size, cass_int16_t* output) {
+  if (size != 2) return false;
+  *output = static_cast<cass_int16_t>(decode_uint16_be(data));
+  return true;
+}
+inline bool decode_int32(const char* data, size_t size, cass_int32_t* output) {
+  if (size != 4) return false;
+  *output = static_cast<cass_int32_t>(decode_uint32_be(data));
+  return true;
+}
+// date
+inline bool decode_uint32(const char* data, size_t size, cass_uint32_t* output) {
+  if (size != 4) return false;
+  *output = decode_uint32_be(data);
+  return true;
+}
+inline bool decode_int64(const char* data, size_t size, cass_int64_t* output) {
+  if (size != 8) return false;
+  *output = static_cast<cass_int64_t>(decode_uint64_be(data));
+  return true;
+}
+inline bool decode_float(const char* data, size_t size, cass_float_t* output) {
+  if (size != 4) return false;
+  uint32_t bits = decode_uint32_be(data);
+  std::memcpy(output, &bits, 4);
+  return true;
+}
+inline bool decode_double(const char* data, size_t size, cass_double_t* output) {
+  if (size != 8) return false;
+  uint64_t bits = decode_uint64_be(data);
+  std::memcpy(output, &bits, 8);
+  return true;
+}
 // The byte as it stands (2 stays 2), for callers that need the raw value.
-bool decode_bool(const char* data, size_t size, cass_uint8_t* output);
-bool decode_uuid(const char* data, size_t size, CassUuid* output);
+inline bool decode_bool(const char* data, size_t size, cass_uint8_t* output) {
+  if (size != 1) return false;
+  *output = static_cast<cass_uint8_t>(data[0]);
+  return true;
+}
+inline bool decode_uuid(const char* data, size_t size, CassUuid* output) {
+  if (size != 16) return false;
+  *output = decode_uuid(reinterpret_cast<const uint8_t*>(data));
+  return true;
+}
 // 4 or 16 bytes.
 bool decode_inet(const char* data, size_t size, CassInet* output);
 // A 4-byte scale, then the varint (a pointer into the content).

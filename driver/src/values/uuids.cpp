@@ -91,20 +91,6 @@ void encode_uuid(const CassUuid& uuid, uint8_t* output) {
   }
 }
 
-CassUuid decode_uuid(const uint8_t* input) {
-  CassUuid uuid;
-  uuid.time_and_version =
-      (static_cast<uint64_t>(input[0]) << 24) | (static_cast<uint64_t>(input[1]) << 16) |
-      (static_cast<uint64_t>(input[2]) << 8) | static_cast<uint64_t>(input[3]) |
-      (static_cast<uint64_t>(input[4]) << 40) | (static_cast<uint64_t>(input[5]) << 32) |
-      (static_cast<uint64_t>(input[6]) << 56) | (static_cast<uint64_t>(input[7]) << 48);
-  uuid.clock_seq_and_node = 0;
-  for (int i = 0; i < 8; ++i) {
-    uuid.clock_seq_and_node |= static_cast<uint64_t>(input[8 + i]) << (56 - 8 * i);
-  }
-  return uuid;
-}
-
 // The process id is mixed in so that two processes on one host whose draws happen to agree
 // (both seeds fell back to the clock, say) still hand out different time UUIDs.
 uint64_t UuidGen::make_clock_seq(uint64_t draw) {

@@ -3,6 +3,7 @@
 #define QOR_UUIDS_HPP
 
 #include "cass.h"
+#include "core/buffer.hpp"
 #include "core/random.hpp"
 
 #include <atomic>
@@ -25,7 +26,16 @@ inline uint64_t from_unix_ms(uint64_t ms) {
 // The 16-byte form shared by the text form and the CQL uuid/timeuuid value: time_low, time_mid
 // and time_hi_and_version big-endian, then clock_seq_and_node big-endian.
 void encode_uuid(const CassUuid& uuid, uint8_t* output);
-CassUuid decode_uuid(const uint8_t* input);
+inline CassUuid decode_uuid(const uint8_t* input) {
+  // Both halves read as big-endian words: the first holds time_low, time_mid and
+  // time_hi_and_version in that order, which the time word stores the other way round.
+  uint64_t high = decode_uint64_be(reinterpret_cast<const char*>(input));
+  uint64_t low = decode_uint64_be(reinterpret_cast<const char*>(input) + 8);
+  CassUuid uuid;
+  uuid.time_and_version = (high >> 32) | ((high >> 16) & 0xFFFF) << 32 | (high & 0xFFFF) << 48;
+  uuid.clock_seq_and_node = low;
+  return uuid;
+}
 
 class UuidGen {
 public:
