@@ -14,6 +14,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace cass {
@@ -48,11 +50,12 @@ public:
   Value(int protocol_version, const DataType::ConstPtr& data_type, const char* data, int32_t size)
       : Value(protocol_version, data_type.get(), data, size) {}
   // As above, for a caller that knows the type has no parts to count (not a collection, tuple or
-  // user type): a decoder that looked the column's type up once for a whole page.
+  // user type) and gives null as it is kept (size -1, data null): a decoder that looked the
+  // column's type up once for a whole page.
   struct Scalar {};
   Value(int protocol_version, const DataType* data_type, const char* data, int32_t size, Scalar)
-      : data_type_(data_type), data_(size < 0 ? nullptr : data), size_(size < 0 ? -1 : size),
-        count_(0), protocol_version_(static_cast<uint32_t>(protocol_version)) {}
+      : data_type_(data_type), data_(data), size_(size), count_(0),
+        protocol_version_(static_cast<uint32_t>(protocol_version)) {}
   Value(int protocol_version, DataType::ConstPtr&& data_type, const char* data,
         int32_t size) = delete;
 
@@ -112,6 +115,39 @@ private:
 static_assert(sizeof(Value) == 24, "a value is three words");
 
 using ValueVec = std::vector<Value, PoolAllocator<Value>>;
+
+static_assert(std::is_trivially_destructible<Value>::value, "a block of values is freed whole");
+
+// Room for a number of values known up front, in one block from the pool, that its owner makes
+// in place: a page's decoder writes each cell's value without a vector's capacity check per
+// value. Values need no destructor, so the block is given back whole.
+class ValueBlock {
+public:
+  ValueBlock() = default;
+  ~ValueBlock() { reset(); }
+  ValueBlock(const ValueBlock&) = delete;
+  ValueBlock& operator=(const ValueBlock&) = delete;
+
+  // Room for count values (none made yet), in place of what was held; false, holding nothing,
+  // when the memory is not there.
+  bool allocate(size_t count) {
+    reset();
+    if (count == 0 || count > static_cast<size_t>(-1) / sizeof(Value)) return count == 0;
+    data_ = static_cast<Value*>(BlockPool::allocate(count * sizeof(Value)));
+    return data_ != nullptr;
+  }
+  void reset() {
+    if (data_ != nullptr) BlockPool::deallocate(data_);
+    data_ = nullptr;
+  }
+  void swap(ValueBlock& other) noexcept { std::swap(data_, other.data_); }
+
+  Value* data() const { return data_; }
+  bool empty() const { return data_ == nullptr; }
+
+private:
+  Value* data_ = nullptr;
+};
 
 // Items of collections, tuples and user types are themselves nested values, and a collection
 // nested anywhere is always written in the protocol-3 form (4-byte counts and sizes), whatever

@@ -241,6 +241,33 @@ inline bool read_value(const char** pos, const char* end, const char** data, int
   return true;
 }
 
+// The cells of rows rows whose width columns are all scalars (nothing inside a cell to count or
+// check), from pos on, a value each at out; *after_first is set to the end of the first row.
+// False when a cell runs past end, which must be less than 2 GB past pos: then a size field
+// read as unsigned is within the rest of the body only if it is not negative (null).
+bool decode_scalar_rows(const char* pos, const char* end, int version,
+                        const DataType* const* types, size_t width, int32_t rows, Value* out,
+                        const char** after_first) {
+  for (int32_t row = 0; row < rows; ++row) {
+    for (size_t column = 0; column < width; ++column, ++out) {
+      size_t left = static_cast<size_t>(end - pos);
+      if (left < 4) return false;
+      uint32_t length = decode_uint32_be(pos);
+      pos += 4;
+      if (length <= left - 4) {
+        new (out) Value(version, types[column], pos, static_cast<int32_t>(length), Value::Scalar());
+        pos += length;
+      } else if (static_cast<int32_t>(length) < 0) {
+        new (out) Value(version, types[column]);
+      } else {
+        return false;
+      }
+    }
+    if (row == 0) *after_first = pos;
+  }
+  return true;
+}
+
 } // namespace
 
 bool ResultResponse::is_row_count_possible(size_t column_count) const {
@@ -266,50 +293,65 @@ bool ResultResponse::check_rows(size_t column_count) const {
 bool ResultResponse::decode_values(const ResultMetadata* metadata) {
   size_t width = metadata->column_count();
   if (!is_row_count_possible(width)) return false;
-  // The only allocations: a body of nothing but null values needs six times its size in
-  // values, and a server's page too large for memory is a failed decode, not a crash.
-  ValueVec values;
+  // The only allocation: a body of nothing but null values needs six times its size in values,
+  // and a server's page too large for memory is a failed decode, not a crash.
+  ValueBlock values;
+  if (!values.allocate(static_cast<size_t>(row_count_) * width)) return false;
+  // The types of the columns, looked up once for the whole page, and whether a cell of each has
+  // parts to check and count (collections) or to count (tuples, user types).
   FixedVector<const DataType*, 32> types; // inline for pages of up to 32 columns
   FixedVector<uint8_t, 32> has_parts;
   try {
-    values.reserve(static_cast<size_t>(row_count_) * width);
     types.resize(width);
     has_parts.resize(width);
   } catch (const std::bad_alloc&) {
     return false;
   }
-  // The types of the columns, looked up once for the whole page, and whether a cell of each has
-  // parts to check and count (collections) or to count (tuples, user types).
   for (size_t column = 0; column < width; ++column) {
     const DataType* type = metadata->get_column_definition(column).data_type.get();
     types[column] = type;
     has_parts[column] = type != nullptr && (type->is_collection() || type->is_tuple() ||
                                             type->is_user_type());
   }
+  // Everything the loops read in locals: the values written would otherwise make the compiler
+  // read the body's end and the version back from this response after each one.
+  const int version = protocol_version_;
+  const char* const end = rows_end_;
+  const DataType* const* column_types = types.data();
+  const uint8_t* column_has_parts = has_parts.data();
   const char* pos = rows_;
   const char* after_first = rows_;
-  for (int32_t row = 0; row < row_count_; ++row) {
-    for (size_t column = 0; column < width; ++column) {
-      const DataType* type = types[column];
-      const char* data;
-      int32_t size;
-      if (!read_value(&pos, rows_end_, &data, &size)) return false;
-      if (!has_parts[column]) {
-        values.emplace_back(protocol_version_, type, data, size, Value::Scalar());
-        continue;
+  Value* out = values.data();
+  // Pages of scalar columns (most pages) take a loop of their own.
+  bool is_scalar = end - pos < INT32_MAX;
+  for (size_t column = 0; column < width; ++column) is_scalar = is_scalar && !has_parts[column];
+  if (is_scalar) {
+    if (!decode_scalar_rows(pos, end, version, column_types, width, row_count_, out, &after_first))
+      return false;
+  } else {
+    for (int32_t row = 0; row < row_count_; ++row) {
+      for (size_t column = 0; column < width; ++column, ++out) {
+        const DataType* type = column_types[column];
+        const char* data;
+        int32_t size;
+        if (!read_value(&pos, end, &data, &size)) return false;
+        if (!column_has_parts[column]) {
+          new (out) Value(version, type, data, size, Value::Scalar());
+          continue;
+        }
+        if (size > 0 && type->is_collection() &&
+            !check_collection_cell(version, type, data, size)) {
+          return false;
+        }
+        new (out) Value(version, type, data, size);
       }
-      if (size > 0 && type->is_collection() &&
-          !check_collection_cell(protocol_version_, type, data, size)) {
-        return false;
-      }
-      values.emplace_back(protocol_version_, type, data, size);
+      if (row == 0) after_first = pos;
     }
-    if (row == 0) after_first = pos;
   }
   values_.swap(values);
   row_width_ = width;
   rows_ = after_first;
-  if (row_count_ > 0) first_row_.show(&values_[0], width);
+  if (row_count_ > 0) first_row_.show(values_.data(), width);
   return true;
 }
 
@@ -317,7 +359,7 @@ bool ResultResponse::set_metadata(const ResultMetadata* metadata) {
   if (metadata == nullptr) {
     // Without metadata rows have no values, and these borrow the types of the metadata that goes.
     first_row_.values().clear();
-    values_.clear();
+    values_.reset();
     row_width_ = 0;
     metadata_ = ResultMetadata::ConstPtr();
     return true;

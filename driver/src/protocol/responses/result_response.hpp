@@ -57,7 +57,7 @@ public:
   // The decoded values of row index (below row_count), row_width of them; null when the rows
   // have not been decoded (no metadata).
   const Value* row_values(int32_t index) const {
-    return values_.empty() ? nullptr : &values_[static_cast<size_t>(index) * row_width_];
+    return values_.empty() ? nullptr : values_.data() + static_cast<size_t>(index) * row_width_;
   }
   size_t row_width() const { return row_width_; }
   const PKIndexVec& pk_indices() const { return pk_indices_; }
@@ -103,7 +103,7 @@ private:
   int32_t row_count_;
   const char* rows_;     // the row after the first one once decoded, else the first
   const char* rows_end_; // the end of the body
-  ValueVec values_;      // every row's values, row after row
+  ValueBlock values_;    // every row's values, row after row (none without rows)
   size_t row_width_;     // values per row in values_
   Row first_row_;
   PKIndexVec pk_indices_;

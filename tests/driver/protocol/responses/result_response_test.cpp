@@ -213,6 +213,66 @@ INSTANTIATE_TEST_SUITE_P(
                                false, 0}),
     [](const ::testing::TestParamInfo<RowsCase>& info) { return std::string(info.param.name); });
 
+struct ScalarRowsCase {
+  const char* name;
+  std::string last_cell; // the whole text cell of the last of three rows, size field included
+  bool decodes;
+  const char* last_text; // as read back, "<null>" for null
+};
+
+class ScalarRowsCheckedWhileDecodedTest : public ::testing::TestWithParam<ScalarRowsCase> {};
+
+// A page of scalar columns alone is decoded by a loop of its own, and checked as closely: the
+// last cell decides whether the page decodes, and a good page reads back row after row.
+TEST_P(ScalarRowsCheckedWhileDecodedTest, LastCellToo) {
+  const ScalarRowsCase& row = GetParam();
+  BodyBuilder body;
+  body.int_(2).int_(1).int_(2).string("ks").string("t");
+  body.string("k").short_(CASS_VALUE_TYPE_INT).string("v").short_(CASS_VALUE_TYPE_VARCHAR);
+  body.int_(3);
+  for (int32_t r = 0; r < 3; ++r) {
+    body.bytes(int_bytes(r));
+    if (r < 2) {
+      body.bytes(std::string(1, static_cast<char>('a' + r)));
+    } else {
+      body.raw(row.last_cell);
+    }
+  }
+  bool ok = false;
+  cass::SharedRefPtr<cass::ResultResponse> result = decode(4, body, &ok);
+  ASSERT_EQ(row.decodes, ok);
+  if (!ok) return;
+
+  CassIterator* it = cass_iterator_from_result(reinterpret_cast<const CassResult*>(result.get()));
+  std::vector<std::string> seen;
+  while (cass_iterator_next(it)) {
+    const CassRow* r = cass_iterator_get_row(it);
+    cass_int32_t k = -1;
+    EXPECT_EQ(CASS_OK, cass_value_get_int32(cass_row_get_column(r, 0), &k));
+    const char* text;
+    size_t size;
+    const CassValue* v = cass_row_get_column(r, 1);
+    seen.push_back(std::to_string(k) + ":" +
+                   (cass_value_get_string(v, &text, &size) == CASS_OK ? std::string(text, size)
+                                                                      : "<null>"));
+  }
+  cass_iterator_free(it);
+  EXPECT_EQ((std::vector<std::string>{"0:a", "1:b", std::string("2:") + row.last_text}), seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, ScalarRowsCheckedWhileDecodedTest,
+    ::testing::Values(ScalarRowsCase{"text", int_bytes(3) + "xyz", true, "xyz"},
+                      ScalarRowsCase{"empty", int_bytes(0), true, ""},
+                      ScalarRowsCase{"null", int_bytes(-1), true, "<null>"},
+                      ScalarRowsCase{"other_negative_size", int_bytes(-7), true, "<null>"},
+                      ScalarRowsCase{"one_byte_short", int_bytes(3) + "xy", false, ""},
+                      ScalarRowsCase{"largest_size", int_bytes(0x7FFFFFFF) + "xyz", false, ""},
+                      ScalarRowsCase{"size_cut_short", std::string(3, '\0'), false, ""}),
+    [](const ::testing::TestParamInfo<ScalarRowsCase>& info) {
+      return std::string(info.param.name);
+    });
+
 TEST(ResultResponseTest, MetadataSuppliedLaterDecodesTheRows) {
   BodyBuilder rows;
   rows.int_(2)
