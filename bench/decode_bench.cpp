@@ -1,5 +1,6 @@
-// Decoding one ROWS page of 5000 rows x 10 mixed columns and reading every value through the C
-// interface, as an application walking a result does. Built with -DQOR_BUILD_BENCHMARKS=ON:
+// Decoding one ROWS page of 5000 rows x 10 columns and reading every value through the C
+// interface, as an application walking a result does: a page with collections, and the
+// scalar page of bench/run.sh's W3. Built with -DQOR_BUILD_BENCHMARKS=ON:
 //
 //   build/<dir>/bench/decode_bench [--benchmark_repetitions=5]
 #include "cass.h"
@@ -114,6 +115,43 @@ std::string make_page() {
   return w.body();
 }
 
+// The page of bench/c_bench.c's W3: the columns of qor_bench.wide, scalars only.
+std::string make_wide_page() {
+  BodyWriter w;
+  w.i32(2);      // kind: rows
+  w.i32(0x0001); // global table spec
+  w.i32(10);
+  w.string("qor_bench");
+  w.string("wide");
+  const char* names[] = {"p", "c", "t", "b", "d", "f", "ts", "u", "t2", "i"};
+  const uint16_t types[] = {INT, INT, VARCHAR, BIGINT, DOUBLE, BOOLEAN, TIMESTAMP, UUID, VARCHAR,
+                            INT};
+  for (int c = 0; c < 10; ++c) {
+    w.string(names[c]);
+    w.u16(types[c]);
+  }
+  w.i32(kRows);
+  for (int r = 0; r < kRows; ++r) {
+    w.value_size(4);
+    w.i32(0);
+    w.value_size(4);
+    w.i32(r);
+    w.bytes("row " + std::to_string(r));
+    w.value_size(8);
+    w.i64(int64_t(r) * 1000003);
+    w.value_size(8);
+    w.i64(0x3FF0000000000000LL + r);
+    w.bytes(std::string(1, static_cast<char>(r & 1)));
+    w.value_size(8);
+    w.i64((1700000000LL + r) * 1000);
+    w.bytes(std::string(16, static_cast<char>(r)));
+    w.bytes("xxxxxxxxxxxxxxxx");
+    w.value_size(4);
+    w.i32(r * 3);
+  }
+  return w.body();
+}
+
 int64_t read_collection(const CassValue* value) {
   int64_t sum = 0;
   CassIterator* items = cass_iterator_from_collection(value);
@@ -158,8 +196,31 @@ int64_t read_row(const CassRow* row) {
   return sum;
 }
 
+int64_t read_wide_row(const CassRow* row) {
+  cass_int32_t p = 0, c = 0, i = 0;
+  cass_int64_t b = 0, ts = 0;
+  cass_double_t d = 0;
+  cass_bool_t f = cass_false;
+  const char *t, *t2;
+  size_t tn = 0, t2n = 0;
+  CassUuid u;
+  cass_value_get_int32(cass_row_get_column(row, 0), &p);
+  cass_value_get_int32(cass_row_get_column(row, 1), &c);
+  cass_value_get_string(cass_row_get_column(row, 2), &t, &tn);
+  cass_value_get_int64(cass_row_get_column(row, 3), &b);
+  cass_value_get_double(cass_row_get_column(row, 4), &d);
+  cass_value_get_bool(cass_row_get_column(row, 5), &f);
+  cass_value_get_int64(cass_row_get_column(row, 6), &ts);
+  cass_value_get_uuid(cass_row_get_column(row, 7), &u);
+  cass_value_get_string(cass_row_get_column(row, 8), &t2, &t2n);
+  cass_value_get_int32(cass_row_get_column(row, 9), &i);
+  return static_cast<int64_t>(d) + p + c + i + b + ts + static_cast<int64_t>(tn + t2n) + f +
+         static_cast<int64_t>(u.time_and_version);
+}
+
+template <std::string (*Make)(), int64_t (*Read)(const CassRow*)>
 void BM_DecodePage(benchmark::State& state) {
-  const std::string page = make_page();
+  const std::string page = Make();
   for (auto _ : state) {
     cass::ResultResponse* result = new cass::ResultResponse();
     result->inc_ref();
@@ -172,7 +233,7 @@ void BM_DecodePage(benchmark::State& state) {
     CassIterator* rows = cass_iterator_from_result(handle);
     int64_t sum = 0;
     while (cass_iterator_next(rows))
-      sum += read_row(cass_iterator_get_row(rows));
+      sum += Read(cass_iterator_get_row(rows));
     cass_iterator_free(rows);
     benchmark::DoNotOptimize(sum);
     cass_result_free(handle);
@@ -180,7 +241,14 @@ void BM_DecodePage(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-BENCHMARK(BM_DecodePage)->Unit(benchmark::kMillisecond);
+// Collections among scalars.
+BENCHMARK_TEMPLATE(BM_DecodePage, make_page, read_row)
+    ->Name("BM_DecodeMixedPage")
+    ->Unit(benchmark::kMillisecond);
+// W3's page.
+BENCHMARK_TEMPLATE(BM_DecodePage, make_wide_page, read_wide_row)
+    ->Name("BM_DecodeWidePage")
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
