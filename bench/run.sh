@@ -12,10 +12,10 @@
 # module's figures on the same workloads.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-reads=20000 inserts=100000 pages=40 seconds=2 rounds=3 mode=full php_too=1
+reads=4000 inserts=50000 pages=20 window=0.4 rounds=10 mode=full php_too=1
 for arg in "$@"; do
   case "$arg" in
-    --quick) reads=2000 inserts=20000 pages=10 seconds=0.5 rounds=2 mode=quick ;;
+    --quick) reads=1000 inserts=10000 pages=10 window=0.15 rounds=4 mode=quick ;;
     --no-php) php_too=0 ;;
     *) echo "usage: bash bench/run.sh [--quick] [--no-php]" >&2; exit 2 ;;
   esac
@@ -51,72 +51,79 @@ done
 port=$(sed -n 's/.*"port":\([0-9]*\).*/\1/p' "$work/ready.json")
 "$work/c_bench" setup 127.0.0.1 "$port"
 
-# The simulator's limit: figure $1 ("requests/s" or "rows/s") of qor-sim-bench with the rest.
+# The simulator's limit: figure $1 ("requests/s" or "rows/s") of qor-sim-bench with the rest,
+# over about as long as a workload's own run takes.
 limit() {
   local field=$1
   shift
-  build/release/tools/sim/qor-sim-bench --port "$port" --connections 1 --seconds "$seconds" "$@" |
+  build/release/tools/sim/qor-sim-bench --port "$port" --connections 1 --seconds "$window" "$@" |
     sed -n "s|.* \([0-9]*\) $field.*|\1|p"
 }
 
 # Each workload runs right before its limit, so that both see the same machine, and the pairs
-# run `rounds` times, keeping the best figure of each: other work on a shared machine moves the
-# figures between seconds far more than within one.
-declare -A count secs cpu csw sim
-measure() {
-  local rss_line name n s c w errors
+# run `rounds` times. Other work on a shared machine moves the figures between seconds far more
+# than within one (the simulator's own time for a page, say, anywhere between 3.5 and 15 ms), so
+# the pairs are short and many, and each figure printed is the median over the pairs (the ratio
+# the median of the pairs' own ratios): the best of each side came from different seconds.
+pairs="$work/pairs"
+: >"$pairs"
+# One workload of c_bench; its figures wait in $pending for the limit that follows.
+ours() {
+  local name n s c w errors
   while read -r name n s c w errors; do
     if [ "$name" = rss_session ]; then
-      rss_line=$n
+      if [ -z "${rss:-}" ] || [ "$n" -lt "$rss" ]; then rss=$n; fi
       continue
     fi
     if [ "$errors" != 0 ]; then
       echo "$name: $errors failed requests" >&2
       exit 1
     fi
-    if [ -z "${count[$name]:-}" ] ||
-       awk -v n="$n" -v s="$s" -v bn="${count[$name]}" -v bs="${secs[$name]}" \
-         'BEGIN { exit !(n / s > bn / bs) }'; then
-      count[$name]=$n secs[$name]=$s cpu[$name]=$c csw[$name]=$w
-    fi
+    pending="$name $n $s $c $w"
   done < <("$work/c_bench" run 127.0.0.1 "$port" "$@")
-  if [ -z "${rss:-}" ] || [ "$rss_line" -lt "$rss" ]; then rss=$rss_line; fi
 }
-keep_limit() {
-  if [ -z "${sim[$1]:-}" ] || [ "$2" -gt "${sim[$1]}" ]; then sim[$1]=$2; fi
+# The pending figures and the limit $2 as one line of $pairs: the workload, its rate, the limit,
+# and the CPU seconds and context switches per request ($1 rows a request).
+pair_with() {
+  awk -v per="$1" -v lim="$2" -v p="$pending" 'BEGIN {
+    split(p, f, " "); requests = f[2] / per
+    printf "%s %.3f %s %.9f %.4f\n", f[1], f[2] / f[3], lim, f[4] / requests, f[5] / requests }' \
+    >>"$pairs"
 }
-# W3 runs twice as many pairs, its limit over about the time its own run takes: the simulator's
-# own time for a page swings most between seconds.
-for round in $(seq 1 $((2 * rounds))); do
-  if [ "$round" -le "$rounds" ]; then
-    measure "$reads" 0 0
-    keep_limit w1 "$(limit requests/s --depth 1 --bind int:0..99 \
-      --prepare "SELECT v FROM qor_bench.kv WHERE k = ?")"
-    measure 0 "$inserts" 0
-    keep_limit w2 "$(limit requests/s --depth 256 --bind "int:1000..$((1000 + inserts - 1))" \
-      --bind "text:inserted value" --prepare "INSERT INTO qor_bench.kv (k, v) VALUES (?, ?)")"
-  fi
-  measure 0 0 "$pages"
-  keep_limit w3 "$(limit rows/s --seconds 0.5 --depth 1 --bind int:0 --page-size 5000 \
+for round in $(seq 1 "$rounds"); do
+  ours "$reads" 0 0
+  pair_with 1 "$(limit requests/s --depth 1 --bind int:0..99 \
+    --prepare "SELECT v FROM qor_bench.kv WHERE k = ?")"
+  ours 0 "$inserts" 0
+  pair_with 1 "$(limit requests/s --depth 256 --bind "int:1000..$((1000 + inserts - 1))" \
+    --bind "text:inserted value" --prepare "INSERT INTO qor_bench.kv (k, v) VALUES (?, ?)")"
+  ours 0 0 "$pages"
+  pair_with 5000 "$(limit rows/s --depth 1 --bind int:0 --page-size 5000 \
     --prepare "SELECT p, c, t, b, d, f, ts, u, t2, i FROM qor_bench.wide WHERE p = ?")"
 done
 
-echo "qor bench ($mode, best of $rounds, W3 of $((2 * rounds))): 3-node qor-sim, Release build, $(nproc) cores," \
+# The median of field $2 (an awk expression over a line of $pairs) for workload $1.
+median() {
+  awk -v name="$1" "\$1 == name { print $2 }" "$pairs" | sort -g |
+    awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+declare -A rate
+echo "qor bench ($mode, medians of $rounds pairs): 3-node qor-sim, Release build, $(nproc) cores," \
   "load $(cut -d' ' -f1 /proc/loadavg), $(date -u '+%Y-%m-%d %H:%M UTC')"
 printf '%-42s %10s %10s %7s %12s %9s\n' workload qor limit ratio "CPU us/req" "csw/req"
-for entry in "w1:W1 prepared SELECT, 1 in flight (req/s):1" \
-             "w2:W2 prepared INSERT, 256 in flight (req/s):1" \
-             "w3:W3 5000-row page, 10 columns (rows/s):5000"; do
-  IFS=: read -r name label rows_per_request <<<"$entry"
-  awk -v label="$label" -v n="${count[$name]}" -v s="${secs[$name]}" -v c="${cpu[$name]}" \
-      -v w="${csw[$name]}" -v lim="${sim[$name]}" -v per="$rows_per_request" 'BEGIN {
-    rate = n / s; requests = n / per
-    printf "%-42s %10.0f %10.0f %7.2f %12.1f %9.2f\n", label, rate, lim, rate / lim,
-           1e6 * c / requests, w / requests }'
+for entry in "w1:W1 prepared SELECT, 1 in flight (req/s)" \
+             "w2:W2 prepared INSERT, 256 in flight (req/s)" \
+             "w3:W3 5000-row page, 10 columns (rows/s)"; do
+  IFS=: read -r name label <<<"$entry"
+  rate[$name]=$(median "$name" '$2')
+  printf '%-42s %10.0f %10.0f %7.2f %12.1f %9.2f\n' "$label" "${rate[$name]}" \
+    "$(median "$name" '$3')" "$(median "$name" '$2 / $3')" "$(median "$name" '1e6 * $4')" \
+    "$(median "$name" '$5')"
 done
 awk -v b="$rss" 'BEGIN { printf "RSS added by one connected session (default settings): %.2f MB\n", b / 1048576 }'
-echo "(CPU and context switches are the benchmark process's, all driver threads, per request;"
-echo " W3 counts one page as one request.)"
+echo "(Medians over the pairs; the ratio is the median of each pair's own ratio. CPU and context"
+echo " switches are the benchmark process's, all driver threads, per request; W3 counts one page"
+echo " as one request.)"
 
 [ "$php_too" = 1 ] || exit 0
 php=(php -n -d extension="$PWD/build/release/php/qor.so" -d qor.log=)
@@ -125,6 +132,6 @@ echo "The PHP module on the same workloads (no limit column: compare with qor ab
 printf '%-42s %10s %10s\n' workload PHP PHP/qor
 declare -A label=([w1]=W1 [w2]=W2 [w3]=W3)
 while read -r name n s; do
-  awk -v label="${label[$name]}" -v n="$n" -v s="$s" -v ours="${count[$name]}" -v os="${secs[$name]}" 'BEGIN {
-    printf "%-42s %10.0f %10.2f\n", label, n / s, (n / s) / (ours / os) }'
+  awk -v label="${label[$name]}" -v n="$n" -v s="$s" -v ours="${rate[$name]}" 'BEGIN {
+    printf "%-42s %10.0f %10.2f\n", label, n / s, (n / s) / ours }'
 done < <("${php[@]}" bench/php_bench.php 127.0.0.1 "$port" "$reads" "$inserts" "$pages")
