@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -61,28 +63,29 @@ private:
   std::string out_;
 };
 
-std::string make_page() {
-  BodyWriter w;
+// The start of a rows body with a global table spec: the kind, the flags, the columns (each a
+// name and its type ids, a collection's sub-types after it) and the row count.
+void rows_header(BodyWriter& w, const char* keyspace,
+                 std::initializer_list<std::pair<const char*, std::vector<uint16_t>>> columns) {
   w.i32(2);      // kind: rows
   w.i32(0x0001); // global table spec
-  w.i32(10);
-  w.string("bench");
+  w.i32(static_cast<int32_t>(columns.size()));
+  w.string(keyspace);
   w.string("wide");
-  const char* names[] = {"id", "big", "name", "score", "flag", "uid", "at", "raw", "tags", "attrs"};
-  const uint16_t types[] = {INT, BIGINT, VARCHAR, DOUBLE, BOOLEAN, UUID, TIMESTAMP, BLOB};
-  for (int c = 0; c < 8; ++c) {
-    w.string(names[c]);
-    w.u16(types[c]);
+  for (const auto& column : columns) {
+    w.string(column.first);
+    for (uint16_t id : column.second)
+      w.u16(id);
   }
-  w.string(names[8]);
-  w.u16(LIST);
-  w.u16(INT);
-  w.string(names[9]);
-  w.u16(MAP);
-  w.u16(VARCHAR);
-  w.u16(INT);
-
   w.i32(kRows);
+}
+
+std::string make_page() {
+  BodyWriter w;
+  rows_header(w, "bench",
+              {{"id", {INT}}, {"big", {BIGINT}}, {"name", {VARCHAR}}, {"score", {DOUBLE}},
+               {"flag", {BOOLEAN}}, {"uid", {UUID}}, {"at", {TIMESTAMP}}, {"raw", {BLOB}},
+               {"tags", {LIST, INT}}, {"attrs", {MAP, VARCHAR, INT}}});
   for (int r = 0; r < kRows; ++r) {
     w.value_size(4);
     w.i32(r);
@@ -118,19 +121,10 @@ std::string make_page() {
 // The page of bench/c_bench.c's W3: the columns of qor_bench.wide, scalars only.
 std::string make_wide_page() {
   BodyWriter w;
-  w.i32(2);      // kind: rows
-  w.i32(0x0001); // global table spec
-  w.i32(10);
-  w.string("qor_bench");
-  w.string("wide");
-  const char* names[] = {"p", "c", "t", "b", "d", "f", "ts", "u", "t2", "i"};
-  const uint16_t types[] = {INT, INT, VARCHAR, BIGINT, DOUBLE, BOOLEAN, TIMESTAMP, UUID, VARCHAR,
-                            INT};
-  for (int c = 0; c < 10; ++c) {
-    w.string(names[c]);
-    w.u16(types[c]);
-  }
-  w.i32(kRows);
+  rows_header(w, "qor_bench",
+              {{"p", {INT}}, {"c", {INT}}, {"t", {VARCHAR}}, {"b", {BIGINT}}, {"d", {DOUBLE}},
+               {"f", {BOOLEAN}}, {"ts", {TIMESTAMP}}, {"u", {UUID}}, {"t2", {VARCHAR}},
+               {"i", {INT}}});
   for (int r = 0; r < kRows; ++r) {
     w.value_size(4);
     w.i32(0);

@@ -152,6 +152,22 @@ std::string list_cell(int32_t count, std::initializer_list<int32_t> items) {
   return cell;
 }
 
+// Each row of a two-column result whose first column is an int, as "<int>:<second column>" with
+// the second column written by show.
+template <class Show>
+std::vector<std::string> rows_read_back(const cass::ResultResponse* result, Show show) {
+  CassIterator* it = cass_iterator_from_result(reinterpret_cast<const CassResult*>(result));
+  std::vector<std::string> seen;
+  while (cass_iterator_next(it)) {
+    const CassRow* r = cass_iterator_get_row(it);
+    cass_int32_t k = -1;
+    EXPECT_EQ(CASS_OK, cass_value_get_int32(cass_row_get_column(r, 0), &k));
+    seen.push_back(std::to_string(k) + ":" + show(cass_row_get_column(r, 1)));
+  }
+  cass_iterator_free(it);
+  return seen;
+}
+
 struct RowsCase {
   const char* name;
   std::string last_cell; // the list<int> cell of the last of three rows
@@ -185,18 +201,9 @@ TEST_P(RowsCheckedWhileDecodedTest, LastRowToo) {
   ASSERT_EQ(row.decodes, ok);
   if (!ok) return;
 
-  CassIterator* it = cass_iterator_from_result(reinterpret_cast<const CassResult*>(result.get()));
-  std::vector<std::string> seen;
-  while (cass_iterator_next(it)) {
-    const CassRow* r = cass_iterator_get_row(it);
-    cass_int32_t k = -1;
-    EXPECT_EQ(CASS_OK, cass_value_get_int32(cass_row_get_column(r, 0), &k));
-    const CassValue* list = cass_row_get_column(r, 1);
-    seen.push_back(
-        std::to_string(k) + ":" +
-        (cass_value_is_null(list) ? "null" : std::to_string(cass_value_item_count(list))));
-  }
-  cass_iterator_free(it);
+  std::vector<std::string> seen = rows_read_back(result.get(), [](const CassValue* list) {
+    return cass_value_is_null(list) ? "null" : std::to_string(cass_value_item_count(list));
+  });
   std::string last = row.is_null ? "null" : std::to_string(row.items);
   EXPECT_EQ((std::vector<std::string>{"0:1", "1:1", "2:" + last}), seen);
 }
@@ -243,20 +250,12 @@ TEST_P(ScalarRowsCheckedWhileDecodedTest, LastCellToo) {
   ASSERT_EQ(row.decodes, ok);
   if (!ok) return;
 
-  CassIterator* it = cass_iterator_from_result(reinterpret_cast<const CassResult*>(result.get()));
-  std::vector<std::string> seen;
-  while (cass_iterator_next(it)) {
-    const CassRow* r = cass_iterator_get_row(it);
-    cass_int32_t k = -1;
-    EXPECT_EQ(CASS_OK, cass_value_get_int32(cass_row_get_column(r, 0), &k));
+  std::vector<std::string> seen = rows_read_back(result.get(), [](const CassValue* v) {
     const char* text;
     size_t size;
-    const CassValue* v = cass_row_get_column(r, 1);
-    seen.push_back(std::to_string(k) + ":" +
-                   (cass_value_get_string(v, &text, &size) == CASS_OK ? std::string(text, size)
-                                                                      : "<null>"));
-  }
-  cass_iterator_free(it);
+    return cass_value_get_string(v, &text, &size) == CASS_OK ? std::string(text, size)
+                                                             : std::string("<null>");
+  });
   EXPECT_EQ((std::vector<std::string>{"0:a", "1:b", std::string("2:") + row.last_text}), seen);
 }
 
