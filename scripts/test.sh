@@ -47,9 +47,13 @@ for fuzzer in build/fuzz/tests/fuzz/*_fuzzer; do
   rm -rf "$scratch"
 done
 
-# The PHP module's .phpt suite once more under valgrind's memcheck, in a build without sanitizers
-# (the two do not mix). Only what the suite runs is built: the module (with the driver it links),
-# the simulated clusters of its network tests and the runner of its multi-request tests.
+# The PHP module's .phpt suite twice more in a build without sanitizers: first with the engine's
+# own allocator, as PHP runs in production (the sanitized run, and valgrind's, route the engine's
+# allocations through malloc, which hides memory a request leaves behind past its end: the engine
+# takes a request's memory back whole), then under valgrind's memcheck (the two do not mix with
+# the sanitizers). Only what the suite runs is built: the module (with the driver it links), the
+# simulated clusters of its network tests and the runner of its multi-request tests.
 cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQOR_WERROR=ON
 cmake --build build/plain -j "$jobs" --target qor_php qor-sim qor_php_embed_runner
+ctest --test-dir build/plain --output-on-failure --timeout 600 -R '^php_phpt$' --no-tests=error
 ctest --test-dir build/plain --output-on-failure --timeout 1800 -L php-valgrind --no-tests=error

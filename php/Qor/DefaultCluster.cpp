@@ -90,7 +90,10 @@ void store_psession(zend_string* key, CassFuture* future, php_driver_ref_box* bo
   psession->future = future;
   psession->session = box;
   box->count += 1;
-  zend_register_persistent_resource_ex(key, psession, php_driver_get_session_resource_type());
+  // The list outlives the request: its key is a process-memory copy (the request's string goes
+  // with the request's memory).
+  zend_register_persistent_resource(ZSTR_VAL(key), ZSTR_LEN(key), psession,
+                                    php_driver_get_session_resource_type());
   PHP_DRIVER_G(persistent_sessions) += 1;
 }
 

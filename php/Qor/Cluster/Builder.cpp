@@ -580,9 +580,10 @@ ZEND_METHOD(Qor_Cluster_Builder, build) {
   }
   cluster->cluster = driver_cluster;
   if (self->persist) {
-    // The list owns the cluster from here on (an entry of the same key is replaced and freed).
-    zend_register_persistent_resource_ex(key, driver_cluster,
-                                         php_driver_get_cluster_resource_type());
+    // The list owns the cluster from here on (an entry of the same key is replaced and freed),
+    // under a process-memory copy of the key: the request's string goes with the request.
+    zend_register_persistent_resource(ZSTR_VAL(key), ZSTR_LEN(key), driver_cluster,
+                                      php_driver_get_cluster_resource_type());
     PHP_DRIVER_G(persistent_clusters) += 1;
     zend_string_release(key);
   }
