@@ -245,9 +245,8 @@ inline bool read_value(const char** pos, const char* end, const char** data, int
 // check), from pos on, a value each at out; *after_first is set to the end of the first row.
 // False when a cell runs past end, which must be less than 2 GB past pos: then a size field
 // read as unsigned is within the rest of the body only if it is not negative (null).
-bool decode_scalar_rows(const char* pos, const char* end, int version,
-                        const DataType* const* types, size_t width, int32_t rows, Value* out,
-                        const char** after_first) {
+bool decode_scalar_rows(const char* pos, const char* end, int version, const DataType* const* types,
+                        size_t width, int32_t rows, Value* out, const char** after_first) {
   for (int32_t row = 0; row < rows; ++row) {
     for (size_t column = 0; column < width; ++column, ++out) {
       size_t left = static_cast<size_t>(end - pos);
@@ -324,7 +323,8 @@ bool ResultResponse::decode_values(const ResultMetadata* metadata) {
   Value* out = values.data();
   // Pages of scalar columns (most pages) take a loop of their own.
   bool is_scalar = end - pos < INT32_MAX;
-  for (size_t column = 0; column < width; ++column) is_scalar = is_scalar && !has_parts[column];
+  for (size_t column = 0; column < width; ++column)
+    is_scalar = is_scalar && !has_parts[column];
   if (is_scalar) {
     if (!decode_scalar_rows(pos, end, version, column_types, width, row_count_, out, &after_first))
       return false;
