@@ -1,7 +1,7 @@
 // Sessions used from several application threads at once: concurrent requests over several IO
 // workers, a close racing with requests still being issued, threads that wait one request at a
-// time on one worker's loop (and a close among them), and a future callback that closes the
-// session from the session's own thread.
+// time on one worker's loop (and a close among them), requests nobody waits for, and a future
+// callback that closes the session from the session's own thread.
 #include "session_test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -136,6 +136,35 @@ TEST_F(SessionConcurrencyTest, WaitingThreadsShareOneWorkersLoop) {
   for (auto& t : threads) t.join();
   EXPECT_EQ(3 * per_thread, ok.load());
   EXPECT_TRUE(wait_until([&] { return called.load() == per_thread; })) << called.load();
+}
+
+// A request sent from an application thread onto the worker's idle loop that nobody then waits
+// for (its future only looked at) is still read and timed by the worker's own thread: a request
+// the node never answers times out (the worker's thread was watching with a timeout of its own,
+// the heartbeat's, far beyond the test's bound), and answered ones complete.
+TEST_F(SessionConcurrencyTest, RequestsNobodyWaitsForStillEnd) {
+  ASSERT_TRUE(start_sim(1));
+  cass_cluster_set_num_threads_io(cluster, 1);
+  ASSERT_TRUE(connect());
+  const char* lost = "SELECT key FROM system.local WHERE key = 'lost'";
+  qorsim::Rule rule;
+  rule.when.opcode = qorsim::kOpQuery;
+  rule.when.query_match = qorsim::RuleCondition::kExact;
+  rule.when.query = lost;
+  rule.then.kind = qorsim::Reaction::kNoAnswer;
+  sim->add_rule(rule);
+
+  CassStatement* unanswered = statement(lost);
+  cass_statement_set_request_timeout(unanswered, 200);
+  CassFuture* timed_out = execute(unanswered);
+  EXPECT_TRUE(wait_until([&] { return cass_future_ready(timed_out) == cass_true; }));
+  EXPECT_EQ(CASS_ERROR_LIB_REQUEST_TIMED_OUT, cass_future_error_code(timed_out));
+
+  for (int i = 0; i < 20; ++i) {
+    CassFuture* answered = execute(QUERY);
+    EXPECT_TRUE(wait_until([&] { return cass_future_ready(answered) == cass_true; })) << i;
+    EXPECT_EQ(CASS_OK, cass_future_error_code(answered)) << i;
+  }
 }
 
 // A close while threads wait one request at a time on the worker's loop: each wait ends, with

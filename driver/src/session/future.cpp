@@ -41,9 +41,12 @@ bool Future::set_callback(Callback callback, void* data) {
   if (callback_ != nullptr) return false;
   callback_ = callback;
   data_ = data;
-  if (is_set_) {
-    lock.unlock();
+  bool is_set = is_set_;
+  lock.unlock();
+  if (is_set) {
     callback(to_cass_future(this), data);
+  } else {
+    on_callback_set();
   }
   return true;
 }
@@ -117,6 +120,10 @@ void ResponseFuture::set_lender(LoopLender* lender) {
   if (lender != nullptr) lender->retain_lender();
   if (lender_ != nullptr) lender_->release_lender();
   lender_ = lender;
+}
+
+void ResponseFuture::on_callback_set() {
+  if (lender_ != nullptr) lender_->nudge();
 }
 
 void ResponseFuture::wait() {

@@ -76,6 +76,8 @@ public:
   bool set_error(CassError code, const std::string& message);
 
 protected:
+  // A callback was installed on a future not yet set (the installing thread, no lock held).
+  virtual void on_callback_set() {}
   // Called with the mutex held through lock and the future not yet set: marks it set, releases
   // the mutex, sets the wake word (waking every waiter), then runs the callback (the lock no
   // longer holds the mutex afterwards). Subclasses store what their setter brings before they
@@ -120,6 +122,9 @@ class LoopLender {
 public:
   // False when the loop could not be lent; the caller then waits as usual.
   virtual bool drive(bool (*done)(void*), void* data, uint64_t deadline_ns) = 0;
+  // Someone waits for a request without running the loop (a callback was installed): the
+  // loop's own thread takes it at once if nobody runs it, rather than after a sender's pause.
+  virtual void nudge() = 0;
   virtual void retain_lender() = 0;
   virtual void release_lender() = 0;
 
@@ -166,6 +171,8 @@ public:
 
 private:
   static bool is_ready(void* future) { return static_cast<ResponseFuture*>(future)->ready(); }
+  // The loop's own thread runs the callback when nobody runs the loop.
+  void on_callback_set() override;
 
   LoopLender* lender_ = nullptr; // retained
   std::string statement_;

@@ -6,6 +6,7 @@
 
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,9 +18,9 @@ IOWorker::IOWorker(IOWorkerListener* listener)
     : state_(IO_WORKER_STATE_READY), listener_(listener), config_(listener->config()),
       metrics_(listener->metrics()), protocol_version_(-1), is_prepare_initialized_(false),
       pending_request_count_(0),
-      request_queue_(new RequestQueue(listener->config().queue_size_io())),
-      is_close_forced_(false), loop_owner_(LOOP_WORKER), sleep_(SLEEP_AWAKE),
-      rest_ms_(MIN_REST_MS), kick_fd_(-1) {
+      request_queue_(new RequestQueue(listener->config().queue_size_io())), is_close_forced_(false),
+      loop_owner_(LOOP_WORKER), sleep_(SLEEP_AWAKE), rest_ms_(MIN_REST_MS), lends_(0), kick_fd_(-1),
+      kick_timer_fd_(-1) {
   prepare_.data = this;
 }
 
@@ -34,6 +35,7 @@ IOWorker::~IOWorker() {
     if (handler != nullptr) handler->dec_ref();
   }
   if (kick_fd_ >= 0) ::close(kick_fd_);
+  if (kick_timer_fd_ >= 0) ::close(kick_timer_fd_);
 }
 
 int IOWorker::init() {
@@ -48,6 +50,9 @@ int IOWorker::init() {
   if (rc != 0) return rc;
   // Without a descriptor to be kicked through, the worker's thread keeps its loop to itself.
   if (kick_fd_ < 0) kick_fd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (kick_fd_ >= 0 && kick_timer_fd_ < 0) {
+    kick_timer_fd_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+  }
   loop_owner_.store(LOOP_WORKER);
   return 0;
 }
@@ -65,7 +70,7 @@ bool IOWorker::execute(RequestHandler* handler) {
       dispatch_requests();
       flush_pools();
     }
-    give_back();
+    give_back(true);
     if (is_queued) return true;
   } else if (request_queue_->enqueue(handler)) {
     kick();
@@ -156,26 +161,33 @@ void IOWorker::run_loop() {
     unsettled_turns = 0;
     // Nothing in flight: the loop is free for a thread that sends and waits, and this thread
     // watches it meanwhile.
+    uint32_t lends = lends_.load();
     loop_owner_.store(LOOP_FREE);
-    sleep(true, timeout);
+    sleep(true, timeout, lends);
   }
 }
 
-bool IOWorker::sleep(bool watch, int timeout_ms) {
+bool IOWorker::sleep(bool watch, int timeout_ms, uint32_t lends) {
   sleep_.store(watch ? SLEEP_WATCHING : SLEEP_RESTING);
   // Read after the store: a borrower giving the loop back either sees this thread asleep (and
-  // kicks) or is seen here.
+  // kicks) or is seen here: the loop free again (a rest is over) or lent since the timeout was
+  // worked out (a watch would be timed without the borrower's timers).
   int owner = loop_owner_.load();
-  if (!watch && owner == LOOP_FREE) {
+  if ((!watch && owner == LOOP_FREE) || (watch && owner == LOOP_FREE && lends_.load() != lends)) {
     sleep_.store(SLEEP_AWAKE);
     return true;
   }
   if (owner == LOOP_LENT) watch = false;
-  pollfd fds[2] = {{kick_fd_, POLLIN, 0}, {uv_backend_fd(loop()), POLLIN, 0}};
-  int rc = poll(fds, watch ? 2 : 1, timeout_ms);
+  pollfd fds[3] = {
+      {kick_fd_, POLLIN, 0}, {kick_timer_fd_, POLLIN, 0}, {uv_backend_fd(loop()), POLLIN, 0}};
+  int rc = poll(fds, watch ? 3 : 2, timeout_ms);
+  uint64_t count;
   if (rc > 0 && (fds[0].revents & POLLIN) != 0) {
-    uint64_t count;
     ssize_t n = read(kick_fd_, &count, sizeof(count));
+    (void)n;
+  }
+  if (rc > 0 && (fds[1].revents & POLLIN) != 0) {
+    ssize_t n = read(kick_timer_fd_, &count, sizeof(count));
     (void)n;
   }
   sleep_.store(SLEEP_AWAKE);
@@ -189,21 +201,48 @@ void IOWorker::kick() {
   (void)n;
 }
 
-void IOWorker::give_back() {
+void IOWorker::give_back(bool is_sender) {
   // Decided while the loop is still ours: requests in flight (another thread's, or one sent
   // without a wait), the close, changes the loop's descriptor does not show yet and callbacks
-  // due at once need the worker's thread; so does a thread watching with a timeout made before
-  // the borrower added its timers.
+  // or timers due at once need the worker's thread; so does a thread watching with a timeout
+  // made before the borrower added its timers. A sender's one request in flight and what is
+  // due can wait a little: it usually waits for its answer next, running the loop itself, which
+  // a thread woken at once would only find lent again. A second request in flight is a sender
+  // that does not wait for each answer: the worker's thread takes the loop from there on, so
+  // that its sends and the answers go on beside the sender's work.
   uv_loop_t* loop = this->loop();
-  bool is_needed = has_work() || has_unapplied_watchers(loop) || uv_backend_timeout(loop) == 0;
+  bool is_urgent = state_ != IO_WORKER_STATE_READY || !request_queue_->is_empty() ||
+                   has_unapplied_watchers(loop) || pending_request_count_ > 1;
+  bool is_needed = is_urgent || pending_request_count_ > 0 || uv_backend_timeout(loop) == 0;
+  lends_.fetch_add(1);
   loop_owner_.store(LOOP_FREE);
   // A thread resting short (the borrower's wait was short, as are the next ones, whose sends
-  // kick it) looks again soon enough by itself.
+  // wake it) looks again soon enough by itself.
   int sleep = sleep_.load();
-  if (is_needed || sleep == SLEEP_WATCHING ||
-      (sleep == SLEEP_RESTING && rest_ms_.load() > MIN_REST_MS)) {
+  if (!is_needed && sleep != SLEEP_WATCHING &&
+      !(sleep == SLEEP_RESTING && rest_ms_.load() > MIN_REST_MS)) {
+    return;
+  }
+  if (is_sender && !is_urgent) {
+    defer_kick();
+  } else {
     kick();
   }
+}
+
+void IOWorker::defer_kick() {
+  if (kick_timer_fd_ < 0) {
+    kick();
+    return;
+  }
+  if (sleep_.load() == SLEEP_AWAKE) return;
+  itimerspec at = {};
+  at.it_value.tv_nsec = DEFERRED_KICK_US * 1000;
+  if (timerfd_settime(kick_timer_fd_, 0, &at, nullptr) != 0) kick();
+}
+
+void IOWorker::nudge() {
+  if (loop_owner_.load() == LOOP_FREE) kick();
 }
 
 void IOWorker::close_async() {

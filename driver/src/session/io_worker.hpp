@@ -114,6 +114,7 @@ public:
   bool drive(bool (*done)(void*), void* data, uint64_t deadline_ns) override;
   void retain_lender() override { inc_ref(); }
   void release_lender() override { dec_ref(); }
+  void nudge() override;
   // Session loop thread: the worker closes once its requests are done.
   void close_async();
   bool add_pool_async(const HostPtr& host, bool is_initial_connection);
@@ -161,16 +162,24 @@ private:
   enum Sleep { SLEEP_AWAKE = 0, SLEEP_WATCHING = 1, SLEEP_RESTING = 2 };
   static constexpr int MIN_REST_MS = 1;
   static constexpr int MAX_REST_MS = 128;
+  static constexpr long DEFERRED_KICK_US = 1000;
 
   // Loop owner: requests in flight or queued, which the worker's thread waits for itself.
   bool has_work() const;
   // Wakes the worker's thread when it sleeps (any thread).
   void kick();
+  // Wakes the worker's thread, when it sleeps, DEFERRED_KICK_US after the last such call (any
+  // thread): the kick for a request whose sender is likely to wait for it next, running the loop
+  // itself, which a thread woken at once would only find lent again.
+  void defer_kick();
   // The worker's thread, not owning the loop: sleeps until kicked, until the loop's descriptor
-  // is ready (watch) or for timeout_ms (-1: no bound). False when the time ran out.
-  bool sleep(bool watch, int timeout_ms);
-  // The borrower gives the loop back, kicking the worker's thread when something needs it.
-  void give_back();
+  // is ready (watch) or for timeout_ms (-1: no bound). False when the time ran out. A watch
+  // gives the count of lends it read before it freed the loop and worked out timeout_ms.
+  bool sleep(bool watch, int timeout_ms, uint32_t lends = 0);
+  // The borrower gives the loop back, kicking the worker's thread when something needs it; a
+  // borrower that only sent requests (execute) defers the kick unless something needs the
+  // thread at once.
+  void give_back(bool is_sender = false);
 
   using PoolMap = std::unordered_map<Address, Pool::Ptr, AddressHash>;
   using RequestQueue = AsyncQueue<MPMCQueue<RequestHandler*>>;
@@ -213,7 +222,9 @@ private:
   std::atomic<int> loop_owner_;
   std::atomic<int> sleep_;
   std::atomic<int> rest_ms_; // the worker thread's next rest while the loop is lent
+  std::atomic<uint32_t> lends_; // loops given back by borrowers
   int kick_fd_; // an eventfd; -1 without one (the loop is then never lent)
+  int kick_timer_fd_; // a timerfd the worker's thread sleeps on too: the deferred kick
 };
 
 } // namespace cass
