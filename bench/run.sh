@@ -12,10 +12,10 @@
 # module's figures on the same workloads.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-reads=4000 inserts=50000 pages=20 window=0.4 rounds=10 mode=full php_too=1
+reads=4000 inserts=50000 pages=20 window=0.4 rounds=15 mode=full php_too=1
 for arg in "$@"; do
   case "$arg" in
-    --quick) reads=1000 inserts=10000 pages=10 window=0.15 rounds=4 mode=quick ;;
+    --quick) reads=1000 inserts=10000 pages=10 window=0.15 rounds=5 mode=quick ;;
     --no-php) php_too=0 ;;
     *) echo "usage: bash bench/run.sh [--quick] [--no-php]" >&2; exit 2 ;;
   esac
@@ -60,14 +60,16 @@ limit() {
     sed -n "s|.* \([0-9]*\) $field.*|\1|p"
 }
 
-# Each workload runs right before its limit, so that both see the same machine, and the pairs
+# Each workload runs right beside its limit, so that both see the same machine, and the pairs
 # run `rounds` times. Other work on a shared machine moves the figures between seconds far more
 # than within one (the simulator's own time for a page, say, anywhere between 3.5 and 15 ms), so
 # the pairs are short and many, and each figure printed is the median over the pairs (the ratio
-# the median of the pairs' own ratios): the best of each side came from different seconds.
+# the median of the pairs' own ratios): the best of each side came from different seconds. The
+# two sides of a pair take turns at going first, so that neither always follows the previous
+# workload's load on the simulator.
 pairs="$work/pairs"
 : >"$pairs"
-# One workload of c_bench; its figures wait in $pending for the limit that follows.
+# One workload of c_bench: its figures in $ours_line.
 ours() {
   local name n s c w errors
   while read -r name n s c w errors; do
@@ -79,27 +81,35 @@ ours() {
       echo "$name: $errors failed requests" >&2
       exit 1
     fi
-    pending="$name $n $s $c $w"
+    ours_line="$name $n $s $c $w"
   done < <("$work/c_bench" run 127.0.0.1 "$port" "$@")
 }
-# The pending figures and the limit $2 as one line of $pairs: the workload, its rate, the limit,
-# and the CPU seconds and context switches per request ($1 rows a request).
-pair_with() {
-  awk -v per="$1" -v lim="$2" -v p="$pending" 'BEGIN {
+# One pair as a line of $pairs: the workload, its rate, the limit, and the CPU seconds and
+# context switches per request. $1: rows a request; $2: the round; $3: the c_bench counts; the
+# rest: the limit's figure and options.
+pair() {
+  local per=$1 round=$2 counts=$3 lim
+  shift 3
+  if [ $((round % 2)) = 1 ]; then
+    ours $counts
+    lim=$(limit "$@")
+  else
+    lim=$(limit "$@")
+    ours $counts
+  fi
+  awk -v per="$per" -v lim="$lim" -v p="$ours_line" 'BEGIN {
     split(p, f, " "); requests = f[2] / per
     printf "%s %.3f %s %.9f %.4f\n", f[1], f[2] / f[3], lim, f[4] / requests, f[5] / requests }' \
     >>"$pairs"
 }
 for round in $(seq 1 "$rounds"); do
-  ours "$reads" 0 0
-  pair_with 1 "$(limit requests/s --depth 1 --bind int:0..99 \
-    --prepare "SELECT v FROM qor_bench.kv WHERE k = ?")"
-  ours 0 "$inserts" 0
-  pair_with 1 "$(limit requests/s --depth 256 --bind "int:1000..$((1000 + inserts - 1))" \
-    --bind "text:inserted value" --prepare "INSERT INTO qor_bench.kv (k, v) VALUES (?, ?)")"
-  ours 0 0 "$pages"
-  pair_with 5000 "$(limit rows/s --depth 1 --bind int:0 --page-size 5000 \
-    --prepare "SELECT p, c, t, b, d, f, ts, u, t2, i FROM qor_bench.wide WHERE p = ?")"
+  pair 1 "$round" "$reads 0 0" requests/s --depth 1 --bind int:0..99 \
+    --prepare "SELECT v FROM qor_bench.kv WHERE k = ?"
+  pair 1 "$round" "0 $inserts 0" requests/s --depth 256 \
+    --bind "int:1000..$((1000 + inserts - 1))" --bind "text:inserted value" \
+    --prepare "INSERT INTO qor_bench.kv (k, v) VALUES (?, ?)"
+  pair 5000 "$round" "0 0 $pages" rows/s --depth 1 --bind int:0 --page-size 5000 \
+    --prepare "SELECT p, c, t, b, d, f, ts, u, t2, i FROM qor_bench.wide WHERE p = ?"
 done
 
 # The median of field $2 (an awk expression over a line of $pairs) for workload $1.
