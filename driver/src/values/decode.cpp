@@ -1,7 +1,6 @@
 #include "values/decode.hpp"
 
 #include "core/buffer.hpp"
-#include "values/uuids.hpp"
 
 #include <cstring>
 
